@@ -1,0 +1,23 @@
+// Small text helpers shared by every layer. Texts are UTF-8 std::string; stored
+// words compare ignoring the case of ASCII letters only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace text {
+
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool ContainsNoCase(std::string_view haystack, std::string_view needle);
+std::string ToUpperAscii(std::string_view s);
+std::string ToLowerAscii(std::string_view s);
+// Strips leading and trailing space characters (not tabs).
+std::string TrimBlanks(std::string_view s);
+// Strips leading and trailing white space of any kind (spaces, tabs, line ends).
+std::string TrimSpace(std::string_view s);
+// Whole decimal number, or `fallback` when the text is not one.
+long long ToInteger(std::string_view s, long long fallback = 0);
+// Floating-point number like atof: leading number part, 0 when there is none.
+double ToDouble(std::string_view s);
+
+}  // namespace text
