@@ -1,0 +1,41 @@
+// A connection through the ODBC driver manager (ODBC 3).
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ODBCConnection {
+ public:
+  ODBCConnection();
+  ODBCConnection(const ODBCConnection&) = delete;
+  ODBCConnection& operator=(const ODBCConnection&) = delete;
+  virtual ~ODBCConnection();
+
+  // Drops any old connection, then connects with a full connection text and no
+  // prompt (login time-out 30 s, autocommit on).
+  bool Connect(const std::string& connectionText);
+  void Disconnect();
+  bool IsConnected() const { return connected_; }
+
+  // Direct execution of a statement without result rows.
+  bool Execute(const std::string& statement);
+  bool SetAutocommit(bool on);
+  bool EndTransaction(bool commit);
+
+  // The first diagnostic record of the last failing call.
+  const std::string& LastError() const { return lastError_; }
+  const std::string& LastState() const { return lastState_; }
+
+  // Raw handles for cursors and catalogue calls (SQLHENV / SQLHDBC).
+  void* Environment() const { return env_; }
+  void* Connection() const { return dbc_; }
+  // Records the first diagnostic of a failed call on the given handle.
+  void StoreDiagnostic(short handleType, void* handle);
+
+ private:
+  void* env_ = nullptr;
+  void* dbc_ = nullptr;
+  bool connected_ = false;
+  std::string lastError_;
+  std::string lastState_;
+};

@@ -1,0 +1,154 @@
+#include "db/ReadOnlyCursor.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include "db/ODBCConnection.h"
+#include "db/wcsDatabase.h"
+#include "platform/Text.h"
+
+ReadOnlyCursor::ReadOnlyCursor(wcsDatabase& database, std::string statement)
+    : database_(database), type_(database.GetType()), statement_(std::move(statement)) {}
+
+ReadOnlyCursor::~ReadOnlyCursor() { Release(); }
+
+void ReadOnlyCursor::Release() {
+  if (!handle_) return;
+  if (type_ == kDatabaseSQLite) {
+    sqlite3_finalize(static_cast<sqlite3_stmt*>(handle_));
+  } else {
+    SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(handle_));
+  }
+  handle_ = nullptr;
+}
+
+bool ReadOnlyCursor::Open() {
+  Release();
+  columns_.clear();
+  row_.clear();
+  error_.clear();
+  std::string injected;
+  if (!database_.AllowStatement(statement_, injected)) {
+    error_ = injected;
+    return false;
+  }
+  bool ok = false;
+  if (type_ == kDatabaseSQLite) {
+    ok = OpenSQLite();
+  } else if (type_ == kDatabaseODBC) {
+    ok = OpenODBC();
+  } else {
+    error_ = "Error executing " + statement_;
+  }
+  if (!ok && error_.empty()) error_ = "Error executing " + statement_;
+  return ok;
+}
+
+bool ReadOnlyCursor::OpenSQLite() {
+  auto* db = static_cast<sqlite3*>(database_.GetNativeHandle());
+  if (!db) return false;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, statement_.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    error_ = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return false;
+  }
+  if (!stmt) return false;  // an empty statement
+  handle_ = stmt;
+  int count = sqlite3_column_count(stmt);
+  for (int i = 0; i < count; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    columns_.emplace_back(name ? name : "");
+  }
+  return true;
+}
+
+bool ReadOnlyCursor::OpenODBC() {
+  auto* connection = static_cast<ODBCConnection*>(database_.GetNativeHandle());
+  if (!connection || !connection->IsConnected()) return false;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  auto dbc = static_cast<SQLHDBC>(connection->Connection());
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) {
+    connection->StoreDiagnostic(SQL_HANDLE_DBC, dbc);
+    error_ = connection->LastError();
+    return false;
+  }
+  SQLSetStmtAttr(stmt, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+  SQLSetStmtAttr(stmt, SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY),
+                 0);
+  std::string text = statement_;
+  SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+    connection->StoreDiagnostic(SQL_HANDLE_STMT, stmt);
+    error_ = connection->LastError();
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return false;
+  }
+  handle_ = stmt;
+  SQLSMALLINT count = 0;
+  SQLNumResultCols(stmt, &count);
+  for (SQLSMALLINT i = 1; i <= count; ++i) {
+    SQLCHAR name[256] = {0};
+    SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    SQLDescribeCol(stmt, i, name, sizeof name, &nameLength, &dataType, &size, &digits, &nullable);
+    columns_.emplace_back(reinterpret_cast<char*>(name));
+  }
+  return true;
+}
+
+bool ReadOnlyCursor::Next() {
+  if (!handle_) return false;
+  row_.clear();
+  return type_ == kDatabaseSQLite ? NextSQLite() : NextODBC();
+}
+
+bool ReadOnlyCursor::NextSQLite() {
+  auto* stmt = static_cast<sqlite3_stmt*>(handle_);
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) error_ = sqlite3_errmsg(sqlite3_db_handle(stmt));
+    return false;
+  }
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const unsigned char* v = sqlite3_column_text(stmt, static_cast<int>(i));
+    row_.emplace_back(v ? reinterpret_cast<const char*>(v) : "");
+  }
+  return true;
+}
+
+bool ReadOnlyCursor::NextODBC() {
+  auto stmt = static_cast<SQLHSTMT>(handle_);
+  SQLRETURN rc = SQLFetch(stmt);
+  if (!SQL_SUCCEEDED(rc)) return false;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    std::string value;
+    char buffer[1024];
+    SQLLEN indicator = 0;
+    // Long texts arrive in pieces; each call returns the next part.
+    while (true) {
+      rc = SQLGetData(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, buffer, sizeof buffer,
+                      &indicator);
+      if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) break;
+      size_t got = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer))
+                       ? sizeof buffer - 1
+                       : static_cast<size_t>(indicator);
+      value.append(buffer, got);
+      if (rc == SQL_SUCCESS) break;
+    }
+    row_.push_back(std::move(value));
+  }
+  return true;
+}
+
+std::string ReadOnlyCursor::Get(const std::string& column) const {
+  for (size_t i = 0; i < columns_.size() && i < row_.size(); ++i) {
+    if (text::EqualsNoCase(columns_[i], column)) return row_[i];
+  }
+  return {};
+}
+
+std::string ReadOnlyCursor::Get(size_t index) const {
+  return index < row_.size() ? row_[index] : std::string();
+}

@@ -1,0 +1,42 @@
+// A forward-only reader over one SELECT. Values are read as text by column name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class wcsDatabase;
+
+class ReadOnlyCursor {
+ public:
+  ReadOnlyCursor(wcsDatabase& database, std::string statement);
+  ReadOnlyCursor(const ReadOnlyCursor&) = delete;
+  ReadOnlyCursor& operator=(const ReadOnlyCursor&) = delete;
+  ~ReadOnlyCursor();
+
+  // Prepares (SQLite) or executes (ODBC) the statement; false with Error() set.
+  bool Open();
+  // Moves to the next row; false at the end or on an error.
+  bool Next();
+  // The current row's value of a column (case-insensitive name); empty when
+  // the column is unknown or NULL.
+  std::string Get(const std::string& column) const;
+  std::string Get(size_t index) const;
+  const std::vector<std::string>& Columns() const { return columns_; }
+  const std::string& Error() const { return error_; }
+  const std::string& Statement() const { return statement_; }
+
+ private:
+  bool OpenSQLite();
+  bool OpenODBC();
+  bool NextSQLite();
+  bool NextODBC();
+  void Release();
+
+  wcsDatabase& database_;
+  int type_;
+  std::string statement_;
+  std::vector<std::string> columns_;
+  std::vector<std::string> row_;
+  std::string error_;
+  void* handle_ = nullptr;  // sqlite3_stmt* or SQLHSTMT
+};

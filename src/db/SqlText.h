@@ -1,0 +1,20 @@
+// The one place where a value becomes part of a statement. Every value the
+// program writes into SQL goes through Quote, so a value with a quote in it is
+// stored intact instead of breaking (or changing) the statement.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sql {
+
+// The value enclosed in single quotes, embedded single quotes doubled.
+std::string Quote(std::string_view value);
+// The value with embedded single quotes doubled, for callers that put the
+// surrounding quotes into a fixed fragment themselves (LIKE patterns).
+std::string Escape(std::string_view value);
+// True for a plain SQL name (letters, digits, underscore, not starting with a
+// digit): table and column names that come from outside must pass this.
+bool IsPlainName(std::string_view name);
+
+}  // namespace sql

@@ -1,0 +1,540 @@
+#include "db/wcsDatabase.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "db/ODBCConnection.h"
+#include "db/ReadOnlyCursor.h"
+#include "db/SqlText.h"
+#include "platform/Clock.h"
+#include "platform/Folders.h"
+#include "platform/Text.h"
+
+namespace {
+
+const char* const kSystemColumns[] = {"wcsuid",         "NativeID", "lastupdatedate",
+                                      "lastupdatetime", "updatedatetime", "locationid",
+                                      "isactive",       "createddate"};
+
+bool IsSystemColumn(const std::string& column) {
+  for (const char* name : kSystemColumns) {
+    if (text::EqualsNoCase(column, name)) return true;
+  }
+  return false;
+}
+
+// The SQL Server answers that mean the table, column or index is already there.
+bool IsToleratedServerError(const std::string& message) {
+  return (message.find("Error executing : ALTER TABLE") != std::string::npos &&
+          message.find("Column names in each table must be unique") != std::string::npos) ||
+         (message.find("Error executing : CREATE") != std::string::npos &&
+          message.find("already exists on table") != std::string::npos);
+}
+
+}  // namespace
+
+const char* wcsDatabase::DefaultServerLoginPassword() { return "Wcs!User246"; }
+
+wcsDatabase::wcsDatabase()
+    : tempFolder_(folders::TemporaryFolder()),
+      odbc_(std::make_unique<ODBCConnection>()),
+      serverLoginPassword_(DefaultServerLoginPassword()) {}
+
+wcsDatabase::~wcsDatabase() { Close(); }
+
+void wcsDatabase::SetType(int type) {
+  switch (type) {
+    case kDatabaseSQLite: dialect_ = kDialectSQLite; break;
+    case kDatabaseMariaDB: dialect_ = kDialectMariaDB; break;
+    case kDatabaseODBC: dialect_ = kDialectSqlServer; break;
+    default: break;
+  }
+  type_ = type;
+}
+
+bool wcsDatabase::AllowStatement(std::string_view statement, std::string& error) {
+  if (!hook_) return true;
+  return hook_(statement, error);
+}
+
+std::string wcsDatabase::NewKey(std::string& date, std::string& time) {
+  ++insertCounter_;
+  wcsDateTime now = wcsClock::Now();
+  date = wcsClock::DateText(now);
+  time = wcsClock::TimeStampText(now);
+  auto counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(insertCounter_));
+  return date + time + std::to_string(counter);
+}
+
+std::string wcsDatabase::PagingClause(long long start, long long count) const {
+  if (type_ == kDatabaseODBC && dialect_ == kDialectSqlServer) {
+    return " OFFSET " + std::to_string(start) + " ROWS FETCH NEXT " + std::to_string(count) +
+           " ROWS ONLY";
+  }
+  return " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(start);
+}
+
+bool wcsDatabase::Run(const std::string& statement) {
+  if (!connected_) {
+    lastError_ = "The database is not open";
+    return false;
+  }
+  std::string error;
+  if (!AllowStatement(statement, error)) {
+    lastError_ = error;
+    return false;
+  }
+  if (type_ == kDatabaseSQLite) {
+    if (native_.Execute(statement, error)) return true;
+    lastError_ = error;
+    return false;
+  }
+  if (type_ == kDatabaseODBC) {
+    if (odbc_->Execute(statement)) return true;
+    lastError_ = odbc_->LastError();
+    return IsToleratedServerError(lastError_);
+  }
+  return false;
+}
+
+bool wcsDatabase::CheckName(const std::string& name) {
+  if (sql::IsPlainName(name)) return true;
+  lastError_ = "Invalid name \"" + name + "\"";
+  return false;
+}
+
+int wcsDatabase::ExecuteSQL(const std::string& statement) { return Run(statement) ? 1 : 0; }
+
+int wcsDatabase::GetLastError(std::string& message) const {
+  message = lastError_;
+  return 1;
+}
+
+void* wcsDatabase::GetNativeHandle() {
+  if (type_ == kDatabaseSQLite) return native_.Handle();
+  if (type_ == kDatabaseODBC) return odbc_.get();
+  return nullptr;
+}
+
+std::string wcsDatabase::GetLengthFunction() const {
+  return dialect_ == kDialectSqlServer ? "LEN" : "LENGTH";
+}
+
+std::string wcsDatabase::ServerConnectionText(const std::string& provider,
+                                              const std::string& server,
+                                              const std::string& database,
+                                              const std::string& userName,
+                                              const std::string& password, int trusted) const {
+  std::string text = "Driver=" + provider + ";Server=" + server + ";Database=" + database + ";";
+  if (trusted) {
+    text += "Trusted_Connection=1;";
+  } else {
+    text += "Uid=" + userName + ";Pwd=" + password + ";";
+  }
+  return text;
+}
+
+int wcsDatabase::Connect(const std::string& connectionText) {
+  if (connectionText.empty()) {
+    lastError_ = "No database name is set";
+    return 0;
+  }
+  if (type_ == kDatabaseSQLite) {
+    databaseName_ = connectionText;
+    std::string error;
+    if (!native_.Open(connectionText, error)) {
+      lastError_ = error;
+      return connected_;
+    }
+    native_.Execute("PRAGMA encoding = \"UTF-8\"", error);
+    connected_ = 1;
+    UpgradeCompanyTables();
+    return 1;
+  }
+  if (type_ == kDatabaseODBC) {
+    if (!odbc_->Connect(connectionText)) {
+      lastError_ = odbc_->LastError();
+      return 0;
+    }
+    connected_ = 1;
+    return 1;
+  }
+  return connected_;
+}
+
+int wcsDatabase::Open(const std::string& name, const std::string& provider,
+                      const std::string& server, int port, const std::string& userName,
+                      const std::string& password, int trusted) {
+  // Without a name a driver may fall back to a throw-away database; the
+  // program must never run its day on one.
+  if (name.empty() && (type_ == kDatabaseSQLite || type_ == kDatabaseODBC)) {
+    lastError_ = "No database name is set";
+    return 0;
+  }
+  int ok = 0;
+  if (type_ == kDatabaseSQLite) {
+    ok = Connect(name);
+  } else if (type_ == kDatabaseODBC) {
+    if (dialect_ != kDialectSqlServer) return 0;
+    ok = Connect(ServerConnectionText(provider, server, name, userName, password, trusted));
+    if (ok) databaseName_ = name;
+  } else {
+    if (type_ == kDatabaseMariaDB) lastError_ = "MariaDB databases are not supported";
+    return 0;
+  }
+  if (!ok) return 0;
+  UpgradeCompanyTables();
+  return 1;
+}
+
+int wcsDatabase::Close() {
+  if (!connected_) return 1;
+  if (type_ == kDatabaseSQLite) {
+    native_.Close();
+    connected_ = 0;
+    return 1;
+  }
+  if (type_ == kDatabaseODBC) {
+    odbc_->Disconnect();
+    connected_ = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int wcsDatabase::CreateDatabase(const std::string& name, const std::string& provider,
+                                const std::string& server, int port, const std::string& userName,
+                                const std::string& password, int trusted) {
+  if (name.empty()) {
+    lastError_ = "No database name is set";
+    return 0;
+  }
+  if (type_ == kDatabaseSQLite) {
+    NativeConnection file;
+    std::string error;
+    if (!file.Open(name, error)) {
+      lastError_ = error;
+      return 0;
+    }
+    file.Execute("PRAGMA encoding = \"UTF-8\"", error);
+    file.Close();
+    return 1;
+  }
+  if (type_ == kDatabaseODBC && dialect_ == kDialectSqlServer) {
+    if (!odbc_->Connect(
+            ServerConnectionText(provider, server, "master", userName, password, trusted))) {
+      lastError_ = odbc_->LastError();
+      return 0;
+    }
+    // The program's own login owns the new database; each step may fail
+    // harmlessly when it was done before.
+    const std::string statements[] = {
+        "USE master;",
+        "CREATE DATABASE " + name,
+        "USE " + name,
+        "sp_addlogin 'wcsuser' , " + sql::Quote(serverLoginPassword_) + ";",
+        "sp_grantdbaccess 'wcsuser' , 'wcsuser';",
+        "sp_addrolemember 'db_owner', 'wcsuser';",
+        "sp_defaultdb 'wcsuser' , " + sql::Quote(name)};
+    for (const std::string& statement : statements) odbc_->Execute(statement);
+    odbc_->Disconnect();
+    return 1;
+  }
+  return 0;
+}
+
+int wcsDatabase::CreateTable(const std::string& table) {
+  if (!connected_ || type_ == kDatabaseMariaDB || !CheckName(table)) return 0;
+  bool server = dialect_ == kDialectSqlServer;
+  std::string t = server ? "NCHAR" : "VARCHAR";
+  std::string nativeId = server ? "NativeID INT IDENTITY(1,1) NOT NULL"
+                                : "NativeID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL";
+  std::string statement = "CREATE TABLE " + table + "(" + nativeId + ",wcsuid " + t +
+                          "(40), lastupdatedate " + t + "(20), lastupdatetime " + t +
+                          "(20),updatedatetime " + t + "(17), locationid " + t +
+                          "(20), isactive " + t + "(1), CreatedDate " + t + "(10))";
+  if (!Run(statement)) return 0;
+  CreateIndex(table, "wcsuid", 1);
+  CreateIndex(table, "lastupdatedate", 0);
+  return 1;
+}
+
+int wcsDatabase::AddColumn(const std::string& table, const std::string& column,
+                           const std::string& type, int displayWidth, int length, int a, int b,
+                           int c, int d, int e, const std::string& defaultText) {
+  if (!connected_ || type_ == kDatabaseMariaDB) return 0;
+  std::string definition;
+  if (text::EqualsNoCase(type, "decimal")) {
+    definition = "decimal(30,2)";
+  } else if (text::EqualsNoCase(type, "varchar") && length > 0) {
+    definition = std::string(dialect_ == kDialectSqlServer ? "NVARCHAR" : "varchar") + "(" +
+                 std::to_string(length) + ")";
+  } else {
+    return 0;
+  }
+  if (!CheckName(table) || !CheckName(column)) return 0;
+  return Run("ALTER TABLE " + table + " add " + column + " " + definition) ? 1 : 0;
+}
+
+int wcsDatabase::CreateIndex(const std::string& table, const std::string& column, int unique) {
+  if (!connected_ || type_ == kDatabaseMariaDB) return 0;
+  if (!CheckName(table) || !CheckName(column)) return 0;
+  std::string statement = std::string("CREATE") + (unique ? " UNIQUE INDEX " : " INDEX ") +
+                          table + "_" + column + " ON " + table + "(" + column + ")";
+  return Run(statement) ? 1 : 0;
+}
+
+void wcsDatabase::UpgradeCompanyTables() {
+  struct Column {
+    const char* name;
+    int length;
+  };
+  static const Column kProfile[] = {
+      {"locationnumber", 20}, {"companyname", 200},     {"companyaddress", 200},
+      {"companyaddress2", 200}, {"companycity", 60},    {"companystate", 30},
+      {"companyzipcode", 30},  {"companytelephone", 30}, {"companyfax", 30},
+      {"companyemail", 200},   {"companywebsite", 200}};
+  static const Column kLocation[] = {{"code", 200},     {"address", 200}, {"address2", 200},
+                                     {"telephone", 30}, {"fax", 30},      {"email", 200}};
+  CreateTable("BusinessProfile");
+  for (const Column& column : kProfile) {
+    AddColumn("BusinessProfile", column.name, "varchar", 100, column.length, 0, 0, 0, 0, 0, "");
+  }
+  CreateTable("BusinessLocation");
+  for (const Column& column : kLocation) {
+    AddColumn("BusinessLocation", column.name, "varchar", 100, column.length, 0, 0, 0, 0, 0, "");
+  }
+}
+
+int wcsDatabase::BeginTransaction() {
+  if (!connected_) return 0;
+  if (type_ == kDatabaseSQLite) return Run("BEGIN TRANSACTION") ? 1 : 0;
+  if (type_ == kDatabaseODBC) {
+    if (odbc_->SetAutocommit(false)) return 1;
+    lastError_ = odbc_->LastError();
+    return 0;
+  }
+  return 1;  // MariaDB: nothing to begin
+}
+
+int wcsDatabase::CommitTransaction() {
+  if (!connected_) return 0;
+  if (type_ == kDatabaseSQLite) return Run("COMMIT TRANSACTION") ? 1 : 0;
+  if (type_ == kDatabaseODBC) {
+    if (odbc_->EndTransaction(true)) return 1;
+    lastError_ = odbc_->LastError();
+    return 0;
+  }
+  return 0;
+}
+
+int wcsDatabase::RollbackTransaction() {
+  if (!connected_) return 0;
+  if (type_ == kDatabaseSQLite) return Run("ROLLBACK TRANSACTION") ? 1 : 0;
+  if (type_ == kDatabaseODBC) {
+    if (odbc_->EndTransaction(false)) return 1;
+    lastError_ = odbc_->LastError();
+    return 0;
+  }
+  return 0;
+}
+
+int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
+                              std::string& wcsuid, std::string& nativeId) {
+  if (!CheckName(table)) return 0;
+  std::string date, time;
+  std::string key = NewKey(date, time);
+  std::string columns = "wcsuid, lastupdatedate,lastupdatetime,updatedatetime,locationid,"
+                        "isactive,createddate";
+  std::string values = sql::Quote(key) + "," + sql::Quote(date) + "," + sql::Quote(time) + "," +
+                       sql::Quote(date + time) + "," + sql::Quote(locationCode_) + ",'Y'," +
+                       sql::Quote(date);
+  for (const wcsColumnValue& pair : pairs) {
+    if (IsSystemColumn(pair.column)) continue;
+    if (!CheckName(pair.column)) return 0;
+    columns += "," + pair.column;
+    values += "," + sql::Quote(pair.value);
+  }
+  if (!Run("INSERT INTO " + table + "(" + columns + ") VALUES(" + values + ")")) return 0;
+  ReadOnlyCursor cursor(*this, "SELECT NativeID FROM " + table + " WHERE wcsuid=" +
+                                   sql::Quote(key));
+  if (!cursor.Open()) {
+    lastError_ = cursor.Error();
+    return 0;
+  }
+  wcsuid = key;
+  nativeId = cursor.Next() ? cursor.Get(size_t{0}) : std::string();
+  return 1;
+}
+
+int wcsDatabase::UpdateRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
+                              const std::string& wcsuid) {
+  if (!CheckName(table)) return 0;
+  std::string date, time;
+  wcsDateTime now = wcsClock::Now();
+  date = wcsClock::DateText(now);
+  time = wcsClock::TimeStampText(now);
+  std::string statement = "UPDATE " + table + " SET lastupdatedate=" + sql::Quote(date) +
+                          ",lastupdatetime=" + sql::Quote(time) +
+                          ",updatedatetime=" + sql::Quote(date + time);
+  for (const wcsColumnValue& pair : pairs) {
+    const std::string& c = pair.column;
+    if (text::EqualsNoCase(c, "wcsuid") || text::EqualsNoCase(c, "NativeID") ||
+        text::EqualsNoCase(c, "lastupdatetime") || text::EqualsNoCase(c, "updatedatetime") ||
+        text::EqualsNoCase(c, "lastupdatedate")) {
+      continue;
+    }
+    if (!CheckName(c)) return 0;
+    statement += "," + c + "=" + sql::Quote(pair.value);
+  }
+  statement += " WHERE wcsuid= " + sql::Quote(wcsuid);
+  return Run(statement) ? 1 : 0;
+}
+
+int wcsDatabase::LoadRecord(const std::string& table, const std::string& wcsuid,
+                            std::vector<wcsColumnValue>& pairs) {
+  if (pairs.empty() || !CheckName(table)) return 0;
+  ReadOnlyCursor cursor(*this, "select * from " + table + " where wcsuid=" + sql::Quote(wcsuid));
+  if (!cursor.Open()) {
+    lastError_ = cursor.Error();
+    return 0;
+  }
+  if (!cursor.Next()) return 0;
+  for (wcsColumnValue& pair : pairs) pair.value = cursor.Get(pair.column);
+  return 1;
+}
+
+int wcsDatabase::FindRecord(const std::string& table, const std::vector<std::string>& columns,
+                            const std::vector<std::string>& values) {
+  if (columns.empty() || columns.size() != values.size() || !CheckName(table)) return 0;
+  std::string statement = "select * from " + table + " where ";
+  bool namesActive = false;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (!CheckName(columns[i])) return 0;
+    if (i > 0) statement += " AND ";
+    statement += columns[i] + "=" + sql::Quote(values[i]);
+    if (text::EqualsNoCase(columns[i], "isactive")) namesActive = true;
+  }
+  if (!namesActive) statement += " AND isactive<>'N'";
+  statement += " AND locationid=" + sql::Quote(locationCode_);
+  ReadOnlyCursor cursor(*this, statement);
+  if (!cursor.Open()) {
+    lastError_ = cursor.Error();
+    return 0;
+  }
+  return cursor.Next() ? 1 : 0;
+}
+
+int wcsDatabase::DeleteRecord(const std::string& table, const std::string& wcsuid) {
+  if (!CheckName(table)) return 0;
+  return ExecuteSQL("DELETE FROM " + table + " WHERE wcsuid=" + sql::Quote(wcsuid));
+}
+
+std::vector<std::string> wcsDatabase::ListTables() {
+  std::vector<std::string> tables;
+  if (!connected_) return tables;
+  if (type_ == kDatabaseSQLite) {
+    ReadOnlyCursor cursor(*this, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+    if (!cursor.Open()) {
+      lastError_ = cursor.Error();
+      return tables;
+    }
+    while (cursor.Next()) tables.push_back(cursor.Get(size_t{0}));
+    return tables;
+  }
+  if (type_ == kDatabaseODBC) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    auto dbc = static_cast<SQLHDBC>(odbc_->Connection());
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return tables;
+    SQLCHAR kind[] = "TABLE";
+    if (SQL_SUCCEEDED(SQLTables(stmt, nullptr, 0, nullptr, 0, nullptr, 0, kind, SQL_NTS))) {
+      while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        SQLCHAR name[256] = {0};
+        SQLLEN length = 0;
+        if (SQL_SUCCEEDED(SQLGetData(stmt, 3, SQL_C_CHAR, name, sizeof name, &length)) &&
+            length != SQL_NULL_DATA) {
+          tables.emplace_back(reinterpret_cast<char*>(name));
+        }
+      }
+    } else {
+      odbc_->StoreDiagnostic(SQL_HANDLE_STMT, stmt);
+      lastError_ = odbc_->LastError();
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  }
+  return tables;
+}
+
+std::vector<wcsColumnInfo> wcsDatabase::ListColumns(const std::string& table) {
+  std::vector<wcsColumnInfo> columns;
+  if (!connected_ || !CheckName(table)) return columns;
+  if (type_ == kDatabaseSQLite) {
+    ReadOnlyCursor cursor(*this, "PRAGMA table_info(" + table + ")");
+    if (!cursor.Open()) {
+      lastError_ = cursor.Error();
+      return columns;
+    }
+    while (cursor.Next()) {
+      columns.push_back({cursor.Get("name"), cursor.Get("type"),
+                         static_cast<int>(text::ToInteger(cursor.Get("notnull")))});
+    }
+    return columns;
+  }
+  if (type_ == kDatabaseODBC) {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    auto dbc = static_cast<SQLHDBC>(odbc_->Connection());
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return columns;
+    std::string name = table;
+    if (SQL_SUCCEEDED(SQLColumns(stmt, nullptr, 0, nullptr, 0,
+                                 reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS, nullptr, 0))) {
+      while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        SQLCHAR column[256] = {0}, type[128] = {0};
+        SQLSMALLINT nullable = SQL_NULLABLE;
+        SQLLEN l1 = 0, l2 = 0, l3 = 0;
+        SQLGetData(stmt, 4, SQL_C_CHAR, column, sizeof column, &l1);
+        SQLGetData(stmt, 6, SQL_C_CHAR, type, sizeof type, &l2);
+        SQLGetData(stmt, 11, SQL_C_SSHORT, &nullable, 0, &l3);
+        columns.push_back({reinterpret_cast<char*>(column), reinterpret_cast<char*>(type),
+                           nullable == SQL_NO_NULLS ? 1 : 0});
+      }
+    } else {
+      odbc_->StoreDiagnostic(SQL_HANDLE_STMT, stmt);
+      lastError_ = odbc_->LastError();
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+  }
+  return columns;
+}
+
+int wcsDatabase::ExportText(const std::string& path) {
+  if (!connected_ || path.empty() || folders::FileExists(path)) return 0;
+  FILE* file = std::fopen(path.c_str(), "wt");
+  if (!file) return 0;
+  for (const std::string& table : ListTables()) {
+    std::fprintf(file, "{Type:Table,TableName:%s}\n", table.c_str());
+    std::vector<wcsColumnInfo> columns = ListColumns(table);
+    std::fprintf(file, "{Type:Columns,TableName:%s", table.c_str());
+    std::string names;
+    for (const wcsColumnInfo& column : columns) {
+      std::fprintf(file, ",ColumnName:%s", column.name.c_str());
+      if (!names.empty()) names += ",";
+      names += column.name;
+    }
+    std::fprintf(file, "}\n");
+    ReadOnlyCursor cursor(*this, "SELECT " + names + " FROM " + table);
+    if (!names.empty() && cursor.Open()) {
+      while (cursor.Next()) {
+        std::fprintf(file, "{Type:RowValues,TableName:%s", table.c_str());
+        for (size_t i = 0; i < columns.size(); ++i) {
+          std::fprintf(file, ",%s:%s", columns[i].name.c_str(), cursor.Get(i).c_str());
+        }
+        std::fprintf(file, "}\n");
+      }
+    }
+    std::fprintf(file, "\n\n");
+  }
+  return std::fclose(file) == 0 ? 1 : 0;
+}

@@ -1,0 +1,113 @@
+// The application's database object: an SQLite file opened in-process, a SQL
+// Server database through ODBC, or a MariaDB kind that cannot connect.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/IDatabase.h"
+#include "db/NativeConnection.h"
+
+class ODBCConnection;
+
+class wcsDatabase : public IDatabase {
+ public:
+  // Called before every statement reaches the engine. Returning false fails
+  // the statement with `error` as its message; tests use it to count
+  // statements and to make the Nth one fail.
+  using StatementHook = std::function<bool(std::string_view statement, std::string& error)>;
+
+  wcsDatabase();
+  ~wcsDatabase() override;
+  wcsDatabase(const wcsDatabase&) = delete;
+  wcsDatabase& operator=(const wcsDatabase&) = delete;
+
+  // Setting the type also sets the dialect; an unknown type leaves the dialect.
+  void SetType(int type);
+  int GetType() const { return type_; }
+  int GetDialect() const { return dialect_; }
+  int GetWriteBack() const { return writeBack_; }
+  void SetWriteBack(int on) { writeBack_ = on; }
+  const std::string& GetTempFolder() const { return tempFolder_; }
+  void SetTempFolder(const std::string& folder) { tempFolder_ = folder; }
+  const std::string& GetLocationCode() const { return locationCode_; }
+  void SetLocationCode(const std::string& code) { locationCode_ = code; }
+  // The password given to the SQL Server login that CreateDatabase makes.
+  void SetServerLoginPassword(const std::string& password) { serverLoginPassword_ = password; }
+  // Its value when the settings name none.
+  static const char* DefaultServerLoginPassword();
+  void SetStatementHook(StatementHook hook) { hook_ = std::move(hook); }
+  // False (with the hook's message) when the statement hook refuses it.
+  bool AllowStatement(std::string_view statement, std::string& error);
+
+  // A fresh key: local date YYYYMMDD, time HHMMSSmmm and the insert counter.
+  std::string NewKey(std::string& date, std::string& time);
+  // The clause that limits a query to one page, in this connection's dialect.
+  std::string PagingClause(long long start, long long count) const;
+
+  int LoadRecord(const std::string& table, const std::string& wcsuid,
+                 std::vector<wcsColumnValue>& pairs) override;
+  int InsertRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
+                   std::string& wcsuid, std::string& nativeId) override;
+  int UpdateRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
+                   const std::string& wcsuid) override;
+  int DeleteRecord(const std::string& table, const std::string& wcsuid) override;
+  int CreateDatabase(const std::string& name, const std::string& provider,
+                     const std::string& server, int port, const std::string& userName,
+                     const std::string& password, int trusted) override;
+  int Open(const std::string& name, const std::string& provider, const std::string& server,
+           int port, const std::string& userName, const std::string& password,
+           int trusted) override;
+  int Connect(const std::string& connectionText) override;
+  int Close() override;
+  int IsOpen() const override { return connected_; }
+  int GetLastError(std::string& message) const override;
+  std::string GetDatabaseName() const override { return databaseName_; }
+  void* GetNativeHandle() override;
+  std::string GetLengthFunction() const override;
+  int CreateTable(const std::string& table) override;
+  int AddColumn(const std::string& table, const std::string& column, const std::string& type,
+                int displayWidth, int length, int a, int b, int c, int d, int e,
+                const std::string& defaultText) override;
+  int CreateIndex(const std::string& table, const std::string& column, int unique) override;
+  int BeginTransaction() override;
+  int CommitTransaction() override;
+  int RollbackTransaction() override;
+  int ExecuteSQL(const std::string& statement) override;
+  std::vector<std::string> ListTables() override;
+  std::vector<wcsColumnInfo> ListColumns(const std::string& table) override;
+  int ExportText(const std::string& path) override;
+  int FindRecord(const std::string& table, const std::vector<std::string>& columns,
+                 const std::vector<std::string>& values) override;
+
+  // Stores a failure message as the last error text.
+  void SetLastError(const std::string& message) { lastError_ = message; }
+
+ private:
+  // Runs one statement on the engine. On SQL Server the "already exists"
+  // answers to schema statements count as success.
+  bool Run(const std::string& statement);
+  bool CheckName(const std::string& name);
+  void UpgradeCompanyTables();
+  std::string ServerConnectionText(const std::string& provider, const std::string& server,
+                                   const std::string& database, const std::string& userName,
+                                   const std::string& password, int trusted) const;
+
+  int type_ = kDatabaseSQLite;
+  int dialect_ = kDialectSQLite;
+  int writeBack_ = 1;
+  std::string tempFolder_;
+  std::string databaseName_;
+  int connected_ = 0;
+  std::string lastError_;
+  std::int64_t insertCounter_ = 0;
+  NativeConnection native_;
+  std::unique_ptr<ODBCConnection> odbc_;
+  std::string locationCode_ = "1";
+  std::string serverLoginPassword_;
+  StatementHook hook_;
+};
