@@ -1,0 +1,45 @@
+// The Qt 6 backend: realizes components as real widgets, runs modal dialogs
+// with their own event loop and applies the theme colour.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ui/wcsToolkit.h"
+
+class QApplication;
+class QWidget;
+class wcsComponent;
+class wcsWindowBase;
+class QtPeer;
+
+class QtToolkit : public wcsToolkit {
+ public:
+  // Creates the QApplication when there is none yet.
+  QtToolkit(int& argc, char** argv);
+  ~QtToolkit() override;
+
+  int MessageBox(const std::string& text, const std::string& title, int buttons, int icon,
+                 wcsComponent* owner) override;
+  int RunModal(wcsDialog& dialog) override;
+  void RunFrame(wcsFrame& frame) override;
+  void ApplyTheme() override;
+
+  // Realizes a window, shows it, lets it paint and saves a PNG picture of it;
+  // the window is taken down again afterwards. For checks and screenshots.
+  bool Capture(wcsWindowBase& window, const std::string& pngPath);
+
+  // Building and tearing down widgets; used by the peers.
+  QWidget* Realize(wcsComponent& component, QWidget* parent);
+  void Unrealize(wcsComponent& component);
+  QWidget* WidgetOf(wcsComponent* component) const;
+  void ForgetPeer(wcsComponent& component);
+
+ private:
+  QWidget* RealizeWindow(wcsWindowBase& window);
+  QtPeer* MakePeer(wcsComponent& component, QWidget* widget);
+
+  std::unique_ptr<QApplication> ownedApp_;
+  std::map<wcsComponent*, std::unique_ptr<QtPeer>> peers_;
+};

@@ -1,0 +1,59 @@
+// The backend that realizes components: Qt for the real program, headless for
+// tests. Exactly one is current while the program runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class wcsComponent;
+class wcsDialog;
+class wcsFrame;
+
+enum wcsMessageButtons : int { wcsMB_OK = 0, wcsMB_OKCANCEL = 1, wcsMB_YESNOCANCEL = 3, wcsMB_YESNO = 4 };
+enum wcsMessageIcon : int {
+  wcsICON_NONE = 0,
+  wcsICON_ERROR = 0x10,
+  wcsICON_QUESTION = 0x20,
+  wcsICON_EXCLAMATION = 0x30,
+  wcsICON_INFORMATION = 0x40,
+};
+
+class wcsToolkit {
+ public:
+  virtual ~wcsToolkit() = default;
+
+  static wcsToolkit* Current();
+  static void SetCurrent(wcsToolkit* toolkit);
+
+  // Shows a message and returns the button pressed (wcsIDOK, wcsIDYES ...).
+  virtual int MessageBox(const std::string& text, const std::string& title, int buttons, int icon,
+                         wcsComponent* owner) = 0;
+  // Runs the dialog until it ends; returns its result.
+  virtual int RunModal(wcsDialog& dialog) = 0;
+  // Shows the frame and runs the event loop until it closes.
+  virtual void RunFrame(wcsFrame& frame) = 0;
+  // The theme changed: repaint with the current theme colours.
+  virtual void ApplyTheme() {}
+
+  // The folder holding the images that buttons and windows name.
+  static const std::string& ImagesFolder();
+  static void SetImagesFolder(const std::string& folder);
+  // The full path of an image of that folder.
+  static std::string ImagePath(const std::string& fileName);
+};
+
+// Every message the program shows goes through here.
+int wcsMessageBox(const std::string& text, const std::string& title, int buttons = wcsMB_OK,
+                  int icon = wcsICON_NONE, wcsComponent* owner = nullptr);
+
+struct wcsPromptField {
+  std::string label;
+  std::string value;
+  bool password = false;
+};
+
+// A modal dialog with one labelled text field per entry and OK / Cancel.
+// On OK the entered texts are copied into the fields' values and the result
+// is true; Cancel leaves them untouched.
+bool wcsPrompt(const std::string& title, std::vector<wcsPromptField>& fields,
+               wcsComponent* owner = nullptr);

@@ -1,0 +1,136 @@
+// The plain widgets: panels, labels, buttons, text fields and check boxes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/wcsComponent.h"
+
+enum class wcsLayout { kVertical, kHorizontal, kGrid };
+
+class wcsPanel : public wcsComponent {
+ public:
+  explicit wcsPanel(wcsLayout layout = wcsLayout::kVertical, std::string name = {})
+      : wcsComponent(std::move(name)), layout_(layout) {}
+  wcsKind Kind() const override { return wcsKind::kPanel; }
+  wcsLayout Layout() const { return layout_; }
+  // Columns of a grid layout.
+  int Columns() const { return columns_; }
+  void SetColumns(int columns) { columns_ = columns; }
+  // Centre the content instead of filling the room.
+  bool IsCentered() const { return centered_; }
+  void SetCentered(bool centered) { centered_ = centered; }
+  // A heading drawn around the panel's content ("CUSTOMER SEARCH").
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
+
+ private:
+  wcsLayout layout_;
+  int columns_ = 2;
+  bool centered_ = false;
+  std::string title_;
+};
+
+// Shows one of its children (pages) at a time, chosen by the child's name.
+class wcsStackPanel : public wcsComponent {
+ public:
+  explicit wcsStackPanel(std::string name = {}) : wcsComponent(std::move(name)) {}
+  wcsKind Kind() const override { return wcsKind::kStackPanel; }
+  // False when no page has that name.
+  bool ShowPage(const std::string& name);
+  const std::string& CurrentPage() const { return current_; }
+
+ private:
+  std::string current_;
+};
+
+enum class wcsTextStyle { kNormal, kTitle, kHeading, kSmall };
+
+class wcsLabel : public wcsComponent {
+ public:
+  explicit wcsLabel(std::string text = {}, wcsTextStyle style = wcsTextStyle::kNormal,
+                    std::string name = {})
+      : wcsComponent(std::move(name)), text_(std::move(text)), style_(style) {}
+  wcsKind Kind() const override { return wcsKind::kLabel; }
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+  wcsTextStyle Style() const { return style_; }
+
+ private:
+  std::string text_;
+  wcsTextStyle style_;
+};
+
+class wcsButton : public wcsComponent {
+ public:
+  explicit wcsButton(std::string text, std::function<void()> onClick = {},
+                     std::string iconFile = {}, std::string name = {})
+      : wcsComponent(std::move(name)),
+        text_(std::move(text)),
+        iconFile_(std::move(iconFile)),
+        onClick_(std::move(onClick)) {}
+  wcsKind Kind() const override { return wcsKind::kButton; }
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+  // An image file name of the images folder, or empty.
+  const std::string& IconFile() const { return iconFile_; }
+  void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+  // Runs the command when the button is enabled; false when it is not.
+  bool Click();
+  // The button that Enter presses in its dialog.
+  bool IsDefault() const { return default_; }
+  void SetDefault(bool on) { default_ = on; }
+
+ private:
+  std::string text_;
+  std::string iconFile_;
+  std::function<void()> onClick_;
+  bool default_ = false;
+};
+
+class wcsTextField : public wcsComponent {
+ public:
+  // `label` is the caption shown with the field; tests find fields by it.
+  explicit wcsTextField(std::string label, std::string text = {}, bool password = false,
+                        std::string name = {})
+      : wcsComponent(std::move(name)),
+        label_(std::move(label)),
+        text_(std::move(text)),
+        password_(password) {}
+  wcsKind Kind() const override { return wcsKind::kTextField; }
+  const std::string& Label() const { return label_; }
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+  // Called by a backend when the user edits the field: no echo to the peer.
+  void SetTextFromUser(const std::string& text);
+  bool IsPassword() const { return password_; }
+  void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+  // Runs when the user presses Enter in the field.
+  void SetOnEnter(std::function<void()> onEnter) { onEnter_ = std::move(onEnter); }
+  void PressEnter();
+
+ private:
+  std::string label_;
+  std::string text_;
+  bool password_;
+  std::function<void()> onChange_;
+  std::function<void()> onEnter_;
+};
+
+class wcsCheckBox : public wcsComponent {
+ public:
+  explicit wcsCheckBox(std::string text, bool checked = false, std::string name = {})
+      : wcsComponent(std::move(name)), text_(std::move(text)), checked_(checked) {}
+  wcsKind Kind() const override { return wcsKind::kCheckBox; }
+  const std::string& Text() const { return text_; }
+  bool IsChecked() const { return checked_; }
+  void SetChecked(bool checked);
+  void SetCheckedFromUser(bool checked);
+  void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+
+ private:
+  std::string text_;
+  bool checked_;
+  std::function<void()> onChange_;
+};

@@ -1,0 +1,70 @@
+// Top-level windows: the main frame and modal dialogs.
+#pragma once
+
+#include <string>
+
+#include "ui/wcsWidgets.h"
+
+// A window's content is laid out vertically, like a wcsPanel.
+class wcsWindowBase : public wcsComponent {
+ public:
+  explicit wcsWindowBase(std::string title, std::string name = {})
+      : wcsComponent(std::move(name)), title_(std::move(title)) {}
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title);
+  // Full path of the window icon file, or empty.
+  const std::string& IconPath() const { return iconPath_; }
+  void SetIconPath(const std::string& path);
+  // Preferred size in pixels; 0 lets the backend choose.
+  int PreferredWidth() const { return width_; }
+  int PreferredHeight() const { return height_; }
+  void SetPreferredSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  std::string title_;
+  std::string iconPath_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// The main window. Run() returns when the user closes it.
+class wcsFrame : public wcsWindowBase {
+ public:
+  explicit wcsFrame(std::string title, std::string name = {})
+      : wcsWindowBase(std::move(title), std::move(name)) {}
+  wcsKind Kind() const override { return wcsKind::kFrame; }
+  // Shows the frame and runs the event loop until the frame closes.
+  virtual void Run();
+  // Called once the frame is realized, before the event loop starts.
+  virtual void OnStart() {}
+  void Close();
+  bool IsClosed() const { return closed_; }
+  void ResetClosed() { closed_ = false; }
+
+ private:
+  bool closed_ = false;
+};
+
+enum : int { wcsIDOK = 1, wcsIDCANCEL = 2, wcsIDYES = 6, wcsIDNO = 7 };
+
+// A modal dialog, created for one use. ShowModal() returns the result passed
+// to EndModal, or wcsIDCANCEL when the user closes the window.
+class wcsDialog : public wcsWindowBase {
+ public:
+  explicit wcsDialog(std::string title, std::string name = {})
+      : wcsWindowBase(std::move(title), std::move(name)) {}
+  wcsKind Kind() const override { return wcsKind::kDialog; }
+  int ShowModal(wcsComponent* owner = nullptr);
+  void EndModal(int result);
+  bool IsEnded() const { return ended_; }
+  int Result() const { return result_; }
+  wcsComponent* Owner() const { return owner_; }
+
+ private:
+  bool ended_ = false;
+  int result_ = wcsIDCANCEL;
+  wcsComponent* owner_ = nullptr;
+};
