@@ -1,0 +1,31 @@
+#include "app/App_Software.h"
+
+#include "platform/Text.h"
+
+App_Software& App_Software::Instance() {
+  // Created on first use and never destroyed: screens may still ask for it
+  // while static objects are being torn down.
+  static App_Software* instance = new App_Software();
+  return *instance;
+}
+
+bool App_Software::IsCellphone() const { return text::EqualsNoCase(edition, "DiRazarudi"); }
+bool App_Software::IsGasStation() const { return text::EqualsNoCase(edition, "DaZerUveduve"); }
+bool App_Software::IsRetail() const { return text::EqualsNoCase(edition, "DiVuzidu"); }
+bool App_Software::IsJewelry() const { return text::EqualsNoCase(edition, "VuDadezad"); }
+bool App_Software::IsRestaurant() const { return text::EqualsNoCase(edition, "DaRiderazudu"); }
+bool App_Software::IsSalon() const { return text::EqualsNoCase(edition, "VuVirir"); }
+bool App_Software::IsRental() const { return text::EqualsNoCase(edition, "DiZazivu"); }
+bool App_Software::IsWholesale() const { return text::EqualsNoCase(edition, "DeVidedavav"); }
+
+std::string App_Software::WindowIconFile() const {
+  if (IsSalon()) return "vuvirir.ico";
+  if (IsRestaurant()) return "dariderazudu.ico";
+  if (IsRetail()) return "divuzidu.ico";
+  if (IsJewelry()) return "vudadezad.ico";
+  if (IsWholesale()) return "devidedavav.ico";
+  if (IsRental()) return "dizazivu.ico";
+  if (IsGasStation()) return "kogas.ico";
+  if (IsCellphone()) return "devidedavav.ico";
+  return "divuzidu.ico";
+}

@@ -1,0 +1,42 @@
+// The product identity: application name, maker, and the edition that decides
+// the business vertical the program runs as.
+#pragma once
+
+#include <string>
+
+class App_Software {
+ public:
+  static App_Software& Instance();
+
+  std::string applicationName = "ZaDividOrErav";
+  std::string companyName = "ZaDividOrErav Software";
+  std::string webAddress = "https://www.zadividorerav.example";
+  std::string supportEmail = "support@zadividorerav.example";
+  std::string addressLine1 = "1 Market Square";
+  std::string addressLine2 = "Springfield";
+  std::string telephoneMask = "(___) ___-____";
+  std::string edition;
+  int switchOne = 0;
+  int switchTwo = 1;
+
+  void SetEdition(const std::string& name) { edition = name; }
+  bool IsCellphone() const;   // "DiRazarudi"
+  bool IsGasStation() const;  // "DaZerUveduve"
+  bool IsRetail() const;      // "DiVuzidu"
+  bool IsJewelry() const;     // "VuDadezad"
+  bool IsRestaurant() const;  // "DaRiderazudu"
+  bool IsSalon() const;       // "VuVirir"
+  bool IsRental() const;      // "DiZazivu"
+  bool IsWholesale() const;   // "DeVidedavav"
+
+  // The window icon file of the images folder for the current edition.
+  std::string WindowIconFile() const;
+
+ private:
+  App_Software() = default;
+};
+
+// The edition this build starts as.
+inline constexpr const char* kStartEdition = "VuDadezad";
+// The program version the database schema is checked against.
+inline constexpr const char* kProgramVersion = "2.46";

@@ -1,0 +1,34 @@
+// The database settings of the edition ini file.
+#pragma once
+
+#include <string>
+
+struct DatabaseSettings {
+  std::string dialect;        // [CONNECTIONTYPE] SqlDialect
+  bool rebuild = false;       // [CONNECTIONTYPE] RebuildDatabase
+  std::string databaseName;   // [Connection] DatabaseName
+  std::string provider;       // [Connection] Provider
+  std::string server;         // [Connection] Server
+  std::string port;           // [Connection] Port
+  bool trusted = false;       // [Connection] WindowsAuthentication
+  std::string userName;       // [Connection] UserName
+  std::string password;       // [Connection] Password
+  // [Connection] ServerLoginPassword: the password CreateDatabase gives the
+  // program's own SQL Server login.
+  std::string serverLoginPassword;
+};
+
+// The database port read by the last LoadDatabaseSettings (0 when not a number).
+int& DatabasePort();
+
+// Fills `settings` from the ini. When the file cannot be loaded every output
+// stays as passed in; the result is true either way. `defaultDatabaseFile`
+// stands in for an absent DatabaseName.
+bool LoadDatabaseSettings(const std::string& iniPath, const std::string& defaultDatabaseFile,
+                          DatabaseSettings& settings);
+
+// The database type a SqlDialect value selects.
+int DatabaseTypeFromDialect(const std::string& dialect);
+
+// Sets RebuildDatabase to "Y" or "N" and saves the ini in place.
+bool SaveRebuildFlag(const std::string& iniPath, bool rebuild);

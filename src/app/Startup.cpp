@@ -1,0 +1,86 @@
+#include "app/Startup.h"
+
+#include "app/App_Software.h"
+#include "app/DatabaseSettings.h"
+#include "app/LanguageSettings.h"
+#include "app/TessaroMainFrame.h"
+#include "app/Theme.h"
+#include "app/wcsApplication.h"
+#include "db/wcsDatabase.h"
+#include "model/UpgradeSchema.h"
+#include "platform/Folders.h"
+#include "ui/wcsToolkit.h"
+
+namespace {
+
+std::string& IniPathSetting() {
+  static std::string path;
+  return path;
+}
+
+// The one-shot rebuild that the ini can ask for: a separate database object
+// creates the database, runs the schema pass and is dropped again. The request
+// is always cleared afterwards, whether or not it worked.
+void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPath) {
+  {
+    wcsDatabase database;
+    database.SetType(DatabaseTypeFromDialect(settings.dialect));
+    if (!settings.serverLoginPassword.empty()) {
+      database.SetServerLoginPassword(settings.serverLoginPassword);
+    }
+    database.CreateDatabase(settings.databaseName, settings.provider, settings.server,
+                            DatabasePort(), settings.userName, settings.password,
+                            settings.trusted ? 1 : 0);
+    if (OpenWithSettings(database, settings)) {
+      UpgradeSchema(database);
+      database.Close();
+      if (OpenWithSettings(database, settings)) database.Close();
+    }
+  }
+  SaveRebuildFlag(iniPath, false);
+}
+
+}  // namespace
+
+std::string ConnectionErrorText(const std::string& error, const std::string& iniPath) {
+  return error + "\nMake sure the application settings file " + iniPath +
+         " is configured with the correct database path/name";
+}
+
+int RunZaDividOrErav(const std::string& root) {
+  App_Software& software = App_Software::Instance();
+  software.applicationName = "ZaDividOrErav";
+  software.SetEdition(kStartEdition);
+  software.switchOne = 0;
+  software.switchTwo = 1;
+
+  wcsFileLocations files = folders::Locations(root, software.applicationName, software.edition);
+  LoadTheme(files.themeFile);
+  IniPathSetting() = files.iniFile;
+
+  wcsApplication& app = wcsApplication::Instance();
+  app.SetDefaultDatabaseFile(files.databaseFile);
+  app.InitDatabase(files.iniFile);
+  app.SetPaths(files.dataFolder, files.imagesFolder, files.iniFile);
+
+  DatabaseSettings settings;
+  LoadDatabaseSettings(files.iniFile, files.databaseFile, settings);
+  if (settings.rebuild) RebuildDatabase(settings, files.iniFile);
+
+  wcsDatabase* database = app.GetDatabase();
+  if (!app.ConnectDatabase(*database, files.iniFile)) {
+    std::string error;
+    database->GetLastError(error);
+    wcsMessageBox(ConnectionErrorText(error, files.iniFile), "Connection Error", wcsMB_OK,
+                  wcsICON_EXCLAMATION, nullptr);
+    return 0;
+  }
+
+  LoadLanguageSettings(database);
+  {
+    TessaroMainFrame frame;
+    frame.Run();
+    database->Close();
+  }
+  return 0;
+}

@@ -1,0 +1,12 @@
+// The program's entry sequence, from the product identity to the main frame's
+// event loop and the final close of the database.
+#pragma once
+
+#include <string>
+
+// Runs the program with the current toolkit, deriving every file location from
+// `root` (see folders::PlatformRoot). Always returns 0.
+int RunZaDividOrErav(const std::string& root);
+
+// The "Connection Error" text shown when the database cannot be opened.
+std::string ConnectionErrorText(const std::string& error, const std::string& iniPath);

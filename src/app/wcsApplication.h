@@ -1,0 +1,62 @@
+// The one application object: owner of the database for the whole run, holder
+// of the folders and of the current login.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/DatabaseSettings.h"
+
+class wcsDatabase;
+
+struct CurrentLogin {
+  std::string employeeKey;  // the employee's wcsuid, "0" for the administrator
+  std::string userName;
+};
+
+class wcsApplication {
+ public:
+  static wcsApplication& Instance();
+
+  // Reads the settings and creates the owned database with its type; nothing
+  // is opened yet.
+  void InitDatabase(const std::string& iniPath);
+  // Stores the folders and creates (or empties) the application log.
+  void SetPaths(const std::string& dataFolder, const std::string& imagesFolder,
+                const std::string& iniPath);
+  wcsDatabase* GetDatabase() const { return database_.get(); }
+  // Reads the settings once more and opens the database with them.
+  bool ConnectDatabase(wcsDatabase& database, const std::string& iniPath);
+  // Closes and destroys the owned database.
+  void ReleaseDatabase();
+
+  // Appends one line "date time: text" to the application log.
+  void WriteLog(const std::string& text) const;
+
+  const std::string& DataFolder() const { return dataFolder_; }
+  const std::string& ImagesFolder() const { return imagesFolder_; }
+  const std::string& IniPath() const { return iniPath_; }
+  const std::string& LogPath() const { return logPath_; }
+  // The full path of an image file of the images folder.
+  std::string ImagePath(const std::string& fileName) const;
+  // The database file used when the ini names none.
+  void SetDefaultDatabaseFile(const std::string& path) { defaultDatabaseFile_ = path; }
+  const std::string& DefaultDatabaseFile() const { return defaultDatabaseFile_; }
+
+  CurrentLogin& Login() { return login_; }
+
+ private:
+  wcsApplication() = default;
+
+  std::unique_ptr<wcsDatabase> database_;
+  bool ownsDatabase_ = false;
+  std::string dataFolder_;
+  std::string imagesFolder_;
+  std::string iniPath_;
+  std::string logPath_;
+  std::string defaultDatabaseFile_;
+  CurrentLogin login_;
+};
+
+// Opens `database` with the connection values of `settings`.
+bool OpenWithSettings(wcsDatabase& database, const DatabaseSettings& settings);
