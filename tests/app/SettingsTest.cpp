@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/DatabaseSettings.h"
+#include "app/wcsIniFile.h"
+#include "db/IDatabase.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+TEST(DatabaseSettings, DialectSelectsTheDatabaseType) {
+  struct Case {
+    const char* dialect;
+    int type;
+  } cases[] = {{"SQLITE", kDatabaseSQLite}, {"sqlite", kDatabaseSQLite},
+               {"MARIADB", kDatabaseMariaDB}, {"MariaDb", kDatabaseMariaDB},
+               {"", kDatabaseODBC},           {"SQLSERVER", kDatabaseODBC},
+               {"sqlite3", kDatabaseODBC}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DatabaseTypeFromDialect(c.dialect), c.type) << c.dialect;
+  }
+}
+
+TEST(DatabaseSettings, RebuildAndTrustedFlags) {
+  struct Case {
+    const char* value;
+    bool on;
+  } cases[] = {{"Y", true},   {"y", true},    {"true", true}, {"TRUE", true}, {" Y ", true},
+               {"1", false},  {"yes", false}, {"N", false},   {"", false},    {"\tY", false}};
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string ini = folder.File("flags.ini");
+    WriteFile(ini, std::string("[CONNECTIONTYPE]\nRebuildDatabase=") + c.value +
+                       "\n[Connection]\nWindowsAuthentication=" + c.value + "\n");
+    DatabaseSettings s;
+    ASSERT_TRUE(LoadDatabaseSettings(ini, "/data/VuDadezad.db", s));
+    EXPECT_EQ(s.rebuild, c.on);
+    EXPECT_EQ(s.trusted, c.on);
+  }
+}
+
+TEST(DatabaseSettings, DefaultsForAbsentKeys) {
+  TempFolder folder;
+  std::string ini = folder.File("VuDadezad.ini");
+  WriteFile(ini, "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+  DatabaseSettings s;
+  LoadDatabaseSettings(ini, "/data/ZaDividOrErav/VuDadezad.db", s);
+  EXPECT_EQ(s.dialect, "SQLITE");
+  EXPECT_FALSE(s.rebuild);
+  EXPECT_EQ(s.databaseName, "/data/ZaDividOrErav/VuDadezad.db");
+  EXPECT_EQ(s.provider, "{SQL Server}");
+  EXPECT_EQ(s.server, "127.0.0.1");
+  EXPECT_EQ(s.port, "");
+  EXPECT_EQ(DatabasePort(), 0);
+  EXPECT_FALSE(s.trusted);
+  EXPECT_EQ(s.userName, "");
+  EXPECT_EQ(s.password, "");
+  EXPECT_EQ(s.serverLoginPassword, "Wcs!User246");
+}
+
+TEST(DatabaseSettings, ValuesAsWritten) {
+  TempFolder folder;
+  std::string ini = folder.File("VuDadezad.ini");
+  WriteFile(ini,
+            "[ connectiontype ]\nsqldialect = SQLITE \n[Connection]\nDatabaseName=/d/x.db\n"
+            "Provider={ODBC Driver 18 for SQL Server}\nServer = 10.0.0.5 \nPort=1433\n"
+            "UserName=ann\nPassword=pa=ss\nServerLoginPassword=Other#Pass1\n");
+  DatabaseSettings s;
+  LoadDatabaseSettings(ini, "unused", s);
+  EXPECT_EQ(s.dialect, "SQLITE");
+  EXPECT_EQ(s.databaseName, "/d/x.db");
+  EXPECT_EQ(s.provider, "{ODBC Driver 18 for SQL Server}");
+  EXPECT_EQ(s.server, "10.0.0.5");
+  EXPECT_EQ(s.port, "1433");
+  EXPECT_EQ(DatabasePort(), 1433);
+  EXPECT_EQ(s.userName, "ann");
+  EXPECT_EQ(s.password, "pa=ss");
+  EXPECT_EQ(s.serverLoginPassword, "Other#Pass1");
+}
+
+// Unreadable or strange files never crash and give the documented values.
+TEST(DatabaseSettings, MissingOrStrangeFiles) {
+  TempFolder folder;
+  DatabaseSettings untouched;
+  untouched.server = "as passed";
+  DatabaseSettings s = untouched;
+  EXPECT_TRUE(LoadDatabaseSettings(folder.File("missing.ini"), "/d.db", s));
+  EXPECT_EQ(s.server, "as passed");
+  EXPECT_EQ(s.databaseName, "");
+
+  const std::string strange[] = {
+      "",
+      "SqlDialect=SQLITE\n",                                 // before any section
+      "[CONNECTIONTYPE\nSqlDialect\n",                      // no "]", no "="
+      "[CONNECTIONTYPE]\nSqlDialect=" + std::string(300, 'S') + "\n",
+      "[CONNECTIONTYPE]\n\tSqlDialect=SQLITE\n",             // a tab is part of the key
+      std::string("[CONNECTIONTYPE]\nSql\0Dialect=SQLITE\n", 35),  // NUL ends the line
+  };
+  for (const std::string& content : strange) {
+    WriteFile(folder.File("odd.ini"), content);
+    DatabaseSettings odd;
+    EXPECT_TRUE(LoadDatabaseSettings(folder.File("odd.ini"), "/d.db", odd));
+    EXPECT_EQ(odd.databaseName, "/d.db");
+    EXPECT_EQ(odd.server, "127.0.0.1");
+    EXPECT_NE(DatabaseTypeFromDialect(odd.dialect), kDatabaseSQLite) << odd.dialect;
+  }
+
+  // Duplicate sections: the first one that holds the key wins.
+  WriteFile(folder.File("dup.ini"),
+            "[CONNECTIONTYPE]\nRebuildDatabase=N\n[CONNECTIONTYPE]\nSqlDialect=SQLITE\n"
+            "RebuildDatabase=Y\n");
+  DatabaseSettings dup;
+  LoadDatabaseSettings(folder.File("dup.ini"), "/d.db", dup);
+  EXPECT_EQ(dup.dialect, "SQLITE");
+  EXPECT_FALSE(dup.rebuild);
+}
+
+TEST(DatabaseSettings, SaveRebuildFlagKeepsTheRest) {
+  TempFolder folder;
+  std::string ini = folder.File("VuDadezad.ini");
+  WriteFile(ini, "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n[Connection]\n"
+                 "DatabaseName=/d/x.db\n");
+  ASSERT_TRUE(SaveRebuildFlag(ini, false));
+  EXPECT_EQ(ReadFile(ini),
+            "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=N\n[Connection]\n"
+            "DatabaseName=/d/x.db\n");
+  EXPECT_FALSE(SaveRebuildFlag(folder.File("none.ini"), false));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("none.ini")));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/App_Software.h"
+#include "app/Startup.h"
+#include "app/TessaroMainFrame.h"
+#include "app/wcsApplication.h"
+#include "app/wcsIniFile.h"
+#include "db/wcsDatabase.h"
+#include "model/UpgradeSchema.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class StartupTest : public HeadlessTest {
+ protected:
+  std::string Data() const { return root.Path() + "/ZaDividOrErav"; }
+  std::string Ini() const { return Data() + "/VuDadezad.ini"; }
+  void WriteIni(const std::string& content) {
+    std::filesystem::create_directories(Data());
+    WriteFile(Ini(), content);
+  }
+  std::string IniValue(const std::string& section, const std::string& key) {
+    wcsIniFile ini;
+    ini.Load(Ini());
+    return ini.GetValue(section, key);
+  }
+
+  TempFolder root;
+  IsolatedOdbcConfig odbc;
+};
+
+TEST_F(StartupTest, WithoutAnIniOnlyTheConnectionErrorIsShown) {
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  const auto& box = toolkit.Transcript()[0];
+  EXPECT_EQ(box.title, "Connection Error");
+  EXPECT_EQ(box.icon, wcsICON_EXCLAMATION);
+  EXPECT_EQ(box.buttons, wcsMB_OK);
+  EXPECT_EQ(box.text,
+            "No database name is set\nMake sure the application settings file " +
+                root.Path() + "/ZaDividOrErav/VuDadezad.ini" +
+                " is configured with the correct database path/name");
+  EXPECT_EQ(toolkit.FramesRun(), 0);
+  EXPECT_EQ(App_Software::Instance().edition, "VuDadezad");
+}
+
+TEST_F(StartupTest, RebuildRunsOnceAndIsClearedInTheIni) {
+  std::string db = root.File("shop.db");
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n[Connection]\nDatabaseName=" +
+           db + "\n");
+  int before = UpgradeSchemaRuns();
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_EQ(UpgradeSchemaRuns(), before + 1);
+  EXPECT_EQ(IniValue("CONNECTIONTYPE", "RebuildDatabase"), "N");
+  EXPECT_EQ(IniValue("Connection", "DatabaseName"), db);
+  EXPECT_TRUE(toolkit.Transcript().empty());
+  EXPECT_EQ(toolkit.FramesRun(), 1);
+  EXPECT_TRUE(std::filesystem::exists(db));
+  // The theme file and the log were laid down beside the ini.
+  EXPECT_TRUE(std::filesystem::exists(Data() + "/AppTheme.ini"));
+  EXPECT_TRUE(std::filesystem::exists(Data() + "/VuDadezadLog.txt"));
+
+  // The next start does not rebuild.
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_EQ(UpgradeSchemaRuns(), before + 1);
+  EXPECT_EQ(toolkit.FramesRun(), 2);
+}
+
+TEST_F(StartupTest, AFailedRebuildStillClearsTheRequest) {
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=sqlite\nRebuildDatabase=true\n[Connection]\n"
+           "DatabaseName=" + root.File("no/such/folder/shop.db") + "\n");
+  int before = UpgradeSchemaRuns();
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_EQ(UpgradeSchemaRuns(), before);
+  EXPECT_EQ(IniValue("CONNECTIONTYPE", "RebuildDatabase"), "N");
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Connection Error");
+  EXPECT_EQ(toolkit.Transcript()[0].text,
+            "unable to open database file\nMake sure the application settings file " + Ini() +
+                " is configured with the correct database path/name");
+  EXPECT_EQ(toolkit.FramesRun(), 0);
+}
+
+TEST_F(StartupTest, WithoutDatabaseNameTheDefaultFileIsUsed) {
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_TRUE(toolkit.Transcript().empty());
+  EXPECT_EQ(toolkit.FramesRun(), 1);
+  EXPECT_TRUE(std::filesystem::exists(Data() + "/VuDadezad.db"));
+  // No rebuild was asked for, so the ini is left as it was.
+  EXPECT_EQ(ReadFile(Ini()), "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+}
+
+TEST_F(StartupTest, MariaDbCannotConnect) {
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=MARIADB\n");
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].text,
+            "MariaDB databases are not supported\nMake sure the application settings file " +
+                Ini() + " is configured with the correct database path/name");
+  EXPECT_EQ(toolkit.FramesRun(), 0);
+}
+
+TEST_F(StartupTest, TheMainFrameStartsOnTheLoginPanel) {
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+  toolkit.OnFrame([&](HeadlessScreen& screen) {
+    auto& frame = static_cast<TessaroMainFrame&>(screen.Root());
+    EXPECT_EQ(frame.Title(), "ZaDividOrErav");
+    EXPECT_EQ(frame.IconPath(), Data() + "/images/vudadezad.ico");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
+    EXPECT_TRUE(screen.Shows("Point of Sale Software"));
+    EXPECT_TRUE(screen.Shows("Version 2.46"));
+    // The database is open while the frame runs.
+    EXPECT_TRUE(wcsApplication::Instance().GetDatabase()->IsOpen());
+  });
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  // ...and closed once the frame has closed.
+  EXPECT_FALSE(wcsApplication::Instance().GetDatabase()->IsOpen());
+}
+
+TEST(Editions, TestsAndWindowIcons) {
+  struct Case {
+    const char* edition;
+    const char* icon;
+  } cases[] = {
+      {"VuVirir", "vuvirir.ico"},         {"DaRiderazudu", "dariderazudu.ico"},
+      {"DiVuzidu", "divuzidu.ico"},       {"VuDadezad", "vudadezad.ico"},
+      {"vudadezad", "vudadezad.ico"},     {"DeVidedavav", "devidedavav.ico"},
+      {"DiZazivu", "dizazivu.ico"},       {"DaZerUveduve", "kogas.ico"},
+      {"DiRazarudi", "devidedavav.ico"},  {"Unknown", "divuzidu.ico"},
+      {"", "divuzidu.ico"},
+  };
+  App_Software& software = App_Software::Instance();
+  std::string saved = software.edition;
+  for (const Case& c : cases) {
+    software.SetEdition(c.edition);
+    EXPECT_EQ(software.WindowIconFile(), c.icon) << c.edition;
+  }
+  software.SetEdition("VuDadezad");
+  EXPECT_TRUE(software.IsJewelry());
+  EXPECT_FALSE(software.IsRetail() || software.IsSalon() || software.IsRestaurant() ||
+               software.IsGasStation() || software.IsCellphone() || software.IsRental() ||
+               software.IsWholesale());
+  software.SetEdition("DiRazarudi");
+  EXPECT_TRUE(software.IsCellphone());
+  software.SetEdition(saved);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/App_Software.h"
+#include "app/TessaroMainFrame.h"
+#include "app/Theme.h"
+#include "app/wcsApplication.h"
+#include "support/TestSupport.h"
+#include "ui/qt/QtToolkit.h"
+#include "ui/wcsWindow.h"
+
+namespace {
+
+// One Qt application for the whole test program, taken down before exit.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { toolkit = new QtToolkit(argc, argv); }
+  void TearDown() override {
+    delete toolkit;
+    toolkit = nullptr;
+  }
+  static inline QtToolkit* toolkit = nullptr;
+
+ private:
+  int argc = 1;
+  char name[9] = "qt_tests";
+  char* argv[2] = {name, nullptr};
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+QtToolkit& Toolkit() { return *QtEnvironment::toolkit; }
+
+std::string ImagesFolder() {
+  const char* folder = std::getenv("ZADIVIDORERAV_IMAGES");
+  return folder ? folder : "";
+}
+
+// The screenshot lands in the build's test folder so that it can be looked at.
+TEST(QtBackend, TheMainFrameRealizesAndCanBePhotographed) {
+  App_Software::Instance().SetEdition("VuDadezad");
+  wcsApplication::Instance().SetPaths(TempFolder().Path(), ImagesFolder(), "");
+  ApplyThemeColour("taupe");
+  TessaroMainFrame frame;
+  std::string png = std::filesystem::current_path().string() + "/main-frame.png";
+  ASSERT_TRUE(Toolkit().Capture(frame, png));
+  QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 1024);
+  EXPECT_EQ(image.height(), 768);
+  // Something was drawn: the picture is not one flat colour.
+  QRgb first = image.pixel(0, 0);
+  bool varied = false;
+  for (int y = 0; y < image.height() && !varied; y += 7) {
+    for (int x = 0; x < image.width() && !varied; x += 7) varied = image.pixel(x, y) != first;
+  }
+  EXPECT_TRUE(varied);
+  EXPECT_EQ(frame.Peer(), nullptr);  // taken down again
+}
+
+TEST(QtBackend, ADialogTracksItsComponents) {
+  QtToolkit& toolkit = Toolkit();
+  wcsDialog dialog("Customer");
+  auto* field = dialog.Add<wcsTextField>("First Name", "Ann");
+  auto* label = dialog.Add<wcsLabel>("No Customer Is Selected");
+  QWidget* widget = toolkit.Realize(dialog, nullptr);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->windowTitle(), "Customer");
+  label->SetText("SELECTED CUSTOMER");
+  field->SetText("Bea");
+  dialog.Add<wcsButton>("Save");  // children added later are realized too
+  QList<QLabel*> labels = widget->findChildren<QLabel*>();
+  bool found = false;
+  for (QLabel* l : labels) found = found || l->text() == "SELECTED CUSTOMER";
+  EXPECT_TRUE(found);
+  EXPECT_NE(toolkit.WidgetOf(dialog.Children().back().get()), nullptr);
+  toolkit.Unrealize(dialog);
+  delete widget;
+}
+
+}  // namespace
