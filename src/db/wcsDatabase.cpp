@@ -8,6 +8,7 @@
 
 #include "db/ODBCConnection.h"
 #include "db/ReadOnlyCursor.h"
+#include "db/RecordsetEntry.h"
 #include "db/SqlText.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -77,7 +78,15 @@ std::string wcsDatabase::PagingClause(long long start, long long count) const {
   return " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(start);
 }
 
+namespace {
+bool ChangesSchema(const std::string& statement) {
+  std::string head = text::ToUpperAscii(text::TrimSpace(statement).substr(0, 6));
+  return head.rfind("ALTER", 0) == 0 || head.rfind("CREATE", 0) == 0 || head.rfind("DROP", 0) == 0;
+}
+}  // namespace
+
 bool wcsDatabase::Run(const std::string& statement) {
+  if (ChangesSchema(statement)) ForgetTableColumns();
   if (!connected_) {
     lastError_ = "The database is not open";
     return false;
@@ -191,6 +200,7 @@ int wcsDatabase::Open(const std::string& name, const std::string& provider,
 }
 
 int wcsDatabase::Close() {
+  ForgetTableColumns();
   if (!connected_) return 1;
   if (type_ == kDatabaseSQLite) {
     native_.Close();

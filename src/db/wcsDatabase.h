@@ -11,8 +11,10 @@
 
 #include "db/IDatabase.h"
 #include "db/NativeConnection.h"
+#include "db/RecordsetFilter.h"
 
 class ODBCConnection;
+struct RecordsetEntry;
 
 class wcsDatabase : public IDatabase {
  public:
@@ -87,11 +89,58 @@ class wcsDatabase : public IDatabase {
   // Stores a failure message as the last error text.
   void SetLastError(const std::string& message) { lastError_ = message; }
 
+  // Recordsets: numbered handles for the rows of one table that pass a list
+  // of filters, read lazily in pages of 50 rows and edited in place. Every
+  // operation returns 0 for a handle that is not open on this database.
+  int RecordsetCreate(int& handle);
+  int RecordsetAddFilterColumn(int handle, const std::string& column, const std::string& op,
+                               const std::string& value, int isExpression = 0, int extra = 0);
+  int RecordsetSetDistinctClause(int handle, const std::string& clause);
+  int RecordsetSetWhereGroupByAndOrderByClause(int handle, const std::string& clause);
+  int RecordsetSetReadOnly(int handle, int readOnly);
+  int RecordsetOpen(int handle, const std::string& table, const std::string& sortColumn,
+                    int ascending);
+  int RecordsetOpenForInsert(int handle, const std::string& table);
+  int RecordsetGetCount(int handle, long long& count);
+  int RecordsetSetSort(int handle, const std::string& column, int ascending);
+  int RecordsetMoveFirst(int handle);
+  int RecordsetMoveNext(int handle);
+  int RecordsetMove(int handle, long long row);
+  int RecordsetGetValue(int handle, const std::string& column, std::string& value);
+  int RecordsetGetDouble(int handle, const std::string& column, double& value);
+  int RecordsetGetInteger(int handle, const std::string& column, int& value);
+  int RecordsetSetValue(int handle, const std::string& column, const std::string& value);
+  int RecordsetAddNew(int handle);
+  int RecordsetUpdate(int handle, std::string& wcsuid, std::string& nativeId);
+  int RecordsetDeleteCurrent(int handle);
+  int RecordsetDelete(int handle);
+  int RecordsetClose(int handle);
+  // The current row number of an open recordset, -1 for an unknown handle.
+  long long RecordsetCurrentRow(int handle) const;
+  // Rows per page of the recordset cache.
+  static constexpr long long kPageSize = 50;
+
+  // The column names of a table, cached until the schema changes.
+  const std::vector<std::string>& TableColumns(const std::string& table);
+
+  // Messages about wrong calls ("Invalid call") go to this handler; the
+  // application shows them in a message box.
+  using MessageHandler = std::function<void(const std::string& text, const std::string& title)>;
+  static void SetMessageHandler(MessageHandler handler);
+
  private:
   // Runs one statement on the engine. On SQL Server the "already exists"
   // answers to schema statements count as success.
   bool Run(const std::string& statement);
   bool CheckName(const std::string& name);
+  RecordsetEntry* FindRecordset(int handle) const;
+  bool BuildSelect(RecordsetEntry& entry);
+  bool CountRows(RecordsetEntry& entry);
+  bool LoadRow(RecordsetEntry& entry, long long row);
+  bool FetchRecordsetPage(RecordsetEntry& entry, long long start, long long count);
+  bool WriteBack(RecordsetEntry& entry);
+  std::string OrderClause(const RecordsetEntry& entry) const;
+  void ForgetTableColumns() { tableColumns_.clear(); }
   void UpgradeCompanyTables();
   std::string ServerConnectionText(const std::string& provider, const std::string& server,
                                    const std::string& database, const std::string& userName,
@@ -110,4 +159,6 @@ class wcsDatabase : public IDatabase {
   std::string locationCode_ = "1";
   std::string serverLoginPassword_;
   StatementHook hook_;
+  std::vector<std::unique_ptr<RecordsetEntry>> recordsets_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> tableColumns_;
 };
