@@ -54,6 +54,11 @@ int RunZaDividOrErav(const std::string& root) {
   software.switchOne = 0;
   software.switchTwo = 1;
 
+  // Wrong calls found by the database layer reach the user as messages.
+  wcsDatabase::SetMessageHandler([](const std::string& text, const std::string& title) {
+    wcsMessageBox(text, title, wcsMB_OK, wcsICON_EXCLAMATION);
+  });
+
   wcsFileLocations files = folders::Locations(root, software.applicationName, software.edition);
   LoadTheme(files.themeFile);
   IniPathSetting() = files.iniFile;

@@ -1,7 +1,9 @@
 #include "app/TessaroMainFrame.h"
 
 #include "app/App_Software.h"
+#include "app/DatabaseVersionCheck.h"
 #include "app/wcsApplication.h"
+#include "db/wcsDatabase.h"
 
 TessaroMainFrame::TessaroMainFrame() : wcsFrame(App_Software::Instance().applicationName) {
   SetPreferredSize(1024, 768);
@@ -25,4 +27,7 @@ void TessaroMainFrame::BuildLoginPanel(wcsPanel& panel) {
 
 void TessaroMainFrame::OnStart() {
   SetIconPath(wcsApplication::Instance().ImagePath(App_Software::Instance().WindowIconFile()));
+  if (wcsDatabase* database = wcsApplication::Instance().GetDatabase()) {
+    if (database->IsOpen()) CheckDatabaseVersion(*database);
+  }
 }

@@ -1,0 +1,48 @@
+#include "app/DatabaseVersionCheck.h"
+
+#include "app/App_Software.h"
+#include "db/wcsDatabase.h"
+#include "model/Record.h"
+#include "model/SettingsTables.h"
+#include "model/UpgradeSchema.h"
+#include "platform/Text.h"
+#include "ui/wcsToolkit.h"
+
+std::string StoredDatabaseVersion(wcsDatabase& database) {
+  auto rows = record::LoadAll<DatabaseVersion>(database);
+  return rows.empty() ? std::string() : rows.front().VersionNo;
+}
+
+VersionCheckResult CheckDatabaseVersion(wcsDatabase& database) {
+  double difference = text::ToDouble(kProgramVersion) - text::ToDouble(StoredDatabaseVersion(database));
+  if (difference > 0.009) {
+    wcsMessageBox("Your database is outdated. Click OK to rebuild the database.", "Warning",
+                  wcsMB_OK, wcsICON_EXCLAMATION);
+    RebuildDatabaseCommand(database);
+    return VersionCheckResult::kRebuilt;
+  }
+  if (difference < -0.009) {
+    wcsMessageBox(
+        "You are using an older version of the software, please download the latest update "
+        "from\nour website at " + App_Software::Instance().webAddress,
+        "You are running an older version of the software", wcsMB_OK, wcsICON_EXCLAMATION);
+    return VersionCheckResult::kNewerDatabase;
+  }
+  return VersionCheckResult::kCurrent;
+}
+
+void RebuildDatabaseCommand(wcsDatabase& database) {
+  wcsMessageBox("Rebuilding the Database, Please wait", "Rebuild Database", wcsMB_OK,
+                wcsICON_INFORMATION);
+  UpgradeSchema(database);
+  auto rows = record::LoadAll<DatabaseVersion>(database);
+  DatabaseVersion version = rows.empty() ? DatabaseVersion{} : rows.front();
+  version.VersionNo = kProgramVersion;
+  std::string message;
+  if (!record::Save(database, version, message)) {
+    wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR);
+    return;
+  }
+  wcsMessageBox("Rebuilding the database completed successfully", "Rebuild Database", wcsMB_OK,
+                wcsICON_INFORMATION);
+}

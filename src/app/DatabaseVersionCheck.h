@@ -1,0 +1,15 @@
+// The check of the database's schema version against the program's, run as
+// the main frame starts, and the rebuild command it may lead to.
+#pragma once
+
+#include <string>
+
+class wcsDatabase;
+
+enum class VersionCheckResult { kCurrent, kRebuilt, kNewerDatabase };
+
+// The version text stored in the database, empty when there is none.
+std::string StoredDatabaseVersion(wcsDatabase& database);
+VersionCheckResult CheckDatabaseVersion(wcsDatabase& database);
+// Runs the schema pass on the database and writes the program's version.
+void RebuildDatabaseCommand(wcsDatabase& database);

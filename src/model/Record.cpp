@@ -1,0 +1,104 @@
+#include "model/Record.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "db/SqlText.h"
+#include "db/wcsDatabase.h"
+
+int DeclareTable(wcsDatabase& database, const TableSchema& schema) {
+  database.CreateTable(schema.table);
+  for (const ColumnSchema& column : schema.columns) {
+    database.AddColumn(schema.table, column.name,
+                       column.type == ColumnType::kDecimal ? "decimal" : "varchar", 80,
+                       column.type == ColumnType::kDecimal ? 0 : column.length, 0, 0, 0, 0, 0, "");
+  }
+  for (const IndexSchema& index : schema.indexes) {
+    database.CreateIndex(schema.table, index.column, index.unique ? 1 : 0);
+  }
+  return 1;
+}
+
+namespace record {
+
+std::string FormatDecimal(double value, int decimals) {
+  if (!std::isfinite(value)) value = 0;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string text = buffer;
+  // Never write "-0.00".
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+  return text;
+}
+
+int CreateRecordset(wcsDatabase& db, int& handle) { return db.RecordsetCreate(handle); }
+
+bool OpenFiltered(wcsDatabase& db, int handle, const std::string& table,
+                  const std::vector<std::pair<std::string, std::string>>& equals,
+                  const std::string& sortColumn, bool ascending) {
+  for (const auto& [column, value] : equals) db.RecordsetAddFilterColumn(handle, column, "=", value);
+  if (!db.RecordsetOpen(handle, table, sortColumn, ascending ? 1 : 0)) return false;
+  return db.RecordsetMoveFirst(handle) != 0;
+}
+
+void CloseRecordset(wcsDatabase& db, int handle) { db.RecordsetClose(handle); }
+
+bool ReadText(wcsDatabase& db, int handle, const std::string& column, std::string& out) {
+  return db.RecordsetGetValue(handle, column, out) != 0;
+}
+
+bool ReadDouble(wcsDatabase& db, int handle, const std::string& column, double& out) {
+  return db.RecordsetGetDouble(handle, column, out) != 0;
+}
+
+bool ReadInteger(wcsDatabase& db, int handle, const std::string& column, int& out) {
+  return db.RecordsetGetInteger(handle, column, out) != 0;
+}
+
+bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
+             std::string& nativeId, const std::vector<std::pair<std::string, std::string>>& values,
+             std::string& message) {
+  int handle = 0;
+  if (!db.RecordsetCreate(handle)) {
+    db.GetLastError(message);
+    return false;
+  }
+  bool saved = false;
+  if (wcsuid.empty()) {
+    if (db.RecordsetOpenForInsert(handle, table) && db.RecordsetAddNew(handle)) {
+      for (const auto& [column, value] : values) db.RecordsetSetValue(handle, column, value);
+      std::string key, id;
+      if (db.RecordsetUpdate(handle, key, id)) {
+        wcsuid = key;
+        nativeId = id;
+        saved = true;
+      }
+    }
+    if (!saved) db.GetLastError(message);
+  } else {
+    db.RecordsetAddFilterColumn(handle, "wcsuid", "=", wcsuid);
+    if (db.RecordsetOpen(handle, table, "", 1) && db.RecordsetMoveFirst(handle)) {
+      for (const auto& [column, value] : values) db.RecordsetSetValue(handle, column, value);
+      std::string key, id;
+      saved = db.RecordsetUpdate(handle, key, id) != 0;
+      if (!saved) db.GetLastError(message);
+    }
+    // A row deleted meanwhile: nothing is written and there is no message.
+  }
+  db.RecordsetClose(handle);
+  return saved;
+}
+
+int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
+              const std::string& wcsuid) {
+  if (wcsuid.empty()) return 0;
+  if (deletion == Deletion::kSoft) {
+    return db.ExecuteSQL("UPDATE " + table + " SET isactive='N' WHERE wcsuid=" + sql::Quote(wcsuid));
+  }
+  if (deletion == Deletion::kHard) {
+    return db.ExecuteSQL("DELETE FROM " + table + " WHERE wcsuid=" + sql::Quote(wcsuid));
+  }
+  return 0;
+}
+
+}  // namespace record

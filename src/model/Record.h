@@ -1,0 +1,215 @@
+// The record model. Each entity is a plain struct (wcsuid, NativeID and one
+// field per declared column) plus a table descriptor listing its columns in
+// declaration order, its indexes, its deletion kind and its validation. The
+// common operations (declare, clear, load, save, delete) are written once
+// here over the descriptors.
+//
+// A cleared record is a value-initialised struct: the struct's member
+// initialisers hold the defaults a cleared record has.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "db/wcsDatabase.h"
+
+enum class ColumnType { kVarchar, kDecimal };
+enum class Deletion { kNone, kSoft, kHard };
+
+// What the schema needs to know about a column.
+struct ColumnSchema {
+  std::string name;
+  ColumnType type;
+  int length;  // varchar only; 0 for decimals
+};
+
+struct IndexSchema {
+  std::string column;
+  bool unique = false;
+};
+
+// The table as the schema pass declares it.
+struct TableSchema {
+  std::string table;
+  std::vector<ColumnSchema> columns;
+  std::vector<IndexSchema> indexes;
+  Deletion deletion = Deletion::kNone;
+};
+
+// Creates the table, adds each column in order and creates the indexes.
+// Failures (a table or column that exists already) are absorbed.
+int DeclareTable(wcsDatabase& database, const TableSchema& schema);
+
+template <class T>
+struct ColumnBinding {
+  // A text column, a decimal held as a double (written with `decimals`
+  // places) or a decimal held as an integer.
+  std::variant<std::string T::*, double T::*, int T::*> member;
+  int decimals = 2;
+};
+
+template <class T>
+struct TableDescriptor : TableSchema {
+  std::vector<ColumnBinding<T>> bindings;  // parallel to `columns`
+  // The table's own rules; false with the message of the first failed rule.
+  std::function<bool(wcsDatabase&, const T&, std::string&)> validate;
+
+  TableDescriptor& Varchar(const std::string& name, int length, std::string T::*member) {
+    columns.push_back({name, ColumnType::kVarchar, length});
+    bindings.push_back({member, 0});
+    return *this;
+  }
+  TableDescriptor& Decimal(const std::string& name, double T::*member, int decimals = 2) {
+    columns.push_back({name, ColumnType::kDecimal, 0});
+    bindings.push_back({member, decimals});
+    return *this;
+  }
+  TableDescriptor& Decimal(const std::string& name, int T::*member) {
+    columns.push_back({name, ColumnType::kDecimal, 0});
+    bindings.push_back({member, 0});
+    return *this;
+  }
+  TableDescriptor& Index(const std::string& column, bool unique = false) {
+    indexes.push_back({column, unique});
+    return *this;
+  }
+};
+
+namespace record {
+
+// Fixed-point text with the given number of decimals ("12.50").
+std::string FormatDecimal(double value, int decimals = 2);
+
+// The text a column of the record is written as.
+template <class T>
+std::string ValueText(const T& r, const ColumnBinding<T>& binding) {
+  if (auto p = std::get_if<std::string T::*>(&binding.member)) return r.**p;
+  if (auto p = std::get_if<double T::*>(&binding.member)) {
+    return FormatDecimal(r.**p, binding.decimals);
+  }
+  return std::to_string(r.*std::get<int T::*>(binding.member));
+}
+
+// Reads a column of the current row of an open recordset into the record.
+template <class T>
+void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
+                const ColumnBinding<T>& binding);
+
+// Shared non-template parts (defined in Record.cpp).
+int CreateRecordset(wcsDatabase& db, int& handle);
+// Opens the live rows whose columns equal the values and moves to the first;
+// false when none is found.
+bool OpenFiltered(wcsDatabase& db, int handle, const std::string& table,
+                  const std::vector<std::pair<std::string, std::string>>& equals,
+                  const std::string& sortColumn = {}, bool ascending = true);
+bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
+             std::string& nativeId, const std::vector<std::pair<std::string, std::string>>& values,
+             std::string& message);
+int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
+              const std::string& wcsuid);
+bool ReadText(wcsDatabase& db, int handle, const std::string& column, std::string& out);
+bool ReadDouble(wcsDatabase& db, int handle, const std::string& column, double& out);
+bool ReadInteger(wcsDatabase& db, int handle, const std::string& column, int& out);
+void CloseRecordset(wcsDatabase& db, int handle);
+
+template <class T>
+void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
+                const ColumnBinding<T>& binding) {
+  if (auto p = std::get_if<std::string T::*>(&binding.member)) {
+    ReadText(db, handle, column, r.**p);
+  } else if (auto p = std::get_if<double T::*>(&binding.member)) {
+    ReadDouble(db, handle, column, r.**p);
+  } else {
+    ReadInteger(db, handle, column, r.*std::get<int T::*>(binding.member));
+  }
+}
+
+template <class T>
+void Clear(T& r) {
+  r = T{};
+}
+
+// Clear, then wcsuid, NativeID and every declared column of the current row.
+template <class T>
+int LoadFromRecordset(wcsDatabase& db, T& r, int handle) {
+  Clear(r);
+  ReadText(db, handle, "wcsuid", r.wcsuid);
+  ReadText(db, handle, "NativeID", r.NativeID);
+  const TableDescriptor<T>& d = T::Descriptor();
+  for (size_t i = 0; i < d.columns.size(); ++i) ReadColumn(db, handle, d.columns[i].name, r, d.bindings[i]);
+  return 1;
+}
+
+// The first live row (oldest change first) whose columns equal the values.
+template <class T>
+int LoadWhere(wcsDatabase& db, T& r, const std::vector<std::pair<std::string, std::string>>& equals) {
+  Clear(r);
+  int handle = 0;
+  if (!CreateRecordset(db, handle)) return 0;
+  int found = 0;
+  if (OpenFiltered(db, handle, T::Descriptor().table, equals)) {
+    LoadFromRecordset(db, r, handle);
+    found = 1;
+  }
+  CloseRecordset(db, handle);
+  return found;
+}
+
+template <class T>
+int LoadBy(wcsDatabase& db, T& r, const std::string& column, const std::string& value) {
+  return LoadWhere(db, r, {{column, value}});
+}
+
+template <class T>
+int LoadByWcsuid(wcsDatabase& db, T& r, const std::string& key) {
+  return LoadBy(db, r, "wcsuid", key);
+}
+
+// Validates, then inserts a new record or updates the existing row. On
+// failure `message` holds the reason (empty when the row was gone).
+template <class T>
+int Save(wcsDatabase& db, T& r, std::string& message) {
+  const TableDescriptor<T>& d = T::Descriptor();
+  if (d.validate && !d.validate(db, r, message)) return 0;
+  std::vector<std::pair<std::string, std::string>> values;
+  values.reserve(d.columns.size());
+  for (size_t i = 0; i < d.columns.size(); ++i) {
+    values.emplace_back(d.columns[i].name, ValueText(r, d.bindings[i]));
+  }
+  return SaveRow(db, d.table, r.wcsuid, r.NativeID, values, message) ? 1 : 0;
+}
+
+// Soft or hard deletion by key, as the table's descriptor says.
+template <class T>
+int Delete(wcsDatabase& db, const std::string& key) {
+  const TableDescriptor<T>& d = T::Descriptor();
+  return DeleteRow(db, d.table, d.deletion, key);
+}
+
+template <class T>
+int Declare(wcsDatabase& db) {
+  return DeclareTable(db, T::Descriptor());
+}
+
+// Every live row of the table in order of last change, oldest first, or
+// ordered by `sortColumn`.
+template <class T>
+std::vector<T> LoadAll(wcsDatabase& db,
+                       const std::vector<std::pair<std::string, std::string>>& equals = {},
+                       const std::string& sortColumn = {}, bool ascending = true) {
+  std::vector<T> rows;
+  int handle = 0;
+  if (!CreateRecordset(db, handle)) return rows;
+  if (OpenFiltered(db, handle, T::Descriptor().table, equals, sortColumn, ascending)) {
+    do {
+      rows.emplace_back();
+      LoadFromRecordset(db, rows.back(), handle);
+    } while (db.RecordsetMoveNext(handle));
+  }
+  CloseRecordset(db, handle);
+  return rows;
+}
+
+}  // namespace record
