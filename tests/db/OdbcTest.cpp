@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "support/TestSupport.h"
@@ -54,6 +56,62 @@ TEST_F(OdbcTest, StatementsCursorsAndTransactions) {
   EXPECT_NE(Error().find("no such table: Nowhere"), std::string::npos) << Error();
   EXPECT_EQ(db.Close(), 1);
   EXPECT_EQ(db.IsOpen(), 0);
+}
+
+TEST_F(OdbcTest, CatalogueAndRecordsThroughTheDriverManager) {
+  ASSERT_EQ(db.CreateTable("Item"), 1) << Error();
+  ASSERT_EQ(db.AddColumn("Item", "Name", "varchar", 80, 30, 0, 0, 0, 0, 0, ""), 1) << Error();
+  auto tables = db.ListTables();
+  EXPECT_NE(std::find(tables.begin(), tables.end(), "Item"), tables.end());
+  auto columns = db.ListColumns("Item");
+  ASSERT_EQ(columns.size(), 9u);
+  EXPECT_EQ(columns[0].name, "NativeID");
+  EXPECT_EQ(columns[8].name, "Name");
+  EXPECT_EQ(columns[8].type, "NVARCHAR(30)");
+
+  // SQLite cannot number rows of a server identity column, so the record
+  // round trip uses a table in SQLite's own terms.
+  ASSERT_EQ(db.ExecuteSQL("CREATE TABLE Tag(NativeID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
+                          "wcsuid VARCHAR(40), lastupdatedate VARCHAR(20), lastupdatetime "
+                          "VARCHAR(20), updatedatetime VARCHAR(17), locationid VARCHAR(20), "
+                          "isactive VARCHAR(1), CreatedDate VARCHAR(10), Name varchar(30))"),
+            1);
+  std::string key, id;
+  ASSERT_EQ(db.InsertRecord("Tag", {{"Name", "O'Hara"}}, key, id), 1) << Error();
+  EXPECT_EQ(id, "1");
+  int h = 0;
+  db.RecordsetCreate(h);
+  db.RecordsetAddFilterColumn(h, "Name", "startsWith", "o'h");
+  ASSERT_EQ(db.RecordsetOpen(h, "Tag", "", 1), 1) << Error();
+  long long count = 0;
+  db.RecordsetGetCount(h, count);
+  EXPECT_EQ(count, 1);
+  db.RecordsetClose(h);
+  // Pages are read with the server's OFFSET ... FETCH clause, which SQLite
+  // does not speak; single records come through the cursor.
+  std::vector<wcsColumnValue> pairs{{"Name", ""}};
+  ASSERT_EQ(db.LoadRecord("Tag", key, pairs), 1) << Error();
+  EXPECT_EQ(pairs[0].value, "O'Hara");
+}
+
+TEST(Odbc, OpenBuildsTheServerConnectionText) {
+  // The SQLite driver ignores Server, Uid and Pwd, so the whole server path
+  // of Open runs against a file.
+  IsolatedOdbcConfig odbc;
+  TempFolder folder;
+  wcsDatabase db;
+  db.SetType(kDatabaseODBC);
+  std::string file = folder.File("server.db");
+  ASSERT_EQ(db.Open(file, "SQLite3", "127.0.0.1", 1433, "ann", "secret", 0), 1);
+  EXPECT_EQ(db.GetDatabaseName(), file);
+  EXPECT_EQ(db.GetLengthFunction(), "LEN");
+  // The company tables come with the open, in the server's types.
+  auto columns = db.ListColumns("BusinessProfile");
+  ASSERT_EQ(columns.size(), 19u);
+  EXPECT_EQ(columns[1].type, "NCHAR(40)");
+  EXPECT_EQ(columns[9].name, "companyname");
+  db.Close();
+  ASSERT_EQ(db.Open(file, "SQLite3", "127.0.0.1", 0, "", "", 1), 1);
 }
 
 TEST(Odbc, AnUnknownDriverGivesTheDriverManagersMessage) {
