@@ -28,6 +28,8 @@ enum class wcsKind {
   kButton,
   kTextField,
   kCheckBox,
+  kComboBox,
+  kListView,
   kFrame,
   kDialog,
 };

@@ -21,6 +21,9 @@ class wcsPanel : public wcsComponent {
   // Centre the content instead of filling the room.
   bool IsCentered() const { return centered_; }
   void SetCentered(bool centered) { centered_ = centered; }
+  // Content taller than the room scrolls.
+  bool IsScrollable() const { return scrollable_; }
+  void SetScrollable(bool scrollable) { scrollable_ = scrollable; }
   // A heading drawn around the panel's content ("CUSTOMER SEARCH").
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title) { title_ = title; }
@@ -29,6 +32,7 @@ class wcsPanel : public wcsComponent {
   wcsLayout layout_;
   int columns_ = 2;
   bool centered_ = false;
+  bool scrollable_ = false;
   std::string title_;
 };
 

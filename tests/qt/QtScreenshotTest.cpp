@@ -8,7 +8,11 @@
 
 #include "app/App_Software.h"
 #include "app/TessaroMainFrame.h"
+#include "app/RecordMaintenanceDialog.h"
 #include "app/Theme.h"
+#include "db/wcsDatabase.h"
+#include "model/SettingsTables.h"
+#include "model/UpgradeSchema.h"
 #include "app/wcsApplication.h"
 #include "support/TestSupport.h"
 #include "ui/qt/QtToolkit.h"
@@ -61,6 +65,22 @@ TEST(QtBackend, TheMainFrameRealizesAndCanBePhotographed) {
   }
   EXPECT_TRUE(varied);
   EXPECT_EQ(frame.Peer(), nullptr);  // taken down again
+}
+
+TEST(QtBackend, TheMaintenanceScreenRealizes) {
+  TempFolder folder;
+  wcsDatabase db;
+  ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+  UpgradeSchema(db);
+  MaintenanceSpec spec;
+  spec.title = "Floor Layout";
+  spec.recordName = "Table";
+  spec.listColumns = {"Name", "Status"};
+  spec.searchColumn = "Name";
+  RecordMaintenanceDialog dialog(db, spec, std::make_unique<RecordAdapterFor<FloorLayoutItem>>());
+  std::string png = std::filesystem::current_path().string() + "/maintenance.png";
+  ASSERT_TRUE(Toolkit().Capture(dialog, png));
+  EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
 }
 
 TEST(QtBackend, ADialogTracksItsComponents) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/wcsListView.h"
 #include "ui/wcsToolkit.h"
 #include "ui/wcsWindow.h"
 
@@ -30,6 +31,14 @@ class HeadlessScreen {
   bool PressEnter(const std::string& fieldLabel);
   bool SetChecked(const std::string& checkBoxText, bool checked);
   std::string FieldText(const std::string& fieldLabel);
+  // Chooses an entry of the drop-down with this label.
+  bool Choose(const std::string& comboLabel, const std::string& choice);
+  std::string ChosenText(const std::string& comboLabel);
+  // Picks (or, with `activate`, double-clicks) the first row of a showing
+  // list that has a cell with exactly this text.
+  bool PickRow(const std::string& cellText, bool activate = false);
+  // The rows of the first showing list (or the one with this name).
+  std::vector<std::vector<std::string>> ListRows(const std::string& listName = {});
   // True when a showing label, button or check box has exactly this text.
   bool Shows(const std::string& text);
   // Every showing label text, in tree order.
@@ -37,6 +46,8 @@ class HeadlessScreen {
 
   wcsButton* FindButton(const std::string& text);
   wcsTextField* FindField(const std::string& label);
+  wcsComboBox* FindCombo(const std::string& label);
+  wcsListView* FindList(const std::string& name = {});
 
  private:
   HeadlessToolkit& toolkit_;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -17,9 +20,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "ui/qt/QtTheme.h"
+#include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
 
 namespace {
@@ -66,6 +71,8 @@ class QtPeer : public wcsComponentPeer {
   QWidget* Widget() const { return widget_; }
   QLineEdit* edit = nullptr;
   QLabel* fieldLabel = nullptr;
+  QComboBox* combo = nullptr;
+  QWidget* content = nullptr;  // the inner widget of a scrolling panel
 
   void Sync() {
     if (!widget_) return;
@@ -88,6 +95,28 @@ class QtPeer : public wcsComponentPeer {
         static_cast<QCheckBox*>(widget_.data())
             ->setChecked(static_cast<wcsCheckBox&>(component_).IsChecked());
         break;
+      case wcsKind::kComboBox:
+        if (combo) {
+          auto& box = static_cast<wcsComboBox&>(component_);
+          QSignalBlocker block(combo);
+          if (combo->count() != static_cast<int>(box.Choices().size())) {
+            combo->clear();
+            for (const auto& c : box.Choices()) combo->addItem(Q(c));
+          }
+          combo->setCurrentIndex(box.Selected());
+        }
+        break;
+      case wcsKind::kListView: {
+        auto& list = static_cast<wcsListView&>(component_);
+        auto* table = static_cast<QTableWidget*>(widget_.data());
+        QSignalBlocker block(table);
+        if (table->selectionModel() && list.Selected() >= 0) {
+          table->selectRow(list.Selected());
+        } else {
+          table->clearSelection();
+        }
+        break;
+      }
       case wcsKind::kFrame:
       case wcsKind::kDialog: {
         auto& window = static_cast<wcsWindowBase&>(component_);
@@ -105,7 +134,14 @@ class QtPeer : public wcsComponentPeer {
   void Changed(wcsComponent& component, wcsChange change) override {
     if (!widget_) return;
     if (change == wcsChange::kStructure) {
-      Rebuild();
+      if (component.Kind() == wcsKind::kListView) {
+        FillTable();
+      } else if (component.Kind() == wcsKind::kComboBox) {
+        if (combo) combo->clear();
+        Sync();
+      } else {
+        Rebuild();
+      }
     } else if (change == wcsChange::kClosed) {
       if (component.Kind() == wcsKind::kDialog) {
         auto* dialog = static_cast<QDialog*>(widget_.data());
@@ -121,7 +157,23 @@ class QtPeer : public wcsComponentPeer {
   void Detach(wcsComponent& component) override {
     if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
     if (edit) QObject::disconnect(edit, nullptr, nullptr, nullptr);
+    if (combo) QObject::disconnect(combo, nullptr, nullptr, nullptr);
     toolkit_.ForgetPeer(component);
+  }
+
+  void FillTable() {
+    auto& list = static_cast<wcsListView&>(component_);
+    auto* table = static_cast<QTableWidget*>(widget_.data());
+    QSignalBlocker block(table);
+    table->clearContents();
+    table->setRowCount(static_cast<int>(list.Rows().size()));
+    for (int r = 0; r < table->rowCount(); ++r) {
+      const auto& row = list.Rows()[r];
+      for (int c = 0; c < table->columnCount() && c < static_cast<int>(row.size()); ++c) {
+        table->setItem(r, c, new QTableWidgetItem(Q(row[c])));
+      }
+    }
+    Sync();
   }
 
   // Children were added or removed: build the child widgets again.
@@ -160,6 +212,7 @@ class QtPeer : public wcsComponentPeer {
 
   QWidget* ContentWidget() const {
     if (!widget_) return nullptr;
+    if (content) return content;
     if (component_.Kind() == wcsKind::kFrame) {
       return static_cast<QMainWindow*>(widget_.data())->centralWidget();
     }
@@ -209,6 +262,7 @@ void QtToolkit::Unrealize(wcsComponent& component) {
   if (it == peers_.end()) return;
   if (QWidget* w = it->second->Widget()) QObject::disconnect(w, nullptr, nullptr, nullptr);
   if (it->second->edit) QObject::disconnect(it->second->edit, nullptr, nullptr, nullptr);
+  if (it->second->combo) QObject::disconnect(it->second->combo, nullptr, nullptr, nullptr);
   component.SetPeer(nullptr);
   peers_.erase(it);
 }
@@ -270,12 +324,64 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
       widget = w;
       break;
     }
+    case wcsKind::kComboBox: {
+      auto& box = static_cast<wcsComboBox&>(component);
+      auto* w = new QWidget(parent);
+      auto* row = new QHBoxLayout(w);
+      row->setContentsMargins(0, 0, 0, 0);
+      auto* caption = new QLabel(Q(box.Label()), w);
+      caption->setMinimumWidth(140);
+      auto* combo = new QComboBox(w);
+      combo->setAccessibleName(Q(box.Label()));
+      combo->setMinimumHeight(34);
+      row->addWidget(caption);
+      row->addWidget(combo, 1);
+      QObject::connect(combo, QOverload<int>::of(&QComboBox::activated),
+                       [&box](int index) { box.SelectFromUser(index); });
+      widget = w;
+      peer = MakePeer(component, widget);
+      peer->combo = combo;
+      break;
+    }
+    case wcsKind::kListView: {
+      auto& list = static_cast<wcsListView&>(component);
+      auto* table = new QTableWidget(parent);
+      table->setColumnCount(static_cast<int>(list.Headers().size()));
+      QStringList headers;
+      for (const auto& h : list.Headers()) headers << Q(h);
+      table->setHorizontalHeaderLabels(headers);
+      table->horizontalHeader()->setStretchLastSection(true);
+      table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+      table->verticalHeader()->setVisible(false);
+      table->verticalHeader()->setDefaultSectionSize(36);
+      table->setSelectionBehavior(QAbstractItemView::SelectRows);
+      table->setSelectionMode(QAbstractItemView::SingleSelection);
+      table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      QObject::connect(table, &QTableWidget::cellClicked,
+                       [&list](int row, int) { list.SelectFromUser(row); });
+      QObject::connect(table, &QTableWidget::cellDoubleClicked,
+                       [&list](int row, int) { list.Activate(row); });
+      widget = table;
+      peer = MakePeer(component, widget);
+      peer->FillTable();
+      break;
+    }
     case wcsKind::kPanel: {
       auto& panel = static_cast<wcsPanel&>(component);
       QWidget* w = panel.Title().empty() ? new QWidget(parent)
                                          : new QGroupBox(Q(panel.Title()), parent);
       LayoutFor(component, w);
-      widget = w;
+      if (panel.IsScrollable()) {
+        auto* scroll = new QScrollArea(parent);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(w);
+        widget = scroll;
+        peer = MakePeer(component, scroll);
+        peer->content = w;
+      } else {
+        widget = w;
+      }
       break;
     }
     case wcsKind::kStackPanel: {

@@ -1,0 +1,84 @@
+// A record of any entity seen through its descriptor, column by column as
+// text, so that one maintenance screen can edit every table.
+#pragma once
+
+#include <string>
+
+#include "model/Record.h"
+#include "platform/Text.h"
+
+class RecordAdapter {
+ public:
+  virtual ~RecordAdapter() = default;
+  virtual const TableSchema& Schema() const = 0;
+  virtual void Clear() = 0;
+  virtual bool Load(wcsDatabase& db, const std::string& key) = 0;
+  virtual bool Save(wcsDatabase& db, std::string& message) = 0;
+  virtual int Delete(wcsDatabase& db) = 0;
+  virtual std::string Key() const = 0;
+  virtual std::string Get(const std::string& column) const = 0;
+  virtual void Set(const std::string& column, const std::string& value) = 0;
+  // Entities with a login take a new password through here; false for others.
+  virtual bool SetPassword(const std::string& plain) { return false; }
+};
+
+template <class T>
+class RecordAdapterFor : public RecordAdapter {
+ public:
+  const TableSchema& Schema() const override { return T::Descriptor(); }
+  void Clear() override { record::Clear(record_); }
+  bool Load(wcsDatabase& db, const std::string& key) override {
+    return record::LoadByWcsuid(db, record_, key) != 0;
+  }
+  // An entity with its own save rules offers a static Save of the same shape.
+  bool Save(wcsDatabase& db, std::string& message) override {
+    if constexpr (requires { T::Save(db, record_, message); }) {
+      return T::Save(db, record_, message) != 0;
+    } else {
+      return record::Save(db, record_, message) != 0;
+    }
+  }
+  int Delete(wcsDatabase& db) override {
+    if constexpr (requires { T::Delete(db, record_.wcsuid); }) {
+      return T::Delete(db, record_.wcsuid);
+    } else {
+      return record::Delete<T>(db, record_.wcsuid);
+    }
+  }
+  std::string Key() const override { return record_.wcsuid; }
+  std::string Get(const std::string& column) const override {
+    const ColumnBinding<T>* binding = Find(column);
+    return binding ? record::ValueText(record_, *binding) : std::string();
+  }
+  void Set(const std::string& column, const std::string& value) override {
+    const ColumnBinding<T>* binding = Find(column);
+    if (!binding) return;
+    if (auto p = std::get_if<std::string T::*>(&binding->member)) {
+      record_.**p = value;
+    } else if (auto p = std::get_if<double T::*>(&binding->member)) {
+      record_.**p = text::ToDouble(value);
+    } else {
+      record_.*std::get<int T::*>(binding->member) =
+          static_cast<int>(text::ToInteger(value, static_cast<long long>(text::ToDouble(value))));
+    }
+  }
+  bool SetPassword(const std::string& plain) override {
+    if constexpr (requires { record_.SetPassword(plain); }) {
+      record_.SetPassword(plain);
+      return true;
+    } else {
+      return false;
+    }
+  }
+  T& Record() { return record_; }
+
+ private:
+  const ColumnBinding<T>* Find(const std::string& column) const {
+    const TableDescriptor<T>& d = T::Descriptor();
+    for (size_t i = 0; i < d.columns.size(); ++i) {
+      if (text::EqualsNoCase(d.columns[i].name, column)) return &d.bindings[i];
+    }
+    return nullptr;
+  }
+  T record_{};
+};

@@ -1,0 +1,360 @@
+#include "app/RecordMaintenanceDialog.h"
+
+#include <cctype>
+
+#include "db/wcsDatabase.h"
+#include "model/UpgradeSchema.h"
+#include "ui/wcsToolkit.h"
+
+namespace {
+
+constexpr int kListLimit = 500;
+constexpr int kReferenceLimit = 1000;
+
+const TableSchema* DeclaredTable(const std::string& name) {
+  for (const TableSchema* table : DeclaredTables()) {
+    if (text::EqualsNoCase(table->table, name)) return table;
+  }
+  return nullptr;
+}
+
+bool HasColumn(const TableSchema& table, const std::string& column) {
+  for (const ColumnSchema& c : table.columns) {
+    if (text::EqualsNoCase(c.name, column)) return true;
+  }
+  return false;
+}
+
+// The columns that name a row of a table for a person choosing one.
+std::vector<std::string> DisplayColumns(const TableSchema& schema) {
+  for (const char* candidate : {"Name", "CarrierName", "CompanyName", "Description", "Sku"}) {
+    if (HasColumn(schema, candidate)) return {candidate};
+  }
+  if (HasColumn(schema, "FirstName") && HasColumn(schema, "LastName")) {
+    return {"FirstName", "LastName"};
+  }
+  return {};
+}
+
+// The table a reference column points at, or empty. Tables without a name to
+// show (orders, for one) are edited as plain text.
+std::string ReferencedTable(const ColumnSchema& column) {
+  const std::string& name = column.name;
+  if (column.type != ColumnType::kVarchar || column.length != 40 || name.size() < 3 ||
+      name.compare(name.size() - 2, 2, "ID") != 0) {
+    return {};
+  }
+  if (name == "ManagerID" || name == "ScheduleeID" || name == "ClockedInEmployeeID") return "Employee";
+  std::string base = name.substr(0, name.size() - 2);
+  const TableSchema* table = DeclaredTable(base);
+  return table && !DisplayColumns(*table).empty() ? base : std::string();
+}
+
+// Reads the live rows of a table through a recordset: key and the values of
+// the requested columns.
+std::vector<std::vector<std::string>> ReadRows(wcsDatabase& db, const std::string& table,
+                                               const std::vector<std::string>& columns,
+                                               const std::string& searchColumn,
+                                               const std::string& search, int limit) {
+  std::vector<std::vector<std::string>> rows;
+  int handle = 0;
+  if (!db.RecordsetCreate(handle)) return rows;
+  if (!search.empty() && !searchColumn.empty()) {
+    db.RecordsetAddFilterColumn(handle, searchColumn, "contains", search);
+  }
+  if (db.RecordsetOpen(handle, table, searchColumn, 1) && db.RecordsetMoveFirst(handle)) {
+    do {
+      std::vector<std::string> row;
+      std::string value;
+      db.RecordsetGetValue(handle, "wcsuid", value);
+      row.push_back(value);
+      for (const std::string& column : columns) {
+        value.clear();
+        db.RecordsetGetValue(handle, column, value);
+        row.push_back(value);
+      }
+      rows.push_back(std::move(row));
+    } while (static_cast<int>(rows.size()) < limit && db.RecordsetMoveNext(handle));
+  }
+  db.RecordsetClose(handle);
+  return rows;
+}
+
+}  // namespace
+
+std::string LabelForColumn(const std::string& column) {
+  std::string name = column;
+  if (name.size() > 2 && name.compare(name.size() - 2, 2, "ID") == 0) name.resize(name.size() - 2);
+  std::string label;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    bool upper = std::isupper(static_cast<unsigned char>(c));
+    bool digit = std::isdigit(static_cast<unsigned char>(c));
+    if (i > 0 && !label.empty() && label.back() != ' ') {
+      char prev = name[i - 1];
+      bool prevLower = std::islower(static_cast<unsigned char>(prev));
+      bool prevDigit = std::isdigit(static_cast<unsigned char>(prev));
+      bool nextLower = i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
+      bool prevUpper = std::isupper(static_cast<unsigned char>(prev));
+      if ((upper && (prevLower || prevDigit || (prevUpper && nextLower))) || (digit && !prevDigit)) {
+        label += ' ';
+      }
+    }
+    label += c;
+  }
+  return label;
+}
+
+std::vector<std::pair<std::string, std::string>> ReferenceChoices(wcsDatabase& db,
+                                                                  const std::string& table) {
+  std::vector<std::pair<std::string, std::string>> choices;
+  const TableSchema* schema = DeclaredTable(table);
+  std::vector<std::string> shown = schema ? DisplayColumns(*schema) : std::vector<std::string>{};
+  std::string sort = shown.empty() ? std::string() : shown.front();
+  for (auto& row : ReadRows(db, table, shown, sort, "", kReferenceLimit)) {
+    std::string text;
+    for (size_t i = 1; i < row.size(); ++i) {
+      if (!row[i].empty()) text += (text.empty() ? "" : " ") + row[i];
+    }
+    choices.emplace_back(row[0], text.empty() ? row[0] : text);
+  }
+  return choices;
+}
+
+RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceSpec spec,
+                                                 std::unique_ptr<RecordAdapter> record)
+    : wcsDialog(spec.title), db_(db), spec_(std::move(spec)), record_(std::move(record)) {
+  SetPreferredSize(1000, 700);
+  auto* body = Add<wcsPanel>(wcsLayout::kHorizontal);
+  body->SetStretch(1);
+
+  auto* left = body->Add<wcsPanel>(wcsLayout::kVertical);
+  left->SetStretch(1);
+  search_ = left->Add<wcsTextField>("Search");
+  search_->SetOnEnter([this] { Search(); });
+  left->Add<wcsButton>("Find", [this] { Search(); }, "find.gif");
+  std::vector<std::string> headers;
+  for (const std::string& column : spec_.listColumns) headers.push_back(LabelForColumn(column));
+  list_ = left->Add<wcsListView>(headers, "Records");
+  list_->SetStretch(1);
+  list_->SetOnSelect([this](int row) {
+    if (row >= 0 && row < static_cast<int>(listKeys_.size())) Edit(listKeys_[row]);
+  });
+
+  auto* form = body->Add<wcsPanel>(wcsLayout::kGrid, "Form");
+  form->SetColumns(1);
+  form->SetScrollable(true);
+  form->SetStretch(2);
+  BuildForm(*form);
+
+  auto* bottom = Add<wcsPanel>(wcsLayout::kHorizontal);
+  status_ = bottom->Add<wcsLabel>("");
+  status_->SetStretch(1);
+  bottom->Add<wcsButton>("New", [this] { New(); }, "new.gif");
+  bottom->Add<wcsButton>("Save", [this] { Save(); }, "processed.gif");
+  auto* remove = bottom->Add<wcsButton>("Delete", [this] { DeleteCurrent(); }, "unprocessed.gif");
+  // Some tables keep every row (orders are voided, not deleted).
+  remove->SetEnabled(record_->Schema().deletion != Deletion::kNone);
+  bottom->Add<wcsButton>("Close", [this] { EndModal(wcsIDOK); });
+
+  record_->Clear();
+  ShowRecord();
+  Search();
+}
+
+void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
+  for (const ColumnSchema& column : record_->Schema().columns) {
+    Field field;
+    field.spec.column = column.name;
+    bool special = false;
+    for (const FieldSpec& s : spec_.fields) {
+      if (text::EqualsNoCase(s.column, column.name)) {
+        field.spec = s;
+        special = true;
+      }
+    }
+    if (!special) {
+      std::string referenced = ReferencedTable(column);
+      if (column.type == ColumnType::kVarchar && column.length == 1) {
+        field.spec.kind = FieldKind::kFlag;
+      } else if (!referenced.empty()) {
+        field.spec.kind = FieldKind::kReference;
+        field.spec.referenceTable = referenced;
+      }
+    }
+    if (field.spec.kind == FieldKind::kHidden) continue;
+    if (field.spec.label.empty()) field.spec.label = LabelForColumn(column.name);
+    switch (field.spec.kind) {
+      case FieldKind::kFlag:
+        field.flag = form.Add<wcsCheckBox>(field.spec.label);
+        break;
+      case FieldKind::kChoice: {
+        std::vector<std::string> choices{""};
+        choices.insert(choices.end(), field.spec.choices.begin(), field.spec.choices.end());
+        field.combo = form.Add<wcsComboBox>(field.spec.label, choices);
+        break;
+      }
+      case FieldKind::kReference: {
+        std::vector<std::string> texts{""};
+        field.keys.push_back("");
+        for (auto& [key, shown] : ReferenceChoices(db_, field.spec.referenceTable)) {
+          field.keys.push_back(key);
+          texts.push_back(shown);
+        }
+        field.combo = form.Add<wcsComboBox>(field.spec.label, texts);
+        break;
+      }
+      case FieldKind::kPassword:
+        field.text = form.Add<wcsTextField>(field.spec.label, "", true);
+        break;
+      default:
+        field.text = form.Add<wcsTextField>(field.spec.label);
+        break;
+    }
+    fields_.push_back(std::move(field));
+  }
+}
+
+void RecordMaintenanceDialog::ShowRecord() {
+  for (Field& field : fields_) {
+    std::string value = record_->Get(field.spec.column);
+    switch (field.spec.kind) {
+      case FieldKind::kFlag:
+        field.flag->SetChecked(text::EqualsNoCase(value, "Y"));
+        break;
+      case FieldKind::kChoice:
+        if (!field.combo->SelectText(value) && !value.empty()) {
+          // A stored value outside the list is kept and shown as it is.
+          auto choices = field.combo->Choices();
+          choices.push_back(value);
+          field.combo->SetChoices(choices);
+          field.combo->SelectText(value);
+        }
+        break;
+      case FieldKind::kReference: {
+        int index = 0;
+        for (size_t i = 0; i < field.keys.size(); ++i) {
+          if (field.keys[i] == value) index = static_cast<int>(i);
+        }
+        field.combo->Select(index);
+        break;
+      }
+      case FieldKind::kPassword:
+        field.text->SetText("");
+        break;
+      default:
+        field.text->SetText(value);
+        break;
+    }
+  }
+}
+
+void RecordMaintenanceDialog::ReadForm() {
+  for (Field& field : fields_) {
+    switch (field.spec.kind) {
+      case FieldKind::kFlag:
+        record_->Set(field.spec.column, field.flag->IsChecked() ? "Y" : "N");
+        break;
+      case FieldKind::kChoice:
+        record_->Set(field.spec.column, field.combo->SelectedText());
+        break;
+      case FieldKind::kReference: {
+        int index = field.combo->Selected();
+        record_->Set(field.spec.column,
+                     index >= 0 && index < static_cast<int>(field.keys.size()) ? field.keys[index]
+                                                                               : std::string());
+        break;
+      }
+      case FieldKind::kPassword:
+        if (!field.text->Text().empty()) record_->SetPassword(field.text->Text());
+        break;
+      default:
+        record_->Set(field.spec.column, field.text->Text());
+        break;
+    }
+  }
+}
+
+void RecordMaintenanceDialog::Search() {
+  auto rows = ReadRows(db_, record_->Schema().table, spec_.listColumns, spec_.searchColumn,
+                       search_->Text(), kListLimit);
+  listKeys_.clear();
+  std::vector<std::vector<std::string>> shown;
+  int selected = -1;
+  std::vector<bool> decimal;
+  for (const std::string& column : spec_.listColumns) {
+    bool isDecimal = false;
+    for (const ColumnSchema& c : record_->Schema().columns) {
+      if (text::EqualsNoCase(c.name, column)) isDecimal = c.type == ColumnType::kDecimal;
+    }
+    decimal.push_back(isDecimal);
+  }
+  for (auto& row : rows) {
+    if (row[0] == record_->Key()) selected = static_cast<int>(listKeys_.size());
+    listKeys_.push_back(row[0]);
+    std::vector<std::string> cells(row.begin() + 1, row.end());
+    for (size_t i = 0; i < cells.size() && i < decimal.size(); ++i) {
+      if (decimal[i]) cells[i] = record::FormatDecimal(text::ToDouble(cells[i]));
+    }
+    shown.push_back(std::move(cells));
+  }
+  list_->SetRows(std::move(shown));
+  if (selected >= 0) list_->Select(selected);
+}
+
+bool RecordMaintenanceDialog::Edit(const std::string& key) {
+  if (!record_->Load(db_, key)) {
+    wcsMessageBox("This " + spec_.recordName + " no longer exists", "Database Error", wcsMB_OK,
+                  wcsICON_ERROR, this);
+    record_->Clear();
+    ShowRecord();
+    Search();
+    return false;
+  }
+  ShowRecord();
+  status_->SetText("");
+  return true;
+}
+
+void RecordMaintenanceDialog::New() {
+  record_->Clear();
+  ShowRecord();
+  list_->Select(-1);
+  status_->SetText("New " + spec_.recordName);
+}
+
+bool RecordMaintenanceDialog::Save() {
+  ReadForm();
+  std::string message;
+  if (!record_->Save(db_, message)) {
+    if (message.empty()) message = "This " + spec_.recordName + " no longer exists";
+    wcsMessageBox(message, spec_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
+    return false;
+  }
+  // Show what was stored (masked, rounded or settled by the save).
+  std::string key = record_->Key();
+  record_->Load(db_, key);
+  ShowRecord();
+  Search();
+  status_->SetText(spec_.recordName + " saved");
+  return true;
+}
+
+bool RecordMaintenanceDialog::DeleteCurrent() {
+  if (record_->Key().empty()) return false;
+  if (wcsMessageBox("Are you sure you want to delete this " + spec_.recordName + "?",
+                    "Confirm Deletion", wcsMB_YESNO, wcsICON_QUESTION, this) != wcsIDYES) {
+    return false;
+  }
+  if (!record_->Delete(db_)) {
+    std::string error;
+    db_.GetLastError(error);
+    wcsMessageBox(error, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+    return false;
+  }
+  record_->Clear();
+  ShowRecord();
+  Search();
+  status_->SetText(spec_.recordName + " deleted");
+  return true;
+}

@@ -1,0 +1,80 @@
+// One maintenance screen for any table: a searchable list of the live rows
+// and a form with every column, with New, Save and Delete.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/RecordAdapter.h"
+#include "ui/wcsListView.h"
+#include "ui/wcsWindow.h"
+
+class wcsDatabase;
+
+enum class FieldKind { kText, kFlag, kChoice, kReference, kPassword, kHidden };
+
+struct FieldSpec {
+  std::string column;
+  std::string label;  // empty: made from the column name ("FirstName" → "First Name")
+  FieldKind kind = FieldKind::kText;
+  std::vector<std::string> choices;  // kChoice: the stored values offered
+  std::string referenceTable;        // kReference: the table whose key is stored
+};
+
+struct MaintenanceSpec {
+  std::string title;                      // the window title, e.g. "Customers"
+  std::string recordName;                 // one row, e.g. "Customer" (message titles)
+  std::vector<std::string> listColumns;   // columns shown in the list
+  std::string searchColumn;               // matched by the search text
+  std::vector<FieldSpec> fields;          // special fields; other columns get defaults
+};
+
+// "FirstName" → "First Name", "SMSCarrierID" → "SMS Carrier".
+std::string LabelForColumn(const std::string& column);
+// The text shown for a row of a referenced table, by key.
+std::vector<std::pair<std::string, std::string>> ReferenceChoices(wcsDatabase& db,
+                                                                  const std::string& table);
+
+class RecordMaintenanceDialog : public wcsDialog {
+ public:
+  RecordMaintenanceDialog(wcsDatabase& db, MaintenanceSpec spec,
+                          std::unique_ptr<RecordAdapter> record);
+
+  // Fills the list with the live rows matching the search text.
+  void Search();
+  // Loads a row into the form; false when it is gone.
+  bool Edit(const std::string& key);
+  void New();
+  bool Save();
+  bool DeleteCurrent();
+  RecordAdapter& Current() { return *record_; }
+
+ private:
+  struct Field {
+    FieldSpec spec;
+    wcsTextField* text = nullptr;
+    wcsCheckBox* flag = nullptr;
+    wcsComboBox* combo = nullptr;
+    std::vector<std::string> keys;  // kReference: the key of each choice
+  };
+  void BuildForm(wcsPanel& form);
+  void ShowRecord();
+  void ReadForm();
+
+  wcsDatabase& db_;
+  MaintenanceSpec spec_;
+  std::unique_ptr<RecordAdapter> record_;
+  std::vector<Field> fields_;
+  std::vector<std::string> listKeys_;
+  wcsTextField* search_ = nullptr;
+  wcsListView* list_ = nullptr;
+  wcsLabel* status_ = nullptr;
+};
+
+template <class T>
+int ShowMaintenance(wcsDatabase& db, MaintenanceSpec spec, wcsComponent* owner = nullptr) {
+  RecordMaintenanceDialog dialog(db, std::move(spec), std::make_unique<RecordAdapterFor<T>>());
+  return dialog.ShowModal(owner);
+}

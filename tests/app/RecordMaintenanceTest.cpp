@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "app/RecordMaintenanceDialog.h"
+#include "db/wcsDatabase.h"
+#include "model/Record.h"
+#include "model/SettingsTables.h"
+#include "model/UpgradeSchema.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// A small entity of the tests' own, with one column of every kind.
+struct Gadget {
+  std::string wcsuid, NativeID;
+  std::string Name;
+  std::string IsFragile = "N";
+  double Price = 0;
+  int Shelf = 0;
+  std::string Colour;
+  std::string FloorLayoutItemID;
+
+  static const TableDescriptor<Gadget>& Descriptor() {
+    static const TableDescriptor<Gadget> d = [] {
+      TableDescriptor<Gadget> t;
+      t.table = "Gadget";
+      t.deletion = Deletion::kSoft;
+      t.Varchar("Name", 40, &Gadget::Name)
+          .Varchar("IsFragile", 1, &Gadget::IsFragile)
+          .Decimal("Price", &Gadget::Price)
+          .Decimal("Shelf", &Gadget::Shelf)
+          .Varchar("Colour", 10, &Gadget::Colour)
+          .Varchar("FloorLayoutItemID", 40, &Gadget::FloorLayoutItemID);
+      t.validate = [](wcsDatabase&, const Gadget& g, std::string& message) {
+        if (g.Name.empty()) {
+          message = "Name is not set";
+          return false;
+        }
+        return true;
+      };
+      return t;
+    }();
+    return d;
+  }
+};
+
+class RecordMaintenanceTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+    UpgradeSchema(db);  // brings the floor layout to refer to
+    record::Declare<Gadget>(db);
+  }
+  MaintenanceSpec Spec() {
+    MaintenanceSpec spec;
+    spec.title = "Gadgets";
+    spec.recordName = "Gadget";
+    spec.listColumns = {"Name", "Price"};
+    spec.searchColumn = "Name";
+    spec.fields = {{"Colour", "", FieldKind::kChoice, {"Red", "Blue"}, ""}};
+    return spec;
+  }
+
+  TempFolder folder;
+  FixedClock clock{{2026, 12, 12, 11, 0, 0, 0}};
+  wcsDatabase db;
+};
+
+TEST_F(RecordMaintenanceTest, LabelsFromColumnNames) {
+  struct Case {
+    const char* column;
+    const char* label;
+  } cases[] = {{"FirstName", "First Name"},     {"SMSCarrierID", "SMS Carrier"},
+               {"IsServiceProduct", "Is Service Product"}, {"CustomField1Label", "Custom Field 1 Label"},
+               {"VATIncluded", "VAT Included"},  {"Sku", "Sku"}};
+  for (const Case& c : cases) EXPECT_EQ(LabelForColumn(c.column), c.label);
+}
+
+TEST_F(RecordMaintenanceTest, AManagerAddsEditsAndDeletesRows) {
+  toolkit.ExpectDialog("Gadgets", [](HeadlessScreen& screen) {
+    // A new row with the record's own validation first.
+    screen.Click("Save");
+    screen.Type("Name", "Clasp 'Deluxe'");
+    screen.Type("Price", "12.5");
+    screen.Type("Shelf", "3");
+    screen.SetChecked("Is Fragile", true);
+    screen.Choose("Colour", "Blue");
+    screen.Choose("Floor Layout Item", "7");
+    screen.Click("Save");
+    EXPECT_TRUE(screen.Shows("Gadget saved"));
+    EXPECT_EQ(screen.FieldText("Price"), "12.50");
+    screen.Click("New");
+    screen.Type("Name", "Chain");
+    screen.Click("Save");
+    EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{
+                                     {"Chain", "0.00"}, {"Clasp 'Deluxe'", "12.50"}}));
+    // Search narrows the list; picking a row loads it into the form.
+    screen.Type("Search", "clasp");
+    screen.Click("Find");
+    EXPECT_EQ(screen.ListRows().size(), 1u);
+    screen.PickRow("Clasp 'Deluxe'");
+    EXPECT_EQ(screen.FieldText("Name"), "Clasp 'Deluxe'");
+    EXPECT_EQ(screen.ChosenText("Colour"), "Blue");
+    EXPECT_EQ(screen.ChosenText("Floor Layout Item"), "7");
+    // Deleting asks first.
+    screen.Click("Delete");
+    screen.Click("Delete");
+    EXPECT_TRUE(screen.Shows("Gadget deleted"));
+    screen.Type("Search", "");
+    screen.Click("Find");
+    EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{{"Chain", "0.00"}}));
+    screen.Click("Close");
+  });
+  toolkit.AnswerMessage(wcsIDNO);
+  toolkit.AnswerMessage(wcsIDYES);
+  ShowMaintenance<Gadget>(db, Spec());
+
+  ASSERT_EQ(toolkit.Transcript().size(), 3u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Gadget");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "Name is not set");
+  EXPECT_EQ(toolkit.Transcript()[1].title, "Confirm Deletion");
+  EXPECT_EQ(toolkit.Transcript()[1].text, "Are you sure you want to delete this Gadget?");
+
+  // What the form saved, as stored.
+  auto all = record::LoadAll<Gadget>(db, {{"isActive", "N"}});
+  ASSERT_EQ(all.size(), 1u);
+  const Gadget& g = all[0];
+  EXPECT_EQ(g.Name, "Clasp 'Deluxe'");
+  EXPECT_DOUBLE_EQ(g.Price, 12.5);
+  EXPECT_EQ(g.Shelf, 3);
+  EXPECT_EQ(g.IsFragile, "Y");
+  EXPECT_EQ(g.Colour, "Blue");
+  FloorLayoutItem table7;
+  ASSERT_EQ(FloorLayoutItem::LoadByActionName(db, table7, "7"), 1);
+  EXPECT_EQ(g.FloorLayoutItemID, table7.wcsuid);
+}
+
+}  // namespace
