@@ -1,0 +1,66 @@
+// The home screen of the working day, one per edition: a caption with
+// today's date and the edition's command buttons.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/wcsWidgets.h"
+
+class wcsDatabase;
+
+// What a dashboard command does; the main screen supplies the actions.
+struct DashboardCommand {
+  std::string label;
+  std::string icon;
+};
+
+class IDashboard {
+ public:
+  virtual ~IDashboard() = default;
+  // The class name, e.g. "App_Dashboard_Jewelry".
+  virtual std::string Name() const = 0;
+  // The commands in the order shown.
+  virtual std::vector<DashboardCommand> Commands() const = 0;
+  // The tagline shown after the edition name, empty for dashboards with
+  // their own layout.
+  virtual std::string Tagline() const { return {}; }
+  // Builds the panel once; later calls return the same panel.
+  wcsPanel& Panel(const std::string& caption,
+                  const std::function<void(const std::string& command)>& run);
+  // Renews the date caption.
+  void SetCaption(const std::string& caption);
+
+ private:
+  std::unique_ptr<wcsPanel> panel_;
+  wcsLabel* caption_ = nullptr;
+};
+
+#define ZADO_DASHBOARD(ClassName)                                  \
+  class ClassName : public IDashboard {                            \
+   public:                                                         \
+    std::string Name() const override { return #ClassName; }       \
+    std::vector<DashboardCommand> Commands() const override;       \
+    std::string Tagline() const override;                          \
+  };
+
+ZADO_DASHBOARD(App_Dashboard_Pos)
+ZADO_DASHBOARD(App_Dashboard_Jewelry)
+ZADO_DASHBOARD(App_Dashboard_Restaurant)
+ZADO_DASHBOARD(App_Dashboard_Salon)
+ZADO_DASHBOARD(App_Dashboard_Gas)
+ZADO_DASHBOARD(App_Dashboard_Cellphone)
+ZADO_DASHBOARD(App_Dashboard_TitleRental)
+ZADO_DASHBOARD(App_Dashboard_Wholesale)
+
+#undef ZADO_DASHBOARD
+
+// The dashboard of the current edition, created on first use and kept.
+IDashboard& EditionDashboard();
+
+// "Today: " + the date + nine blanks + edition + ": " + tagline (or just the
+// date part for dashboards without a tagline).
+std::string DashboardCaption(const IDashboard& dashboard, const std::string& displayDate,
+                             const std::string& edition);
