@@ -1,5 +1,8 @@
 #include "model/SettingsTables.h"
 
+#include <utility>
+
+#include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 
 const TableDescriptor<DatabaseVersion>& DatabaseVersion::Descriptor() {
@@ -51,4 +54,192 @@ const TableDescriptor<FloorLayoutItem>& FloorLayoutItem::Descriptor() {
     return t;
   }();
   return d;
+}
+
+const TableDescriptor<BusinessSettings>& BusinessSettings::Descriptor() {
+  static const TableDescriptor<BusinessSettings> d = [] {
+    using R = BusinessSettings;
+    TableDescriptor<R> t;
+    t.table = "BusinessSettings";
+    t.deletion = Deletion::kNone;
+    t.Varchar("SundayStartHour", 3, &R::SundayStartHour)
+        .Varchar("SundayStartMinute", 3, &R::SundayStartMinute)
+        .Varchar("SundayEndHour", 3, &R::SundayEndHour)
+        .Varchar("SundayEndMinute", 3, &R::SundayEndMinute)
+        .Varchar("MondayStartHour", 3, &R::MondayStartHour)
+        .Varchar("MondayStartMinute", 3, &R::MondayStartMinute)
+        .Varchar("MondayEndHour", 3, &R::MondayEndHour)
+        .Varchar("MondayEndMinute", 3, &R::MondayEndMinute)
+        .Varchar("TuesdayStartHour", 3, &R::TuesdayStartHour)
+        .Varchar("TuesdayStartMinute", 3, &R::TuesdayStartMinute)
+        .Varchar("TuesdayEndHour", 3, &R::TuesdayEndHour)
+        .Varchar("TuesdayEndMinute", 3, &R::TuesdayEndMinute)
+        .Varchar("WednesdayStartHour", 3, &R::WednesdayStartHour)
+        .Varchar("WednesdayStartMinute", 3, &R::WednesdayStartMinute)
+        .Varchar("WednesdayEndHour", 3, &R::WednesdayEndHour)
+        .Varchar("WednesdayEndMinute", 3, &R::WednesdayEndMinute)
+        .Varchar("ThursdayStartHour", 3, &R::ThursdayStartHour)
+        .Varchar("ThursdayStartMinute", 3, &R::ThursdayStartMinute)
+        .Varchar("ThursdayEndHour", 3, &R::ThursdayEndHour)
+        .Varchar("ThursdayEndMinute", 3, &R::ThursdayEndMinute)
+        .Varchar("FridayStartHour", 3, &R::FridayStartHour)
+        .Varchar("FridayStartMinute", 3, &R::FridayStartMinute)
+        .Varchar("FridayEndHour", 3, &R::FridayEndHour)
+        .Varchar("FridayEndMinute", 3, &R::FridayEndMinute)
+        .Varchar("SaturdayStartHour", 3, &R::SaturdayStartHour)
+        .Varchar("SaturdayStartMinute", 3, &R::SaturdayStartMinute)
+        .Varchar("SaturdayEndHour", 3, &R::SaturdayEndHour)
+        .Varchar("SaturdayEndMinute", 3, &R::SaturdayEndMinute)
+        .Varchar("InvoiceNote", 1024, &R::InvoiceNote)
+        .Varchar("DateFormatPartOne", 10, &R::DateFormatPartOne)
+        .Varchar("DateFormatPartTwo", 10, &R::DateFormatPartTwo)
+        .Varchar("DateFormatPartThree", 10, &R::DateFormatPartThree)
+        .Varchar("TelephoneMask", 30, &R::TelephoneMask)
+        .Varchar("CurrencyName", 40, &R::CurrencyName)
+        .Varchar("CurrencySymbol", 10, &R::CurrencySymbol)
+        .Varchar("PrinterMarginLeft", 5, &R::PrinterMarginLeft)
+        .Varchar("PrinterMarginTop", 5, &R::PrinterMarginTop)
+        .Varchar("PrinterMarginRight", 5, &R::PrinterMarginRight)
+        .Varchar("PrinterMarginBottom", 5, &R::PrinterMarginBottom)
+        .Varchar("WeightUnit", 30, &R::WeightUnit)
+        .Varchar("SizeUnit", 30, &R::SizeUnit)
+        .Varchar("VolumeUnit", 30, &R::VolumeUnit);
+    // The switches are varchar(1) columns bound to integer members.
+    for (auto [name, member] :
+         {std::pair{"IsReservationSystemEnabled", &R::IsReservationSystemEnabled},
+          std::pair{"IsWaitingListEnabled", &R::IsWaitingListEnabled}}) {
+      t.columns.push_back({name, ColumnType::kVarchar, 1});
+      t.bindings.push_back({member, 0});
+    }
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<GenericType>& GenericType::Descriptor() {
+  static const TableDescriptor<GenericType> d = [] {
+    using R = GenericType;
+    TableDescriptor<R> t;
+    t.table = "GenericType";
+    t.deletion = Deletion::kHard;
+    t.Varchar("TypeName", 40, &R::TypeName).Varchar("TypeText", 255, &R::TypeText);
+    t.Index("TypeName");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.TypeName.empty()) {
+        message = "TypeName cannot be null";
+        return false;
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<BusinessProfile>& BusinessProfile::Descriptor() {
+  static const TableDescriptor<BusinessProfile> d = [] {
+    using R = BusinessProfile;
+    TableDescriptor<R> t;
+    t.table = "BusinessProfile";
+    t.deletion = Deletion::kNone;
+    t.Varchar("locationnumber", 20, &R::locationnumber)
+        .Varchar("companyname", 200, &R::companyname)
+        .Varchar("companyaddress", 200, &R::companyaddress)
+        .Varchar("companyaddress2", 200, &R::companyaddress2)
+        .Varchar("companycity", 60, &R::companycity)
+        .Varchar("companystate", 30, &R::companystate)
+        .Varchar("companyzipcode", 30, &R::companyzipcode)
+        .Varchar("companytelephone", 30, &R::companytelephone)
+        .Varchar("companyfax", 30, &R::companyfax)
+        .Varchar("companyemail", 200, &R::companyemail)
+        .Varchar("companywebsite", 200, &R::companywebsite);
+    t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
+      if (r.locationnumber.empty() || r.companyname.empty() || r.companyaddress.empty()) {
+        message = "locationnumber, companyname, and address cannot be blank";
+        return false;
+      }
+      // The company has one profile, whichever location wrote it: only that
+      // row may be saved, and a second one is refused.
+      ReadOnlyCursor cursor(db, "SELECT wcsuid FROM " + std::string(R::Descriptor().table) +
+                                    " WHERE isactive<>'N' ORDER BY NativeID");
+      if (!cursor.Open()) {
+        message = "Error retrieving the company profile record";
+        return false;
+      }
+      if (cursor.Next() && cursor.Get("wcsuid") != r.wcsuid) {
+        message = "Location record is not associated with this company";
+        return false;
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<BusinessLocation>& BusinessLocation::Descriptor() {
+  static const TableDescriptor<BusinessLocation> d = [] {
+    using R = BusinessLocation;
+    TableDescriptor<R> t;
+    t.table = "BusinessLocation";
+    t.deletion = Deletion::kNone;
+    t.Varchar("code", 200, &R::code)
+        .Varchar("address", 200, &R::address)
+        .Varchar("address2", 200, &R::address2)
+        .Varchar("telephone", 30, &R::telephone)
+        .Varchar("fax", 30, &R::fax)
+        .Varchar("email", 200, &R::email);
+    return t;
+  }();
+  return d;
+}
+
+bool BusinessLocation::SplitCode(const std::string& code, std::string& locationCode,
+                                 std::string& name) {
+  const std::string separator = kSeparator;
+  size_t at = code.find(separator);
+  if (at == std::string::npos) return false;
+  if (code.find(separator, at + separator.size()) != std::string::npos) return false;
+  std::string first = code.substr(0, at), second = code.substr(at + separator.size());
+  if (first.empty() || second.empty()) return false;
+  locationCode = first;
+  name = second;
+  return true;
+}
+
+std::vector<StoreLocation> ListStoreLocations(wcsDatabase& db) {
+  std::vector<StoreLocation> list;
+  StoreLocation main;
+  main.code = kMainLocationCode;
+  main.name = "Main Location";
+  {
+    ReadOnlyCursor cursor(db,
+                          "SELECT companyaddress,companyaddress2,companytelephone,companyfax,"
+                          "companyemail FROM " +
+                              BusinessProfile::Descriptor().table +
+                              " WHERE isactive<>'N' ORDER BY NativeID");
+    if (cursor.Open() && cursor.Next()) {
+      main.address = cursor.Get("companyaddress");
+      main.address2 = cursor.Get("companyaddress2");
+      main.telephone = cursor.Get("companytelephone");
+      main.fax = cursor.Get("companyfax");
+      main.email = cursor.Get("companyemail");
+    }
+  }
+  list.push_back(main);
+  ReadOnlyCursor cursor(db, "SELECT code,address,address2,telephone,fax,email FROM " +
+                                BusinessLocation::Descriptor().table +
+                                " WHERE isactive<>'N' ORDER BY NativeID");
+  if (!cursor.Open()) return list;
+  while (cursor.Next()) {
+    StoreLocation entry;
+    if (!BusinessLocation::SplitCode(cursor.Get("code"), entry.code, entry.name)) continue;
+    entry.address = cursor.Get("address");
+    entry.address2 = cursor.Get("address2");
+    entry.telephone = cursor.Get("telephone");
+    entry.fax = cursor.Get("fax");
+    entry.email = cursor.Get("email");
+    list.push_back(entry);
+  }
+  return list;
 }

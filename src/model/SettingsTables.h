@@ -1,8 +1,10 @@
-// The settings and company tables: business settings, generic lookup lists,
-// the schema version and the restaurant floor layout.
+// The settings and company tables: business settings, the company profile and
+// its locations, generic lookup lists, the schema version and the restaurant
+// floor layout.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/Record.h"
 
@@ -37,3 +39,142 @@ struct FloorLayoutItem {
     return record::LoadBy(db, r, "OrderID", value);
   }
 };
+
+// The business settings, a single row: opening hours per weekday, invoice
+// note, date format, telephone mask, currency, printer margins, units and the
+// restaurant reservation switches.
+struct BusinessSettings {
+  std::string wcsuid, NativeID;
+  std::string SundayStartHour = "10", SundayStartMinute = "0";
+  std::string SundayEndHour = "18", SundayEndMinute = "0";
+  std::string MondayStartHour = "10", MondayStartMinute = "0";
+  std::string MondayEndHour = "18", MondayEndMinute = "0";
+  std::string TuesdayStartHour = "10", TuesdayStartMinute = "0";
+  std::string TuesdayEndHour = "18", TuesdayEndMinute = "0";
+  std::string WednesdayStartHour = "10", WednesdayStartMinute = "0";
+  std::string WednesdayEndHour = "18", WednesdayEndMinute = "0";
+  std::string ThursdayStartHour = "10", ThursdayStartMinute = "0";
+  std::string ThursdayEndHour = "18", ThursdayEndMinute = "0";
+  std::string FridayStartHour = "10", FridayStartMinute = "0";
+  std::string FridayEndHour = "18", FridayEndMinute = "0";
+  std::string SaturdayStartHour = "10", SaturdayStartMinute = "0";
+  std::string SaturdayEndHour = "18", SaturdayEndMinute = "0";
+  std::string InvoiceNote;
+  std::string DateFormatPartOne = "MONTH";
+  std::string DateFormatPartTwo = "DAY";
+  std::string DateFormatPartThree = "YEAR";
+  std::string TelephoneMask = "(###) ###-####";
+  std::string CurrencyName = "Dollar";
+  std::string CurrencySymbol = "$";
+  std::string PrinterMarginLeft = "5";
+  std::string PrinterMarginTop = "5";
+  std::string PrinterMarginRight = "5";
+  std::string PrinterMarginBottom = "5";
+  std::string WeightUnit = "LB";
+  std::string SizeUnit = "Inch";
+  std::string VolumeUnit = "Gallon";
+  // Stored as "Y"/"N", held as 1/0.
+  int IsReservationSystemEnabled = 0;
+  int IsWaitingListEnabled = 0;
+
+  static const TableDescriptor<BusinessSettings>& Descriptor();
+  // The single row: the first live one.
+  static int LoadFirst(wcsDatabase& db, BusinessSettings& r) {
+    return record::LoadWhere(db, r, {});
+  }
+};
+
+// The only integer members of BusinessSettings are its two yes/no switches,
+// which the table keeps as "Y"/"N".
+namespace record {
+template <>
+inline std::string ValueText<BusinessSettings>(const BusinessSettings& r,
+                                               const ColumnBinding<BusinessSettings>& binding) {
+  using R = BusinessSettings;
+  if (auto p = std::get_if<std::string R::*>(&binding.member)) return r.**p;
+  if (auto p = std::get_if<double R::*>(&binding.member))
+    return FormatDecimal(r.**p, binding.decimals);
+  return r.*std::get<int R::*>(binding.member) ? "Y" : "N";
+}
+template <>
+inline void ReadColumn<BusinessSettings>(wcsDatabase& db, int handle, const std::string& column,
+                                         BusinessSettings& r,
+                                         const ColumnBinding<BusinessSettings>& binding) {
+  using R = BusinessSettings;
+  if (auto p = std::get_if<std::string R::*>(&binding.member)) {
+    ReadText(db, handle, column, r.**p);
+  } else if (auto p = std::get_if<double R::*>(&binding.member)) {
+    ReadDouble(db, handle, column, r.**p);
+  } else {
+    std::string flag;
+    ReadText(db, handle, column, flag);
+    r.*std::get<int R::*>(binding.member) = (flag == "Y" || flag == "y" || flag == "1") ? 1 : 0;
+  }
+}
+}  // namespace record
+
+// Short lookup lists: one row per entry, a type name and a text.
+struct GenericType {
+  std::string wcsuid, NativeID;
+  std::string TypeName;
+  std::string TypeText;
+
+  static const TableDescriptor<GenericType>& Descriptor();
+};
+
+// The company, a single row. The database object creates this table itself
+// on every open; the descriptor is here for loading and saving.
+struct BusinessProfile {
+  std::string wcsuid, NativeID;
+  std::string locationnumber;
+  std::string companyname;
+  std::string companyaddress;
+  std::string companyaddress2;
+  std::string companycity;
+  std::string companystate;
+  std::string companyzipcode;
+  std::string companytelephone;
+  std::string companyfax;
+  std::string companyemail;
+  std::string companywebsite;
+
+  static const TableDescriptor<BusinessProfile>& Descriptor();
+  static int LoadFirst(wcsDatabase& db, BusinessProfile& r) { return record::LoadWhere(db, r, {}); }
+};
+
+// Further store locations of the company, created by the database object
+// like BusinessProfile. `code` holds the location code and its name joined
+// by "_SEP_".
+struct BusinessLocation {
+  std::string wcsuid, NativeID;
+  std::string code;
+  std::string address;
+  std::string address2;
+  std::string telephone;
+  std::string fax;
+  std::string email;
+
+  static constexpr const char* kSeparator = "_SEP_";
+  static const TableDescriptor<BusinessLocation>& Descriptor();
+  static std::string MakeCode(const std::string& locationCode, const std::string& name) {
+    return locationCode + kSeparator + name;
+  }
+  // The two parts of a code; false unless the separator occurs exactly once
+  // with a non-empty part on each side.
+  static bool SplitCode(const std::string& code, std::string& locationCode, std::string& name);
+};
+
+// One entry of the company's list of locations.
+struct StoreLocation {
+  std::string code;
+  std::string name;
+  std::string address, address2, telephone, fax, email;
+};
+
+// The code of the company's main location.
+inline constexpr const char* kMainLocationCode = "1";
+
+// "Main Location" (code "1", built from the company profile), then every
+// BusinessLocation whose code splits into a code and a name, in NativeID
+// order. The list is the company's, so it is read from every location.
+std::vector<StoreLocation> ListStoreLocations(wcsDatabase& db);
