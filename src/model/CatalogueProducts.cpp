@@ -1,0 +1,455 @@
+#include "model/CatalogueProducts.h"
+
+#include <cmath>
+
+#include "db/ReadOnlyCursor.h"
+#include "db/SqlText.h"
+#include "db/wcsDatabase.h"
+#include "model/CatalogueTables.h"
+
+namespace {
+
+bool Refuse(std::string& message, const char* text) {
+  message = text;
+  return false;
+}
+
+// Stock moves in whole units.
+int WholeQuantity(double quantity) { return static_cast<int>(std::lround(quantity)); }
+
+// Any row of the current location, live or not, with this sku and name.
+bool ProductRowExists(wcsDatabase& db, const std::string& sku, const std::string& name) {
+  ReadOnlyCursor cursor(db, "SELECT wcsuid FROM " + Product::Descriptor().table +
+                                " WHERE Sku=" + sql::Quote(sku) + " AND Name=" + sql::Quote(name) +
+                                " AND locationid=" + sql::Quote(db.GetLocationCode()));
+  return cursor.Open() && cursor.Next();
+}
+
+int Execute(wcsDatabase& db, const std::string& statement, std::string& message) {
+  if (db.ExecuteSQL(statement)) return 1;
+  db.GetLastError(message);
+  return 0;
+}
+
+}  // namespace
+
+const TableDescriptor<Category>& Category::Descriptor() {
+  static const TableDescriptor<Category> d = [] {
+    using R = Category;
+    TableDescriptor<R> t;
+    t.table = "Category";
+    t.deletion = Deletion::kSoft;
+    t.Varchar("CategoryType", 20, &R::CategoryType)
+        .Varchar("Name", 80, &R::Name)
+        .Varchar("BackgroundColor", 15, &R::BackgroundColor)
+        .Varchar("ForegroundColor", 15, &R::ForegroundColor)
+        .Decimal("SortOrder", &R::SortOrder)
+        .Index("Name")
+        .Index("SortOrder");
+    t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
+      if (r.Name.empty()) return Refuse(message, "Category name is not set");
+      if (catalogue::AnotherLiveRow(db, r, {{"Name", r.Name}})) {
+        return Refuse(message, "Another category with the same name already exists");
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<Department>& Department::Descriptor() {
+  static const TableDescriptor<Department> d = [] {
+    using R = Department;
+    TableDescriptor<R> t;
+    t.table = "Department";
+    t.deletion = Deletion::kSoft;
+    t.Varchar("Location", 80, &R::Location).Varchar("Name", 80, &R::Name).Index("Name");
+    t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
+      if (r.Name.empty()) return Refuse(message, "Department name is not set");
+      if (catalogue::AnotherLiveRow(db, r, {{"Name", r.Name}})) {
+        return Refuse(message, "Another department with the same name already exists");
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<Product>& Product::Descriptor() {
+  static const TableDescriptor<Product> d = [] {
+    using R = Product;
+    TableDescriptor<R> t;
+    t.table = "Product";
+    t.deletion = Deletion::kNone;
+    t.Varchar("Sku", 40, &R::Sku)
+        .Varchar("SkuType", 40, &R::SkuType)
+        .Varchar("IsSerialized", 1, &R::IsSerialized)
+        .Varchar("ImportedProductID", 40, &R::ImportedProductID)
+        .Varchar("CategoryID", 40, &R::CategoryID)
+        .Varchar("DepartmentID", 40, &R::DepartmentID)
+        .Varchar("IsServiceProduct", 1, &R::IsServiceProduct)
+        .Varchar("IsRentalProduct", 1, &R::IsRentalProduct)
+        .Varchar("IsCombo", 1, &R::IsCombo)
+        .Decimal("CommissionRate", &R::CommissionRate)
+        .Varchar("IsTaxExempt", 1, &R::IsTaxExempt)
+        .Varchar("VATIncluded", 1, &R::VATIncluded)
+        .Decimal("VATAmount", &R::VATAmount)
+        .Decimal("ServiceDuration", &R::ServiceDuration)
+        .Decimal("ProductCost", &R::ProductCost)
+        .Decimal("Price", &R::Price)
+        .Decimal("WholesalePrice", &R::WholesalePrice)
+        .Decimal("ReturnPrice", &R::ReturnPrice)
+        .Decimal("InitialInventory", &R::InitialInventory)
+        .Decimal("CurrentInventory", &R::CurrentInventory)
+        .Decimal("MinimumInventory", &R::MinimumInventory)
+        .Decimal("MaximumInventory", &R::MaximumInventory)
+        .Decimal("ReorderLevel", &R::ReorderLevel)
+        .Varchar("Name", 50, &R::Name)
+        .Varchar("ManufacturerSku", 30, &R::ManufacturerSku)
+        .Varchar("Size", 10, &R::Size)
+        .Varchar("Color", 20, &R::Color)
+        .Varchar("Make", 20, &R::Make)
+        .Varchar("Weight", 20, &R::Weight)
+        .Varchar("Style", 20, &R::Style)
+        .Varchar("ReleaseDate", 10, &R::ReleaseDate)
+        .Varchar("BackgroundColor", 15, &R::BackgroundColor)
+        .Varchar("ForegroundColor", 15, &R::ForegroundColor)
+        .Varchar("ProductAddOn", 40, &R::ProductAddOn)
+        .Varchar("Picture", 40, &R::Picture)
+        .Varchar("CustomField1Label", 40, &R::CustomField1Label)
+        .Varchar("CustomField1Value", 80, &R::CustomField1Value)
+        .Varchar("CustomField2Label", 40, &R::CustomField2Label)
+        .Varchar("CustomField2Value", 80, &R::CustomField2Value)
+        .Varchar("CustomField3Label", 40, &R::CustomField3Label)
+        .Varchar("CustomField3Value", 80, &R::CustomField3Value)
+        .Varchar("CustomField4Label", 40, &R::CustomField4Label)
+        .Varchar("CustomField4Value", 80, &R::CustomField4Value)
+        .Varchar("IsConsignment", 1, &R::IsConsignment)
+        .Decimal("SortOrder", &R::SortOrder)
+        .Decimal("RentalDurationLength", &R::RentalDurationLength)
+        .Varchar("RentalDurationPeriod", 10, &R::RentalDurationPeriod)
+        .Index("Name")
+        .Index("Sku")
+        .Index("CategoryID")
+        .Index("DepartmentID")
+        .Index("SortOrder");
+    t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
+      if (r.Sku.empty()) return Refuse(message, "Sku is not set");
+      if (r.Name.empty()) return Refuse(message, "Product name is not set");
+      if (r.CategoryID.empty()) return Refuse(message, "Category is not set");
+      if (catalogue::AnotherLiveRow(db, r, {{"Sku", r.Sku}})) {
+        return Refuse(message, "This sku is already assigned to another product");
+      }
+      // A new product may not repeat the sku and name of any stored row,
+      // including one no longer live.
+      if (r.wcsuid.empty() && ProductRowExists(db, r.Sku, r.Name)) {
+        return Refuse(message, "Record Already Exists");
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+int Product::AdjustStock(wcsDatabase& db, const std::string& productId,
+                         const std::string& serialNumber, int quantity, std::string& message) {
+  if (quantity == 0) return 1;
+  if (!serialNumber.empty()) {
+    return Execute(db,
+                   "UPDATE " + ProductPart::Descriptor().table +
+                       " SET IsInStock=" + sql::Quote(quantity >= 0 ? "Y" : "N") +
+                       " WHERE SerialNumber=" + sql::Quote(serialNumber) +
+                       " AND ProductID=" + sql::Quote(productId),
+                   message);
+  }
+  return Execute(db,
+                 "UPDATE " + Descriptor().table +
+                     " SET CurrentInventory=COALESCE(CurrentInventory,0)+" +
+                     std::to_string(quantity) + " WHERE wcsuid=" + sql::Quote(productId),
+                 message);
+}
+
+int Product::ChangeSku(wcsDatabase& db, const std::string& productId, const std::string& oldSku,
+                       const std::string& newSku, std::string& message) {
+  if (productId.empty()) return Refuse(message, "Product ID cannot be blank");
+  if (oldSku.empty()) return Refuse(message, "Old Sku cannot be blank");
+  if (newSku.empty()) return Refuse(message, "New Sku cannot be blank");
+  Product self;
+  self.wcsuid = productId;
+  if (catalogue::AnotherLiveRow(db, self, {{"Sku", newSku}})) {
+    return Refuse(message, "This new sku is already assigned to another product");
+  }
+  // The update is keyed by the old sku as well; a product that no longer has
+  // it would change nothing, which must not pass for success.
+  if (!record::LoadByWcsuid(db, self, productId)) return Refuse(message, "Product not found");
+  if (self.Sku != oldSku) return Refuse(message, "Old Sku does not match the product's current sku");
+  return Execute(db,
+                 "UPDATE " + Descriptor().table + " SET Sku=" + sql::Quote(newSku) +
+                     " WHERE Sku=" + sql::Quote(oldSku) + " and wcsuid=" + sql::Quote(productId),
+                 message);
+}
+
+const TableDescriptor<ProductPart>& ProductPart::Descriptor() {
+  static const TableDescriptor<ProductPart> d = [] {
+    using R = ProductPart;
+    TableDescriptor<R> t;
+    t.table = "ProductPart";
+    t.deletion = Deletion::kSoft;
+    t.Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("SerialNumber", 30, &R::SerialNumber)
+        .Varchar("IsInStock", 1, &R::IsInStock)
+        .Varchar("IsConsignment", 1, &R::IsConsignment)
+        .Varchar("RentalStartDateTime", 20, &R::RentalStartDateTime)
+        .Varchar("RentalLastReturnDateTime", 20, &R::RentalLastReturnDateTime)
+        .Varchar("RentedByCustomerID", 40, &R::RentedByCustomerID)
+        .Index("ProductID")
+        .Index("SerialNumber");
+    t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
+      if (r.SerialNumber.empty()) return Refuse(message, "SerialNumber is not set");
+      if (r.ProductID.empty()) return Refuse(message, "Product ID is not set");
+      bool sameProduct = false;
+      for (const R& other : record::LoadAll<R>(db, {{"SerialNumber", r.SerialNumber}})) {
+        if (other.wcsuid == r.wcsuid) continue;
+        if (other.ProductID != r.ProductID) {
+          return Refuse(message, "This Serial Number is assigned to another product");
+        }
+        sameProduct = true;
+      }
+      if (sameProduct) return Refuse(message, "This Serial Number already exists for this product");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<ProductInventory>& ProductInventory::Descriptor() {
+  static const TableDescriptor<ProductInventory> d = [] {
+    using R = ProductInventory;
+    TableDescriptor<R> t;
+    t.table = "ProductInventory";
+    t.deletion = Deletion::kHard;
+    t.Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("PurchaseOrderID", 40, &R::PurchaseOrderID)
+        .Varchar("SupplierID", 40, &R::SupplierID)
+        .Varchar("SupplierInvoiceNo", 40, &R::SupplierInvoiceNo)
+        .Varchar("ShipmentDate", 10, &R::ShipmentDate)
+        .Decimal("Cost", &R::Cost)
+        .Decimal("Quantity", &R::Quantity)
+        .Index("ProductID")
+        .Index("SupplierID");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.ProductID.empty()) return Refuse(message, "Product ID is not set");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+int ProductInventory::Save(wcsDatabase& db, ProductInventory& r, std::string& message) {
+  if (!Descriptor().validate(db, r, message)) return 0;
+  const bool existing = !r.wcsuid.empty();
+  ProductInventory stored;
+  // A receipt deleted meanwhile is not written again (no message, as for
+  // any record whose row is gone).
+  if (existing && !record::LoadByWcsuid(db, stored, r.wcsuid)) return 0;
+  ProductInventory saved = r;
+  int ok = catalogue::RunInTransaction(db, message, [&] {
+    if (!record::Save(db, saved, message)) return false;
+    if (existing && !Product::AdjustStock(db, stored.ProductID, "",
+                                          -WholeQuantity(stored.Quantity), message)) {
+      return false;
+    }
+    return Product::AdjustStock(db, saved.ProductID, "", WholeQuantity(saved.Quantity),
+                                message) != 0;
+  });
+  // On a rollback the record keeps its old key, so a retry inserts again.
+  if (ok) r = saved;
+  return ok;
+}
+
+const TableDescriptor<ProductComboItem>& ProductComboItem::Descriptor() {
+  static const TableDescriptor<ProductComboItem> d = [] {
+    using R = ProductComboItem;
+    TableDescriptor<R> t;
+    t.table = "ProductComboItem";
+    t.deletion = Deletion::kNone;
+    t.Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("SubProductID", 40, &R::SubProductID)
+        .Decimal("Quantity", &R::Quantity);
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<ProductCosting>& ProductCosting::Descriptor() {
+  static const TableDescriptor<ProductCosting> d = [] {
+    using R = ProductCosting;
+    TableDescriptor<R> t;
+    t.table = "ProductCosting";
+    t.deletion = Deletion::kHard;
+    t.Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("Description", 80, &R::Description)
+        .Decimal("Quantity", &R::Quantity)
+        .Decimal("Cost", &R::Cost)
+        .Index("ProductID");
+    t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
+      if (r.ProductID.empty()) return Refuse(message, "ProductID is not set");
+      if (r.Description.empty()) return Refuse(message, "Description is not set");
+      if (catalogue::IsZeroAmount(r.Quantity)) return Refuse(message, "Quantity is not set");
+      if (catalogue::AnotherLiveRow(db, r,
+                                    {{"ProductID", r.ProductID}, {"Description", r.Description}})) {
+        return Refuse(message, "This description already exists for this product");
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<ProductAddOn>& ProductAddOn::Descriptor() {
+  static const TableDescriptor<ProductAddOn> d = [] {
+    using R = ProductAddOn;
+    TableDescriptor<R> t;
+    t.table = "ProductAddOn";
+    t.deletion = Deletion::kSoft;
+    t.Varchar("ProductAddOnName", 30, &R::ProductAddOnName)
+        .Varchar("GroupName", 40, &R::GroupName)
+        .Varchar("AddOnName", 30, &R::AddOnName)
+        .Varchar("AddOnDescription", 50, &R::AddOnDescription)
+        .Decimal("AddOnPrice", &R::AddOnPrice)
+        .Varchar("IsMultiSelect", 1, &R::IsMultiSelect)
+        .Varchar("IsDefaultSelection", 1, &R::IsDefaultSelection);
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.GroupName.empty()) return Refuse(message, "Group Name is not set");
+      if (r.AddOnName.empty()) return Refuse(message, "AddOn Name is not set");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+int ProductAddOn::RenameGroup(wcsDatabase& db, const std::string& addOnSet,
+                              const std::string& oldGroup, const std::string& newGroup,
+                              bool isMultiSelect, std::string& message) {
+  // Choices without a group could never be saved again.
+  if (newGroup.empty()) return Refuse(message, "Group Name is not set");
+  return Execute(db,
+                 "UPDATE " + Descriptor().table + " SET GroupName=" + sql::Quote(newGroup) +
+                     ",IsMultiSelect=" + sql::Quote(isMultiSelect ? "Y" : "N") +
+                     " WHERE ProductAddOnName=" + sql::Quote(addOnSet) +
+                     " and GroupName=" + sql::Quote(oldGroup),
+                 message);
+}
+
+int ProductAddOn::DeleteGroup(wcsDatabase& db, const std::string& addOnSet,
+                              const std::string& group, std::string& message) {
+  return Execute(db,
+                 "UPDATE " + Descriptor().table + " SET isactive='N' WHERE ProductAddOnName=" +
+                     sql::Quote(addOnSet) + " and GroupName=" + sql::Quote(group),
+                 message);
+}
+
+const TableDescriptor<Modifier>& Modifier::Descriptor() {
+  static const TableDescriptor<Modifier> d = [] {
+    using R = Modifier;
+    TableDescriptor<R> t;
+    t.table = "Modifier";
+    t.deletion = Deletion::kSoft;
+    t.Varchar("CategoryID", 40, &R::CategoryID)
+        .Varchar("Name", 60, &R::Name)
+        .Decimal("Price", &R::Price);
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.Name.empty()) return Refuse(message, "Modifier Name is not set");
+      if (r.CategoryID.empty()) return Refuse(message, "Category ID is not set");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<InventoryAdjustment>& InventoryAdjustment::Descriptor() {
+  static const TableDescriptor<InventoryAdjustment> d = [] {
+    using R = InventoryAdjustment;
+    TableDescriptor<R> t;
+    t.table = "InventoryAdjustment";
+    t.deletion = Deletion::kHard;
+    t.Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("EnteredBy", 40, &R::EnteredBy)
+        .Varchar("AdjustmentReason", 80, &R::AdjustmentReason)
+        .Decimal("AdjustmentQuantity", &R::AdjustmentQuantity)
+        .Index("ProductID");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.ProductID.empty()) return Refuse(message, "ProductID is not set");
+      if (catalogue::IsZeroAmount(r.AdjustmentQuantity)) {
+        return Refuse(message, "Adjustment Quantity is not set");
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<ProductRentalHistory>& ProductRentalHistory::Descriptor() {
+  static const TableDescriptor<ProductRentalHistory> d = [] {
+    using R = ProductRentalHistory;
+    TableDescriptor<R> t;
+    t.table = "ProductRentalHistory";
+    t.deletion = Deletion::kNone;
+    t.Varchar("SerialNumber", 40, &R::SerialNumber)
+        .Varchar("RentedByCustomerID", 40, &R::RentedByCustomerID)
+        .Varchar("RentalDateTime", 20, &R::RentalDateTime)
+        .Varchar("RentalReturnDateTime", 20, &R::RentalReturnDateTime)
+        .Decimal("RentalLateFeeAmount", &R::RentalLateFeeAmount)
+        .Index("SerialNumber")
+        .Index("RentedByCustomerID")
+        .Index("RentalDateTime")
+        .Index("RentalReturnDateTime");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.SerialNumber.empty()) return Refuse(message, "Serial Number is not set");
+      if (r.RentalDateTime.empty()) return Refuse(message, "Rental DateTime is not set");
+      if (r.RentalReturnDateTime.empty()) {
+        return Refuse(message, "Rental Return DateTime is not set");
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<Consignment>& Consignment::Descriptor() {
+  static const TableDescriptor<Consignment> d = [] {
+    using R = Consignment;
+    TableDescriptor<R> t;
+    t.table = "Consignment";
+    t.deletion = Deletion::kHard;
+    t.Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("SerialNumber", 30, &R::SerialNumber)
+        .Varchar("OwnerName", 50, &R::OwnerName)
+        .Varchar("OwnerIdentification", 40, &R::OwnerIdentification)
+        .Decimal("MinimumSellingPrice", &R::MinimumSellingPrice)
+        .Index("ProductID")
+        .Index("SerialNumber")
+        .Index("OwnerName");
+    t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
+      if (r.ProductID.empty()) return Refuse(message, "Product ID is not set");
+      if (r.OwnerName.empty()) return Refuse(message, "Owner Name is not set");
+      if (catalogue::AnotherLiveRow(db, r,
+                                    {{"ProductID", r.ProductID}, {"SerialNumber", r.SerialNumber}})) {
+        return Refuse(message, "The specified Product is already on consignment");
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}

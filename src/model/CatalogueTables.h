@@ -1,0 +1,40 @@
+// The catalogue tables: what the business sells and buys. One header per
+// group; this one brings them all in, with the few helpers they share.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/CatalogueFuel.h"
+#include "model/CatalogueProducts.h"
+#include "model/CataloguePurchasing.h"
+#include "model/CatalogueTaxes.h"
+
+namespace catalogue {
+
+// True when an amount is written as zero (fixed-point text "0.00").
+bool IsZeroAmount(double value);
+
+// The day before a YYYYMMDD date, across month and year ends, leap years
+// counted; empty when the text is not a valid date.
+std::string PreviousDay(const std::string& date);
+
+// Runs the step between BeginTransaction and CommitTransaction. A step that
+// fails (leaving its own reason in `message`) or a failed commit rolls
+// everything back; a failed begin or commit puts the database's last error
+// in `message`.
+int RunInTransaction(wcsDatabase& db, std::string& message, const std::function<bool()>& step);
+
+// True when a live row other than the record itself has these values.
+template <class T>
+bool AnotherLiveRow(wcsDatabase& db, const T& r,
+                    const std::vector<std::pair<std::string, std::string>>& equals) {
+  for (const T& other : record::LoadAll<T>(db, equals)) {
+    if (other.wcsuid != r.wcsuid) return true;
+  }
+  return false;
+}
+
+}  // namespace catalogue
