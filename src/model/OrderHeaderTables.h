@@ -1,0 +1,157 @@
+// Orders and quotes: the headers, their lines and the add-ons of the lines.
+// A header holds its lines (each with its add-ons) in memory; an order also
+// holds its payments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/PaymentTables.h"
+#include "model/Record.h"
+
+// An add-on chosen for an order line; Description and Price are copied from
+// the product's add-on.
+struct OrderDetailAddOn {
+  std::string wcsuid, NativeID;
+  std::string OrderID;
+  std::string OrderDetailID;
+  std::string Description;
+  double Price = 0;
+
+  static const TableDescriptor<OrderDetailAddOn>& Descriptor();
+};
+
+// One order line. ItemType is "SALE" or "RETURN".
+struct OrderDetail {
+  std::string wcsuid, NativeID;
+  std::string ItemType;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string OrderID;
+  std::string ProductID;
+  std::string Sku;
+  std::string SerialNumber;
+  std::string CategoryID;
+  std::string Name;
+  double OrderQuantity = 0;
+  double ShippedQuantity = 0;
+  double FullfilledQuantity = 0;
+  double OrderQuantityPrintedToKitchen = 0;
+  double UnitPrice = 0;
+  double AddOnsPricePerUnit = 0;
+  double VATAmountPerUnit = 0;
+  double Tax1Amount = 0;
+  double Tax1Rate = 0;
+  double Tax2Amount = 0;
+  double Tax2Rate = 0;
+  double Tax3Amount = 0;
+  double Tax3Rate = 0;
+  double DiscountRate = 0;
+  std::string SeatOrCheckNo;
+  std::string IsTaxExempt;
+  std::string VATIncluded;
+  double ProductCost = 0;
+  double CommissionRate = 0;
+  std::string RentalStartDateTime;
+  std::string GiftCertificateID;
+  std::string PromotionID;
+
+  // The line's add-ons, in order (not a column).
+  std::vector<OrderDetailAddOn> AddOns;
+
+  static const TableDescriptor<OrderDetail>& Descriptor();
+  // How CommissionRate is written: 6 decimals when it is above 0.01, "0"
+  // otherwise.
+  static std::string CommissionRateText(double rate);
+};
+
+// One order. The order number users see is NativeID.
+struct OrderHeader {
+  std::string wcsuid, NativeID;
+  std::string OrderDate;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string ShipToName;
+  std::string ShipToAddressLine1;
+  std::string ShipToAddressLine2;
+  std::string ShipToTelephone;
+  std::string ShippingMethod;
+  std::string OrderStatus;
+  std::string OrderType;
+  std::string OrderNote;
+  double GratuityAmount = 0;
+  double SurchargeAmount = 0;
+  double GratuityPercent = 0;
+  std::string GratuityPaidToEmployeeNo;
+  double OrderTotal = 0;
+  double PaymentsTotal = 0;
+  std::string ReferenceID;
+  std::string ReferenceType;
+
+  // The order's lines and its payments, in order (not columns).
+  std::vector<OrderDetail> Lines;
+  std::vector<OrderPayment> Payments;
+
+  static const TableDescriptor<OrderHeader>& Descriptor();
+  static int LoadByNativeID(wcsDatabase& db, OrderHeader& r, const std::string& value) {
+    return record::LoadBy(db, r, "NativeID", value);
+  }
+  // The key of the first live order tied to the record `referenceId` of the
+  // kind `referenceType` (compared ignoring case); empty when there is none
+  // or when `referenceId` is empty.
+  static std::string FindByReference(wcsDatabase& db, const std::string& referenceId,
+                                     const std::string& referenceType);
+};
+
+// An add-on of a quote line. OrderID holds the quote's key and OrderDetailID
+// the quote line's key; the names are those of the order twin.
+struct QuoteDetailAddOn {
+  std::string wcsuid, NativeID;
+  std::string OrderID;
+  std::string OrderDetailID;
+  std::string Description;
+  double Price = 0;
+
+  static const TableDescriptor<QuoteDetailAddOn>& Descriptor();
+};
+
+// One quote line; quote lines carry no tax.
+struct QuoteDetail {
+  std::string wcsuid, NativeID;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string QuoteID;
+  std::string ProductID;
+  std::string Sku;
+  std::string CategoryID;
+  std::string Name;
+  double QuoteQuantity = 0;
+  double UnitPrice = 0;
+  double AddOnsPricePerUnit = 0;
+  double DiscountRate = 0;
+
+  // The line's add-ons, in order (not a column).
+  std::vector<QuoteDetailAddOn> AddOns;
+
+  static const TableDescriptor<QuoteDetail>& Descriptor();
+};
+
+// A priced offer that is never paid; IsConverted is "Y" once it became an
+// order.
+struct QuoteHeader {
+  std::string wcsuid, NativeID;
+  std::string QuoteDate;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string IsConverted;
+  std::string QuoteNote;
+  double SurchargeAmount = 0;
+  double DiscountAmount = 0;
+  double DiscountPercent = 0;
+  double QuoteTotal = 0;
+
+  // The quote's lines, in order (not a column).
+  std::vector<QuoteDetail> Lines;
+
+  static const TableDescriptor<QuoteHeader>& Descriptor();
+};

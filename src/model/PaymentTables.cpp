@@ -1,0 +1,272 @@
+#include "model/PaymentTables.h"
+
+#include <utility>
+#include <vector>
+
+#include "db/wcsDatabase.h"
+#include "platform/Text.h"
+
+namespace {
+
+bool Refuse(std::string& message, const char* text) {
+  message = text;
+  return false;
+}
+
+// Money and quantities count as given only above 0.01.
+bool IsGiven(double amount) { return amount > 0.01; }
+
+}  // namespace
+
+const TableDescriptor<OrderPayment>& OrderPayment::Descriptor() {
+  static const TableDescriptor<OrderPayment> d = [] {
+    using R = OrderPayment;
+    TableDescriptor<R> t;
+    t.table = "OrderPayment";
+    t.deletion = Deletion::kHard;
+    t.Varchar("OrderID", 40, &R::OrderID)
+        .Varchar("LayawayItemID", 40, &R::LayawayItemID)
+        .Varchar("CustomerID", 40, &R::CustomerID)
+        .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .Varchar("PaymentType", 40, &R::PaymentType)
+        .Varchar("PaymentMethodName", 40, &R::PaymentMethodName)
+        .Varchar("PaymentReferenceNo", 100, &R::PaymentReferenceNo)
+        .Varchar("PaymentDate", 10, &R::PaymentDate)
+        .Varchar("GatewayTransactionID", 100, &R::GatewayTransactionID)
+        .Varchar("GatewayAuthorizationCode", 100, &R::GatewayAuthorizationCode)
+        .Varchar("GatewayCancelAuthorizationCode", 100, &R::GatewayCancelAuthorizationCode)
+        .Varchar("GatewayStatusCode", 50, &R::GatewayStatusCode)
+        .Varchar("GatewayErrorText", 150, &R::GatewayErrorText)
+        .Varchar("GatewayAuthorizationType", 50, &R::GatewayAuthorizationType)
+        .Varchar("GatewayID", 40, &R::GatewayID)
+        .Decimal("PaymentAmount", &R::PaymentAmount);
+    t.Index("OrderID").Index("CustomerID").Index("PaymentDate");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.PaymentDate.size() != 8) return Refuse(message, "Payment date is invalid");
+      if (!IsGiven(r.PaymentAmount)) return Refuse(message, "Payment amount cannot be zero");
+      if (r.PaymentType.empty()) return Refuse(message, "Payment Type is not set");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<PaymentMethod>& PaymentMethod::Descriptor() {
+  static const TableDescriptor<PaymentMethod> d = [] {
+    using R = PaymentMethod;
+    TableDescriptor<R> t;
+    t.table = "PaymentMethod";
+    t.deletion = Deletion::kSoft;
+    t.Varchar("Code", 80, &R::Code)
+        .Varchar("Name", 80, &R::Name)
+        .Varchar("PaymentType", 30, &R::PaymentType);
+    t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
+      if (r.Name.empty()) return Refuse(message, "Payment method name is not set");
+      if (r.PaymentType.empty()) return Refuse(message, "Payment type must be set");
+      PaymentMethod other;
+      if (R::LoadByPaymentType(db, other, r.PaymentType) && other.wcsuid != r.wcsuid) {
+        return Refuse(message, "A payment method for the selected payment type already exists");
+      }
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+int PaymentMethod::LoadByPaymentType(wcsDatabase& db, PaymentMethod& r,
+                                     const std::string& paymentType) {
+  record::Clear(r);
+  // The table holds one row per payment type at most, so reading it whole is
+  // cheap and lets the type compare ignoring case.
+  for (PaymentMethod& method : record::LoadAll<PaymentMethod>(db)) {
+    if (text::EqualsNoCase(method.PaymentType, paymentType)) {
+      r = std::move(method);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+const TableDescriptor<PaymentGateway>& PaymentGateway::Descriptor() {
+  static const TableDescriptor<PaymentGateway> d = [] {
+    using R = PaymentGateway;
+    TableDescriptor<R> t;
+    t.table = "PaymentGateway";
+    t.deletion = Deletion::kNone;
+    t.Varchar("Code", 80, &R::Code)
+        .Varchar("AccessTokenId", 255, &R::AccessTokenId)
+        .Varchar("AccessPassword", 255, &R::AccessPassword)
+        .Varchar("IsDefault", 1, &R::IsDefault)
+        .Varchar("IsTestAccount", 1, &R::IsTestAccount);
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.Code.empty()) return Refuse(message, "Payment gateway code is not set");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<Returns>& Returns::Descriptor() {
+  static const TableDescriptor<Returns> d = [] {
+    using R = Returns;
+    TableDescriptor<R> t;
+    t.table = "Returns";
+    // The returns history deletes a return permanently.
+    t.deletion = Deletion::kHard;
+    t.Varchar("CustomerID", 40, &R::CustomerID)
+        .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("SerialNumber", 40, &R::SerialNumber)
+        .Varchar("InvoiceItemID", 40, &R::InvoiceItemID)
+        .Varchar("ReturnsBatchID", 40, &R::ReturnsBatchID)
+        .Decimal("Quantity", &R::Quantity)
+        .Decimal("UnitPrice", &R::UnitPrice)
+        .Decimal("AddOnsPricePerUnit", &R::AddOnsPricePerUnit)
+        .Decimal("VATAmountPerUnit", &R::VATAmountPerUnit)
+        .Decimal("Tax1Rate", &R::Tax1Rate)
+        .Decimal("Tax2Rate", &R::Tax2Rate)
+        .Decimal("Tax3Rate", &R::Tax3Rate)
+        .Decimal("DiscountRate", &R::DiscountRate)
+        .Varchar("IsTaxExempt", 1, &R::IsTaxExempt)
+        .Varchar("VATIncluded", 1, &R::VATIncluded);
+    t.Index("CustomerID")
+        .Index("EmployeeID")
+        .Index("ProductID")
+        .Index("SerialNumber")
+        .Index("InvoiceItemID")
+        .Index("ReturnsBatchID");
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<Refund>& Refund::Descriptor() {
+  static const TableDescriptor<Refund> d = [] {
+    using R = Refund;
+    TableDescriptor<R> t;
+    t.table = "Refund";
+    t.deletion = Deletion::kHard;
+    t.Varchar("CustomerID", 40, &R::CustomerID)
+        .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .Varchar("OrderID", 40, &R::OrderID)
+        .Varchar("ReturnsBatchID", 40, &R::ReturnsBatchID)
+        .Varchar("Note", 80, &R::Note)
+        .Varchar("RefundDate", 10, &R::RefundDate)
+        .Varchar("PaymentType", 40, &R::PaymentType)
+        .Decimal("RefundAmount", &R::RefundAmount);
+    t.Index("CustomerID").Index("OrderID").Index("ReturnsBatchID");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.RefundDate.size() != 8) return Refuse(message, "Refund date is invalid");
+      if (!IsGiven(r.RefundAmount)) return Refuse(message, "Refund amount cannot be zero");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<Layaway>& Layaway::Descriptor() {
+  static const TableDescriptor<Layaway> d = [] {
+    using R = Layaway;
+    TableDescriptor<R> t;
+    t.table = "Layaway";
+    // The layaway screen deletes an item that has no payments.
+    t.deletion = Deletion::kHard;
+    t.Varchar("CustomerID", 40, &R::CustomerID)
+        .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("Sku", 40, &R::Sku)
+        .Varchar("CategoryID", 40, &R::CategoryID)
+        .Varchar("Name", 60, &R::Name)
+        .Decimal("OrderQuantity", &R::OrderQuantity)
+        .Decimal("UnitPrice", &R::UnitPrice)
+        .Decimal("DiscountRate", &R::DiscountRate)
+        .Decimal("VATAmountPerUnit", &R::VATAmountPerUnit)
+        .Decimal("Tax1Amount", &R::Tax1Amount)
+        .Decimal("Tax1Rate", &R::Tax1Rate)
+        .Decimal("Tax2Amount", &R::Tax2Amount)
+        .Decimal("Tax2Rate", &R::Tax2Rate)
+        .Decimal("Tax3Amount", &R::Tax3Amount)
+        .Decimal("Tax3Rate", &R::Tax3Rate)
+        .Varchar("IsTaxExempt", 1, &R::IsTaxExempt)
+        .Varchar("VATIncluded", 1, &R::VATIncluded)
+        .Decimal("PaymentsTotal", &R::PaymentsTotal)
+        .Decimal("ItemTotal", &R::ItemTotal);
+    t.Index("CustomerID").Index("Sku").Index("ProductID").Index("Name");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.Sku.empty()) return Refuse(message, "Sku is invalid");
+      if (r.ProductID.empty()) return Refuse(message, "Product ID is ivalid");
+      if (!IsGiven(r.OrderQuantity)) return Refuse(message, "Quantity cannot be zero");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+const TableDescriptor<GiftCertificate>& GiftCertificate::Descriptor() {
+  static const TableDescriptor<GiftCertificate> d = [] {
+    using R = GiftCertificate;
+    TableDescriptor<R> t;
+    t.table = "GiftCertificate";
+    t.deletion = Deletion::kHard;
+    t.Varchar("CertificateNumber", 40, &R::CertificateNumber)
+        .Varchar("CustomerID", 40, &R::CustomerID)
+        .Varchar("IssuedToName", 50, &R::IssuedToName)
+        .Varchar("ExpirationDate", 10, &R::ExpirationDate)
+        .Varchar("IssuedDate", 10, &R::IssuedDate)
+        .Varchar("IssuedByEmployeeID", 40, &R::IssuedByEmployeeID)
+        .Decimal("PurchaseValue", &R::PurchaseValue)
+        .Decimal("Value", &R::Value);
+    t.Index("CustomerID");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (text::TrimSpace(r.CertificateNumber).empty()) {
+        return Refuse(message, "Certificate Number cannot be null or blank");
+      }
+      if (r.CustomerID.empty()) return Refuse(message, "Customer ID is not set");
+      if (r.IssuedToName.empty()) return Refuse(message, "Issued-To Name is not set");
+      if (!IsGiven(r.PurchaseValue)) return Refuse(message, "Purchase Value is not set");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}
+
+int GiftCertificate::Delete(wcsDatabase& db, const std::string& key) {
+  if (key.empty()) return 0;
+  // Only a certificate this location can see is deleted.
+  GiftCertificate certificate;
+  if (!record::LoadByWcsuid(db, certificate, key)) return 0;
+  // A certificate that paid for anything stays.
+  for (const OrderPayment& payment :
+       record::LoadAll<OrderPayment>(db, {{"PaymentReferenceNo", certificate.CertificateNumber}})) {
+    if (text::EqualsNoCase(payment.PaymentType, "GiftCard")) return 0;
+  }
+  return record::Delete<GiftCertificate>(db, key);
+}
+
+const TableDescriptor<OrderFullfilment>& OrderFullfilment::Descriptor() {
+  static const TableDescriptor<OrderFullfilment> d = [] {
+    using R = OrderFullfilment;
+    TableDescriptor<R> t;
+    t.table = "OrderFullfilment";
+    t.deletion = Deletion::kNone;
+    t.Varchar("CustomerID", 40, &R::CustomerID)
+        .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .Varchar("OrderID", 40, &R::OrderID)
+        .Varchar("ProductID", 40, &R::ProductID)
+        .Varchar("SerialNumber", 40, &R::SerialNumber)
+        .Decimal("Quantity", &R::Quantity);
+    t.Index("CustomerID").Index("OrderID").Index("ProductID").Index("SerialNumber");
+    t.validate = [](wcsDatabase&, const R& r, std::string& message) {
+      if (r.ProductID.empty()) return Refuse(message, "Product ID is not set");
+      return true;
+    };
+    return t;
+  }();
+  return d;
+}

@@ -1,0 +1,161 @@
+// Payments and what surrounds them: payments received against orders and
+// layaway items, the payment methods and card gateway accounts, returns and
+// refunds, layaway items, gift certificates and order fulfilment.
+#pragma once
+
+#include <string>
+
+#include "model/Record.h"
+
+// One payment received, against an order or (with an empty OrderID) a
+// layaway item. The gateway columns keep a card gateway's answer.
+struct OrderPayment {
+  std::string wcsuid, NativeID;
+  std::string OrderID;
+  std::string LayawayItemID;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string PaymentType;
+  std::string PaymentMethodName;
+  std::string PaymentReferenceNo;
+  std::string PaymentDate;
+  std::string GatewayTransactionID;
+  std::string GatewayAuthorizationCode;
+  std::string GatewayCancelAuthorizationCode;
+  std::string GatewayStatusCode;
+  std::string GatewayErrorText;
+  std::string GatewayAuthorizationType;
+  std::string GatewayID;
+  double PaymentAmount = 0;
+
+  static const TableDescriptor<OrderPayment>& Descriptor();
+};
+
+// A payment method of the payment screen; at most one per payment type.
+struct PaymentMethod {
+  std::string wcsuid, NativeID;
+  std::string Code;
+  std::string Name;
+  std::string PaymentType;
+
+  static const TableDescriptor<PaymentMethod>& Descriptor();
+  // The first live method (oldest change first) of the payment type; the
+  // type is a stored word and compares ignoring case.
+  static int LoadByPaymentType(wcsDatabase& db, PaymentMethod& r, const std::string& paymentType);
+};
+
+// An online card gateway account.
+struct PaymentGateway {
+  std::string wcsuid, NativeID;
+  std::string Code;
+  std::string AccessTokenId;
+  std::string AccessPassword;
+  std::string IsDefault;
+  std::string IsTestAccount;
+
+  static const TableDescriptor<PaymentGateway>& Descriptor();
+};
+
+// One item taken back outside an order; the rows of one return share a
+// ReturnsBatchID.
+struct Returns {
+  std::string wcsuid, NativeID;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string ProductID;
+  std::string SerialNumber;
+  std::string InvoiceItemID;
+  std::string ReturnsBatchID;
+  double Quantity = 0;
+  double UnitPrice = 0;
+  double AddOnsPricePerUnit = 0;
+  double VATAmountPerUnit = 0;
+  double Tax1Rate = 0;
+  double Tax2Rate = 0;
+  double Tax3Rate = 0;
+  double DiscountRate = 0;
+  std::string IsTaxExempt;
+  std::string VATIncluded;
+
+  static const TableDescriptor<Returns>& Descriptor();
+};
+
+// Money paid back to a customer.
+struct Refund {
+  std::string wcsuid, NativeID;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string OrderID;
+  std::string ReturnsBatchID;
+  std::string Note;
+  std::string RefundDate;
+  std::string PaymentType;
+  double RefundAmount = 0;
+
+  static const TableDescriptor<Refund>& Descriptor();
+};
+
+// One item put on layaway; its payments are OrderPayment rows whose
+// LayawayItemID names it.
+struct Layaway {
+  std::string wcsuid, NativeID;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string ProductID;
+  std::string Sku;
+  std::string CategoryID;
+  std::string Name;
+  double OrderQuantity = 0;
+  double UnitPrice = 0;
+  double DiscountRate = 0;
+  double VATAmountPerUnit = 0;
+  double Tax1Amount = 0;
+  double Tax1Rate = 0;
+  double Tax2Amount = 0;
+  double Tax2Rate = 0;
+  double Tax3Amount = 0;
+  double Tax3Rate = 0;
+  std::string IsTaxExempt;
+  std::string VATIncluded;
+  double PaymentsTotal = 0;
+  double ItemTotal = 0;
+
+  static const TableDescriptor<Layaway>& Descriptor();
+};
+
+struct GiftCertificate {
+  std::string wcsuid, NativeID;
+  std::string CertificateNumber;
+  std::string CustomerID;
+  std::string IssuedToName;
+  std::string ExpirationDate;
+  std::string IssuedDate;
+  std::string IssuedByEmployeeID;
+  double PurchaseValue = 0;
+  double Value = 0;
+
+  static const TableDescriptor<GiftCertificate>& Descriptor();
+  static int LoadByNativeID(wcsDatabase& db, GiftCertificate& r, const std::string& value) {
+    return record::LoadBy(db, r, "NativeID", value);
+  }
+  static int LoadByCertificateNumber(wcsDatabase& db, GiftCertificate& r,
+                                     const std::string& value) {
+    return record::LoadBy(db, r, "CertificateNumber", value);
+  }
+  // Deletes the certificate by key (hard), unless a gift-card payment used
+  // its number: a used certificate stays and the result is 0.
+  static int Delete(wcsDatabase& db, const std::string& key);
+};
+
+// A quantity delivered against an order line.
+struct OrderFullfilment {
+  std::string wcsuid, NativeID;
+  std::string CustomerID;
+  std::string EmployeeID;
+  std::string OrderID;
+  std::string ProductID;
+  std::string SerialNumber;
+  double Quantity = 0;
+
+  static const TableDescriptor<OrderFullfilment>& Descriptor();
+};
