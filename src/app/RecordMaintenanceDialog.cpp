@@ -121,9 +121,9 @@ std::vector<std::pair<std::string, std::string>> ReferenceChoices(wcsDatabase& d
   return choices;
 }
 
-RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceSpec spec,
+RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScreen screen,
                                                  std::unique_ptr<RecordAdapter> record)
-    : wcsDialog(spec.title), db_(db), spec_(std::move(spec)), record_(std::move(record)) {
+    : wcsDialog(screen.title), db_(db), screen_(std::move(screen)), record_(std::move(record)) {
   SetPreferredSize(1000, 700);
   auto* body = Add<wcsPanel>(wcsLayout::kHorizontal);
   body->SetStretch(1);
@@ -134,7 +134,7 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceSpe
   search_->SetOnEnter([this] { Search(); });
   left->Add<wcsButton>("Find", [this] { Search(); }, "find.gif");
   std::vector<std::string> headers;
-  for (const std::string& column : spec_.listColumns) headers.push_back(LabelForColumn(column));
+  for (const std::string& column : screen_.listColumns) headers.push_back(LabelForColumn(column));
   list_ = left->Add<wcsListView>(headers, "Records");
   list_->SetStretch(1);
   list_->SetOnSelect([this](int row) {
@@ -165,50 +165,50 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceSpe
 void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
   for (const ColumnSchema& column : record_->Schema().columns) {
     Field field;
-    field.spec.column = column.name;
+    field.options.column = column.name;
     bool special = false;
-    for (const FieldSpec& s : spec_.fields) {
+    for (const FieldOptions& s : screen_.fields) {
       if (text::EqualsNoCase(s.column, column.name)) {
-        field.spec = s;
+        field.options = s;
         special = true;
       }
     }
     if (!special) {
       std::string referenced = ReferencedTable(column);
       if (column.type == ColumnType::kVarchar && column.length == 1) {
-        field.spec.kind = FieldKind::kFlag;
+        field.options.kind = FieldKind::kFlag;
       } else if (!referenced.empty()) {
-        field.spec.kind = FieldKind::kReference;
-        field.spec.referenceTable = referenced;
+        field.options.kind = FieldKind::kReference;
+        field.options.referenceTable = referenced;
       }
     }
-    if (field.spec.kind == FieldKind::kHidden) continue;
-    if (field.spec.label.empty()) field.spec.label = LabelForColumn(column.name);
-    switch (field.spec.kind) {
+    if (field.options.kind == FieldKind::kHidden) continue;
+    if (field.options.label.empty()) field.options.label = LabelForColumn(column.name);
+    switch (field.options.kind) {
       case FieldKind::kFlag:
-        field.flag = form.Add<wcsCheckBox>(field.spec.label);
+        field.flag = form.Add<wcsCheckBox>(field.options.label);
         break;
       case FieldKind::kChoice: {
         std::vector<std::string> choices{""};
-        choices.insert(choices.end(), field.spec.choices.begin(), field.spec.choices.end());
-        field.combo = form.Add<wcsComboBox>(field.spec.label, choices);
+        choices.insert(choices.end(), field.options.choices.begin(), field.options.choices.end());
+        field.combo = form.Add<wcsComboBox>(field.options.label, choices);
         break;
       }
       case FieldKind::kReference: {
         std::vector<std::string> texts{""};
         field.keys.push_back("");
-        for (auto& [key, shown] : ReferenceChoices(db_, field.spec.referenceTable)) {
+        for (auto& [key, shown] : ReferenceChoices(db_, field.options.referenceTable)) {
           field.keys.push_back(key);
           texts.push_back(shown);
         }
-        field.combo = form.Add<wcsComboBox>(field.spec.label, texts);
+        field.combo = form.Add<wcsComboBox>(field.options.label, texts);
         break;
       }
       case FieldKind::kPassword:
-        field.text = form.Add<wcsTextField>(field.spec.label, "", true);
+        field.text = form.Add<wcsTextField>(field.options.label, "", true);
         break;
       default:
-        field.text = form.Add<wcsTextField>(field.spec.label);
+        field.text = form.Add<wcsTextField>(field.options.label);
         break;
     }
     fields_.push_back(std::move(field));
@@ -217,8 +217,8 @@ void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
 
 void RecordMaintenanceDialog::ShowRecord() {
   for (Field& field : fields_) {
-    std::string value = record_->Get(field.spec.column);
-    switch (field.spec.kind) {
+    std::string value = record_->Get(field.options.column);
+    switch (field.options.kind) {
       case FieldKind::kFlag:
         field.flag->SetChecked(text::EqualsNoCase(value, "Y"));
         break;
@@ -251,16 +251,16 @@ void RecordMaintenanceDialog::ShowRecord() {
 
 void RecordMaintenanceDialog::ReadForm() {
   for (Field& field : fields_) {
-    switch (field.spec.kind) {
+    switch (field.options.kind) {
       case FieldKind::kFlag:
-        record_->Set(field.spec.column, field.flag->IsChecked() ? "Y" : "N");
+        record_->Set(field.options.column, field.flag->IsChecked() ? "Y" : "N");
         break;
       case FieldKind::kChoice:
-        record_->Set(field.spec.column, field.combo->SelectedText());
+        record_->Set(field.options.column, field.combo->SelectedText());
         break;
       case FieldKind::kReference: {
         int index = field.combo->Selected();
-        record_->Set(field.spec.column,
+        record_->Set(field.options.column,
                      index >= 0 && index < static_cast<int>(field.keys.size()) ? field.keys[index]
                                                                                : std::string());
         break;
@@ -269,20 +269,20 @@ void RecordMaintenanceDialog::ReadForm() {
         if (!field.text->Text().empty()) record_->SetPassword(field.text->Text());
         break;
       default:
-        record_->Set(field.spec.column, field.text->Text());
+        record_->Set(field.options.column, field.text->Text());
         break;
     }
   }
 }
 
 void RecordMaintenanceDialog::Search() {
-  auto rows = ReadRows(db_, record_->Schema().table, spec_.listColumns, spec_.searchColumn,
+  auto rows = ReadRows(db_, record_->Schema().table, screen_.listColumns, screen_.searchColumn,
                        search_->Text(), kListLimit);
   listKeys_.clear();
   std::vector<std::vector<std::string>> shown;
   int selected = -1;
   std::vector<bool> decimal;
-  for (const std::string& column : spec_.listColumns) {
+  for (const std::string& column : screen_.listColumns) {
     bool isDecimal = false;
     for (const ColumnSchema& c : record_->Schema().columns) {
       if (text::EqualsNoCase(c.name, column)) isDecimal = c.type == ColumnType::kDecimal;
@@ -304,7 +304,7 @@ void RecordMaintenanceDialog::Search() {
 
 bool RecordMaintenanceDialog::Edit(const std::string& key) {
   if (!record_->Load(db_, key)) {
-    wcsMessageBox("This " + spec_.recordName + " no longer exists", "Database Error", wcsMB_OK,
+    wcsMessageBox("This " + screen_.recordName + " no longer exists", "Database Error", wcsMB_OK,
                   wcsICON_ERROR, this);
     record_->Clear();
     ShowRecord();
@@ -320,15 +320,15 @@ void RecordMaintenanceDialog::New() {
   record_->Clear();
   ShowRecord();
   list_->Select(-1);
-  status_->SetText("New " + spec_.recordName);
+  status_->SetText("New " + screen_.recordName);
 }
 
 bool RecordMaintenanceDialog::Save() {
   ReadForm();
   std::string message;
   if (!record_->Save(db_, message)) {
-    if (message.empty()) message = "This " + spec_.recordName + " no longer exists";
-    wcsMessageBox(message, spec_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
+    if (message.empty()) message = "This " + screen_.recordName + " no longer exists";
+    wcsMessageBox(message, screen_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
     return false;
   }
   // Show what was stored (masked, rounded or settled by the save).
@@ -336,13 +336,13 @@ bool RecordMaintenanceDialog::Save() {
   record_->Load(db_, key);
   ShowRecord();
   Search();
-  status_->SetText(spec_.recordName + " saved");
+  status_->SetText(screen_.recordName + " saved");
   return true;
 }
 
 bool RecordMaintenanceDialog::DeleteCurrent() {
   if (record_->Key().empty()) return false;
-  if (wcsMessageBox("Are you sure you want to delete this " + spec_.recordName + "?",
+  if (wcsMessageBox("Are you sure you want to delete this " + screen_.recordName + "?",
                     "Confirm Deletion", wcsMB_YESNO, wcsICON_QUESTION, this) != wcsIDYES) {
     return false;
   }
@@ -355,6 +355,6 @@ bool RecordMaintenanceDialog::DeleteCurrent() {
   record_->Clear();
   ShowRecord();
   Search();
-  status_->SetText(spec_.recordName + " deleted");
+  status_->SetText(screen_.recordName + " deleted");
   return true;
 }

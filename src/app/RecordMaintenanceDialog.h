@@ -15,7 +15,7 @@ class wcsDatabase;
 
 enum class FieldKind { kText, kFlag, kChoice, kReference, kPassword, kHidden };
 
-struct FieldSpec {
+struct FieldOptions {
   std::string column;
   std::string label;  // empty: made from the column name ("FirstName" → "First Name")
   FieldKind kind = FieldKind::kText;
@@ -23,12 +23,12 @@ struct FieldSpec {
   std::string referenceTable;        // kReference: the table whose key is stored
 };
 
-struct MaintenanceSpec {
+struct MaintenanceScreen {
   std::string title;                      // the window title, e.g. "Customers"
   std::string recordName;                 // one row, e.g. "Customer" (message titles)
   std::vector<std::string> listColumns;   // columns shown in the list
   std::string searchColumn;               // matched by the search text
-  std::vector<FieldSpec> fields;          // special fields; other columns get defaults
+  std::vector<FieldOptions> fields;          // special fields; other columns get defaults
 };
 
 // "FirstName" → "First Name", "SMSCarrierID" → "SMS Carrier".
@@ -39,7 +39,7 @@ std::vector<std::pair<std::string, std::string>> ReferenceChoices(wcsDatabase& d
 
 class RecordMaintenanceDialog : public wcsDialog {
  public:
-  RecordMaintenanceDialog(wcsDatabase& db, MaintenanceSpec spec,
+  RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScreen screen,
                           std::unique_ptr<RecordAdapter> record);
 
   // Fills the list with the live rows matching the search text.
@@ -53,7 +53,7 @@ class RecordMaintenanceDialog : public wcsDialog {
 
  private:
   struct Field {
-    FieldSpec spec;
+    FieldOptions options;
     wcsTextField* text = nullptr;
     wcsCheckBox* flag = nullptr;
     wcsComboBox* combo = nullptr;
@@ -64,7 +64,7 @@ class RecordMaintenanceDialog : public wcsDialog {
   void ReadForm();
 
   wcsDatabase& db_;
-  MaintenanceSpec spec_;
+  MaintenanceScreen screen_;
   std::unique_ptr<RecordAdapter> record_;
   std::vector<Field> fields_;
   std::vector<std::string> listKeys_;
@@ -74,7 +74,7 @@ class RecordMaintenanceDialog : public wcsDialog {
 };
 
 template <class T>
-int ShowMaintenance(wcsDatabase& db, MaintenanceSpec spec, wcsComponent* owner = nullptr) {
-  RecordMaintenanceDialog dialog(db, std::move(spec), std::make_unique<RecordAdapterFor<T>>());
+int ShowMaintenance(wcsDatabase& db, MaintenanceScreen screen, wcsComponent* owner = nullptr) {
+  RecordMaintenanceDialog dialog(db, std::move(screen), std::make_unique<RecordAdapterFor<T>>());
   return dialog.ShowModal(owner);
 }

@@ -4,6 +4,10 @@
 
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
+#include "model/CatalogueTables.h"
+#include "model/OrderTables.h"
+#include "model/Passwords.h"
+#include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 
 namespace {
@@ -16,8 +20,73 @@ int& Runs() {
 // Every entity table in the order the schema pass declares them.
 std::vector<const TableSchema*> EntityTables() {
   return {
+      &AdminLogin::Descriptor(),
+      &BusinessSettings::Descriptor(),
+      &GenericType::Descriptor(),
+      &CurrencyDenominations::Descriptor(),
+      &CurrencyType::Descriptor(),
+      &Employee::Descriptor(),
+      &EmployeePermissions::Descriptor(),
+      &Customer::Descriptor(),
+      &Supplier::Descriptor(),
+      &OrderHeader::Descriptor(),
+      &OrderDetail::Descriptor(),
+      &OrderDetailAddOn::Descriptor(),
+      &QuoteHeader::Descriptor(),
+      &QuoteDetail::Descriptor(),
+      &QuoteDetailAddOn::Descriptor(),
+      &Returns::Descriptor(),
+      &OrderFullfilment::Descriptor(),
+      &Category::Descriptor(),
+      &Department::Descriptor(),
+      &Product::Descriptor(),
+      &ProductPart::Descriptor(),
+      &ProductInventory::Descriptor(),
+      &ProductAddOn::Descriptor(),
+      &ProductComboItem::Descriptor(),
+      &ProductCosting::Descriptor(),
+      &Modifier::Descriptor(),
+      &InventoryAdjustment::Descriptor(),
+      &ProductRentalHistory::Descriptor(),
+      &Consignment::Descriptor(),
+      &TaxRate::Descriptor(),
+      &Appointment::Descriptor(),
+      &AppointmentRequest::Descriptor(),
+      &EmployeeSchedule::Descriptor(),
+      &PaymentMethod::Descriptor(),
+      &OrderPayment::Descriptor(),
+      &Refund::Descriptor(),
+      &PurchaseOrderHeader::Descriptor(),
+      &PurchaseOrderDetail::Descriptor(),
+      &Reservation::Descriptor(),
       &DatabaseVersion::Descriptor(),
       &FloorLayoutItem::Descriptor(),
+      &Expense::Descriptor(),
+      &FuelType::Descriptor(),
+      &FuelTank::Descriptor(),
+      &FuelPump::Descriptor(),
+      &FuelSale::Descriptor(),
+      &FuelPurchase::Descriptor(),
+      &GasStationPollingSettings::Descriptor(),
+      &GasStationStoreSale::Descriptor(),
+      &GasStationStorePurchase::Descriptor(),
+      &TenderInfo::Descriptor(),
+      &CollectedTax::Descriptor(),
+      &AirtimePayment::Descriptor(),
+      &RepairOrder::Descriptor(),
+      &CashierShift::Descriptor(),
+      &ClockInOutRecord::Descriptor(),
+      &SMSCarrier::Descriptor(),
+      &PayrollRecord::Descriptor(),
+      &Layaway::Descriptor(),
+      &CashTip::Descriptor(),
+      &GiftCertificate::Descriptor(),
+      &EmployeeTimeOff::Descriptor(),
+      &PaymentGateway::Descriptor(),
+      &Promotion::Descriptor(),
+      &EmployeeService::Descriptor(),
+      &TaxPayment::Descriptor(),
+      &CommissionsPayment::Descriptor(),
   };
 }
 
@@ -63,5 +132,7 @@ void UpgradeSchema(wcsDatabase& database) {
   if (sqlite) database.BeginTransaction();
   for (const TableSchema* table : DeclaredTables()) DeclareTable(database, *table);
   SeedFloorLayout(database);
+  // Rows from older databases that still hold a readable password get a hash.
+  UpgradeStoredPasswords(database);
   if (sqlite) database.CommitTransaction();
 }

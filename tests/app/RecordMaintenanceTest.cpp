@@ -51,14 +51,14 @@ class RecordMaintenanceTest : public HeadlessTest {
     UpgradeSchema(db);  // brings the floor layout to refer to
     record::Declare<Gadget>(db);
   }
-  MaintenanceSpec Spec() {
-    MaintenanceSpec spec;
-    spec.title = "Gadgets";
-    spec.recordName = "Gadget";
-    spec.listColumns = {"Name", "Price"};
-    spec.searchColumn = "Name";
-    spec.fields = {{"Colour", "", FieldKind::kChoice, {"Red", "Blue"}, ""}};
-    return spec;
+  MaintenanceScreen Screen() {
+    MaintenanceScreen screen;
+    screen.title = "Gadgets";
+    screen.recordName = "Gadget";
+    screen.listColumns = {"Name", "Price"};
+    screen.searchColumn = "Name";
+    screen.fields = {{"Colour", "", FieldKind::kChoice, {"Red", "Blue"}, ""}};
+    return screen;
   }
 
   TempFolder folder;
@@ -113,7 +113,7 @@ TEST_F(RecordMaintenanceTest, AManagerAddsEditsAndDeletesRows) {
   });
   toolkit.AnswerMessage(wcsIDNO);
   toolkit.AnswerMessage(wcsIDYES);
-  ShowMaintenance<Gadget>(db, Spec());
+  ShowMaintenance<Gadget>(db, Screen());
 
   ASSERT_EQ(toolkit.Transcript().size(), 3u);
   EXPECT_EQ(toolkit.Transcript()[0].title, "Gadget");

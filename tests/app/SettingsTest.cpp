@@ -80,7 +80,7 @@ TEST(DatabaseSettings, ValuesAsWritten) {
   EXPECT_EQ(s.serverLoginPassword, "Other#Pass1");
 }
 
-// Unreadable or strange files never crash and give the documented values.
+// Unreadable or strange files never crash and give the default values.
 TEST(DatabaseSettings, MissingOrStrangeFiles) {
   TempFolder folder;
   DatabaseSettings untouched;

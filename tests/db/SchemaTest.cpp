@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
@@ -53,6 +55,24 @@ TEST_F(SchemaTest, ANewDatabaseGetsEveryDeclaredTable) {
     for (const IndexSchema& index : table->indexes) {
       EXPECT_NE(std::find(indexes.begin(), indexes.end(), table->table + "_" + index.column),
                 indexes.end());
+    }
+  }
+  // 67 entity tables in their fixed order, plus the two company tables.
+  ASSERT_EQ(DeclaredTables().size(), 67u);
+  EXPECT_EQ(DeclaredTables().front()->table, "AdminLogin");
+  EXPECT_EQ(DeclaredTables()[39]->table, "DatabaseVersion");
+  EXPECT_EQ(DeclaredTables().back()->table, "CommissionsPayment");
+  auto tables = db.ListTables();
+  tables.erase(std::remove(tables.begin(), tables.end(), "sqlite_sequence"), tables.end());
+  EXPECT_EQ(tables.size(), 69u);
+  for (const char* company : {"BusinessProfile", "BusinessLocation"}) {
+    EXPECT_NE(std::find(tables.begin(), tables.end(), company), tables.end());
+  }
+  // Only the promotion number is a unique declared index.
+  for (const TableSchema* table : DeclaredTables()) {
+    for (const IndexSchema& index : table->indexes) {
+      EXPECT_EQ(index.unique, table->table == "Promotion" && index.column == "PromotionNumber")
+          << table->table << "." << index.column;
     }
   }
   // The floor layout: 100 one-cell tables on a 10 by 10 grid.

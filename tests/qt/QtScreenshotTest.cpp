@@ -72,12 +72,12 @@ TEST(QtBackend, TheMaintenanceScreenRealizes) {
   wcsDatabase db;
   ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
   UpgradeSchema(db);
-  MaintenanceSpec spec;
-  spec.title = "Floor Layout";
-  spec.recordName = "Table";
-  spec.listColumns = {"Name", "Status"};
-  spec.searchColumn = "Name";
-  RecordMaintenanceDialog dialog(db, spec, std::make_unique<RecordAdapterFor<FloorLayoutItem>>());
+  MaintenanceScreen screen;
+  screen.title = "Floor Layout";
+  screen.recordName = "Table";
+  screen.listColumns = {"Name", "Status"};
+  screen.searchColumn = "Name";
+  RecordMaintenanceDialog dialog(db, screen, std::make_unique<RecordAdapterFor<FloorLayoutItem>>());
   std::string png = std::filesystem::current_path().string() + "/maintenance.png";
   ASSERT_TRUE(Toolkit().Capture(dialog, png));
   EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
