@@ -278,7 +278,10 @@ int wcsDatabase::RecordsetSetSort(int handle, const std::string& column, int asc
 }
 
 bool wcsDatabase::FetchRecordsetPage(RecordsetEntry& e, long long start, long long count) {
-  ReadOnlyCursor cursor(*this, e.query + OrderClause(e) + PagingClause(start, count));
+  // A condition text of the caller's own may bring its own order.
+  bool ownOrder = !e.whereClause.empty() && text::ContainsNoCase(e.whereClause, "ORDER BY");
+  ReadOnlyCursor cursor(*this, e.query + (ownOrder ? std::string() : OrderClause(e)) +
+                                   PagingClause(start, count));
   if (!cursor.Open()) {
     lastError_ = cursor.Error();
     return false;
@@ -486,8 +489,10 @@ int wcsDatabase::RecordsetDelete(int handle) {
   }
   int ok = 1;
   if (e->total > 0) {
+    bool ownOrder = !e->whereClause.empty() && text::ContainsNoCase(e->whereClause, "ORDER BY");
     ok = ExecuteSQL("DELETE FROM " + e->table + " WHERE wcsuid IN ( SELECT wcsuid FROM (" +
-                    e->query + OrderClause(*e) + PagingClause(0, e->total) + ") foo );");
+                    e->query + (ownOrder ? std::string() : OrderClause(*e)) +
+                    PagingClause(0, e->total) + ") foo );");
   }
   e->current = 0;
   e->pageStart = 0;

@@ -124,6 +124,7 @@ TEST_F(RecordsetTest, FiltersSelectTheRightRows) {
   db.RecordsetSetWhereGroupByAndOrderByClause(h, "Name IN ('Gone','Elsewhere') ORDER BY Name");
   ASSERT_EQ(db.RecordsetOpen(h, "Item", "", 1), 1);
   EXPECT_EQ(Count(h), 2);
+  EXPECT_EQ(Names(h), (std::vector<std::string>{"Elsewhere", "Gone"}));  // its own order
   db.SetLocationCode("2");
   EXPECT_EQ(Names(Open({})), (std::vector<std::string>{"Elsewhere"}));
 }
