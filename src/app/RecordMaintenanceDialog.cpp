@@ -150,16 +150,21 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScr
   auto* bottom = Add<wcsPanel>(wcsLayout::kHorizontal);
   status_ = bottom->Add<wcsLabel>("");
   status_->SetStretch(1);
-  bottom->Add<wcsButton>("New", [this] { New(); }, "new.gif");
+  if (!screen_.singleRow) bottom->Add<wcsButton>("New", [this] { New(); }, "new.gif");
   bottom->Add<wcsButton>("Save", [this] { Save(); }, "processed.gif");
-  auto* remove = bottom->Add<wcsButton>("Delete", [this] { DeleteCurrent(); }, "unprocessed.gif");
-  // Some tables keep every row (orders are voided, not deleted).
-  remove->SetEnabled(record_->Schema().deletion != Deletion::kNone);
+  if (!screen_.singleRow) {
+    auto* remove =
+        bottom->Add<wcsButton>("Delete", [this] { DeleteCurrent(); }, "unprocessed.gif");
+    // Some tables keep every row (customers, orders): nothing to delete there.
+    remove->SetEnabled(record_->Schema().deletion != Deletion::kNone);
+  }
   bottom->Add<wcsButton>("Close", [this] { EndModal(wcsIDOK); });
 
   record_->Clear();
   ShowRecord();
   Search();
+  if (screen_.singleRow && !listKeys_.empty()) Edit(listKeys_.front());
+  if (screen_.singleRow) left->SetVisible(false);
 }
 
 void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {

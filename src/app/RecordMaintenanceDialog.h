@@ -29,6 +29,11 @@ struct MaintenanceScreen {
   std::vector<std::string> listColumns;   // columns shown in the list
   std::string searchColumn;               // matched by the search text
   std::vector<FieldOptions> fields;          // special fields; other columns get defaults
+  // A table of one row (settings, company profile): the row is edited at
+  // once and cannot be added to or deleted.
+  bool singleRow = false;
+  // Columns that are left out of the list's search (e.g. a telephone search).
+  std::string extraSearchColumn;
 };
 
 // "FirstName" → "First Name", "SMSCarrierID" → "SMS Carrier".

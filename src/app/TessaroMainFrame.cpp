@@ -2,8 +2,30 @@
 
 #include "app/App_Software.h"
 #include "app/DatabaseVersionCheck.h"
+#include "app/DisplayDate.h"
+#include "app/Login.h"
+#include "app/MaintenanceScreens.h"
+#include "app/Permissions.h"
 #include "app/wcsApplication.h"
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "model/PeopleTables.h"
+#include "model/SettingsTables.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "reports/Dashboards.h"
+#include "ui/wcsToolkit.h"
+
+namespace {
+
+constexpr int kCustomerResults = 100;
+
+std::string CustomerName(const Customer& c) {
+  std::string name = text::TrimBlanks(c.FirstName + " " + c.LastName);
+  return name.empty() ? c.Name : name;
+}
+
+}  // namespace
 
 TessaroMainFrame::TessaroMainFrame() : wcsFrame(App_Software::Instance().applicationName) {
   SetPreferredSize(1024, 768);
@@ -12,9 +34,13 @@ TessaroMainFrame::TessaroMainFrame() : wcsFrame(App_Software::Instance().applica
   auto* login = panels_->Add<wcsPanel>(wcsLayout::kVertical, "Login");
   login->SetCentered(true);
   BuildLoginPanel(*login);
-  panels_->Add<wcsPanel>(wcsLayout::kVertical, "Main");
+  mainPanel_ = panels_->Add<wcsPanel>(wcsLayout::kHorizontal, "Main");
   panels_->Add<wcsPanel>(wcsLayout::kVertical, "Admin");
   panels_->ShowPage("Login");
+}
+
+wcsDatabase* TessaroMainFrame::Database() const {
+  return wcsApplication::Instance().GetDatabase();
 }
 
 void TessaroMainFrame::BuildLoginPanel(wcsPanel& panel) {
@@ -23,11 +49,267 @@ void TessaroMainFrame::BuildLoginPanel(wcsPanel& panel) {
   panel.Add<wcsLabel>("Point of Sale Software", wcsTextStyle::kHeading);
   panel.Add<wcsLabel>(std::string("Version ") + kProgramVersion);
   panel.Add<wcsLabel>("Made by " + software.companyName, wcsTextStyle::kSmall);
+  auto* form = panel.Add<wcsPanel>(wcsLayout::kVertical);
+  userName_ = form->Add<wcsTextField>("User Name");
+  password_ = form->Add<wcsTextField>("Password", "", true);
+  auto confirm = [this] { Login(userName_->Text(), password_->Text()); };
+  password_->SetOnEnter(confirm);
+  auto* buttons = panel.Add<wcsPanel>(wcsLayout::kHorizontal);
+  buttons->Add<wcsButton>("Login", confirm, "select.gif")->SetDefault(true);
+  buttons->Add<wcsButton>("Rebuild Database", [this] {
+    if (wcsDatabase* db = Database()) RebuildDatabaseCommand(*db);
+  }, "refresh.gif");
+  buttons->Add<wcsButton>("Exit", [this] { Close(); }, "logout.gif");
 }
 
 void TessaroMainFrame::OnStart() {
   SetIconPath(wcsApplication::Instance().ImagePath(App_Software::Instance().WindowIconFile()));
-  if (wcsDatabase* database = wcsApplication::Instance().GetDatabase()) {
+  if (wcsDatabase* database = Database()) {
     if (database->IsOpen()) CheckDatabaseVersion(*database);
   }
+}
+
+bool TessaroMainFrame::Login(const std::string& userName, const std::string& password) {
+  wcsDatabase* db = Database();
+  std::string user = text::TrimBlanks(userName);
+  Employee employee;
+  if (!db || !Authenticate(*db, user, text::TrimBlanks(password), employee)) {
+    password_->SetText("");
+    wcsMessageBox("Invalid User/password", "Login", wcsMB_OK, wcsICON_EXCLAMATION, this);
+    return false;
+  }
+  CurrentLogin& login = wcsApplication::Instance().Login();
+  login.loggedIn = true;
+  login.employeeKey = employee.wcsuid.empty() ? "0" : employee.wcsuid;
+  login.userName = user;
+  login.employee = employee;
+  SetLocation(*db, employee.LocationNumber);
+  password_->SetText("");
+  SetTitle("Logged In as " + user + "  ");
+  if (!mainBuilt_) {
+    BuildMainPanel(*mainPanel_);
+    mainBuilt_ = true;
+  }
+  RefreshCaption();
+  wcsApplication::Instance().RunLoginHooks(*db);
+  panels_->ShowPage("Main");
+  return true;
+}
+
+void TessaroMainFrame::Logout() {
+  wcsApplication::Instance().Login() = CurrentLogin{};
+  SelectCustomer("");
+  if (results_) results_->SetRows({});
+  resultKeys_.clear();
+  if (customerSearch_) customerSearch_->SetText("");
+  userName_->SetText("");
+  password_->SetText("");
+  SetTitle(App_Software::Instance().applicationName);
+  panels_->ShowPage("Login");
+}
+
+void TessaroMainFrame::RefreshCaption() {
+  if (!dashboard_) return;
+  std::string date = wcsClock::DateText(wcsClock::Now());
+  BusinessSettings settings;
+  if (wcsDatabase* db = Database()) BusinessSettings::LoadFirst(*db, settings);
+  dashboard_->SetCaption(DashboardCaption(
+      *dashboard_,
+      DisplayDate(date, settings.DateFormatPartOne, settings.DateFormatPartTwo,
+                  settings.DateFormatPartThree),
+      App_Software::Instance().edition));
+}
+
+void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
+  auto run = [this](const std::string& command) { RunCommand(command); };
+  auto* commands = panel.Add<wcsPanel>(wcsLayout::kVertical, "Commands");
+  struct Command {
+    const char* label;
+    const char* icon;
+  };
+  std::vector<Command> list = {{"Settings", "administration.gif"},
+                               {"Change Password", "changepassword.gif"}};
+  if (App_Software::Instance().IsRental()) list.push_back({"Return Rental", "returnrental.gif"});
+  list.push_back({"Logout", "logout.gif"});
+  list.push_back({"Clock In/Out", "clockin.gif"});
+  list.push_back({"Shift Opening/Closing", "cashier_inout.gif"});
+  if (App_Software::Instance().IsRestaurant()) {
+    list.push_back({"Kitchen Monitor", "kitchenmonitor.gif"});
+    list.push_back({"Main Menu", "home.gif"});
+  }
+  if (App_Software::Instance().IsSalon()) list.push_back({"Send Reminders", "sendsms.gif"});
+  for (const Command& c : list) {
+    std::string label = c.label;
+    commands->Add<wcsButton>(label, [run, label] { run(label); }, c.icon);
+  }
+  commands->Add<wcsPanel>()->SetStretch(1);
+
+  dashboard_ = &EditionDashboard();
+  auto dashboardPanel = dashboard_->BuildPanel("", run);
+  dashboardPanel->SetStretch(2);
+  panel.Adopt(std::move(dashboardPanel));
+
+  auto* customers = panel.Add<wcsPanel>(wcsLayout::kVertical, "Customers");
+  customers->SetStretch(2);
+  auto* search = customers->Add<wcsPanel>(wcsLayout::kVertical);
+  search->SetTitle("CUSTOMER SEARCH");
+  customerSearch_ = search->Add<wcsTextField>("Name or Telephone");
+  customerSearch_->SetOnEnter([this] { SearchCustomers(customerSearch_->Text()); });
+  search->Add<wcsButton>("Search", [this] { SearchCustomers(customerSearch_->Text()); },
+                         "find.gif");
+  auto* resultsPanel = customers->Add<wcsPanel>(wcsLayout::kVertical);
+  resultsPanel->SetTitle("SEARCH RESULTS");
+  resultsPanel->SetStretch(1);
+  results_ = resultsPanel->Add<wcsListView>(
+      std::vector<std::string>{"First Name", "Last Name", "Telephone", "Select"},
+      "SEARCH RESULTS");
+  results_->SetStretch(1);
+  results_->SetOnSelect([this](int row) {
+    if (row >= 0 && row < static_cast<int>(resultKeys_.size())) SelectCustomer(resultKeys_[row]);
+  });
+  auto* selected = customers->Add<wcsPanel>(wcsLayout::kVertical);
+  selected->SetTitle("SELECTED CUSTOMER");
+  selectedLabel_ = selected->Add<wcsLabel>("No Customer Is Selected", wcsTextStyle::kHeading);
+  auto* actions = selected->Add<wcsPanel>(wcsLayout::kGrid);
+  actions->SetColumns(2);
+  const Command customerCommands[] = {{"New Customer", "add.gif"},   {"Edit Customer", "edit.gif"},
+                                      {"Send Email", "sendemail.gif"}, {"New Order", "neworder.gif"},
+                                      {"Edit Order", "editorder.gif"}, {"Gift Card", "giftcard.gif"}};
+  for (const Command& c : customerCommands) {
+    std::string label = c.label;
+    actions->Add<wcsButton>(label, [run, label] { run(label); }, c.icon);
+  }
+}
+
+void TessaroMainFrame::SearchCustomers(const std::string& searchText) {
+  wcsDatabase* db = Database();
+  if (!db || !results_) return;
+  std::string wanted = text::TrimBlanks(searchText);
+  std::vector<std::vector<std::string>> rows;
+  resultKeys_.clear();
+  if (!wanted.empty()) {
+    // The name parts ignore case; telephone numbers match as typed.
+    std::string like = "'%" + sql::Escape(text::ToUpperAscii(wanted)) + "%'";
+    std::string phone = "'%" + sql::Escape(wanted) + "%'";
+    std::string where = "(UPPER(FirstName) LIKE " + like + " OR UPPER(LastName) LIKE " + like +
+                        " OR UPPER(Name) LIKE " + like + " OR Telephone LIKE " + phone +
+                        " OR MobilePhone LIKE " + phone + ") AND (isactive IS NULL OR isactive<>'N')" +
+                        " AND locationid=" + sql::Quote(db->GetLocationCode());
+    int handle = 0;
+    db->RecordsetCreate(handle);
+    db->RecordsetSetWhereGroupByAndOrderByClause(handle, where);
+    if (db->RecordsetOpen(handle, "Customer", "LastName", 1) && db->RecordsetMoveFirst(handle)) {
+      do {
+        Customer c;
+        record::LoadFromRecordset(*db, c, handle);
+        resultKeys_.push_back(c.wcsuid);
+        rows.push_back({c.FirstName.empty() ? c.Name : c.FirstName, c.LastName, c.Telephone,
+                        "Select"});
+      } while (static_cast<int>(rows.size()) < kCustomerResults && db->RecordsetMoveNext(handle));
+    }
+    db->RecordsetClose(handle);
+  }
+  results_->SetRows(std::move(rows));
+}
+
+void TessaroMainFrame::SelectCustomer(const std::string& key) {
+  selectedCustomer_.clear();
+  Customer customer;
+  wcsDatabase* db = Database();
+  if (!key.empty() && db && record::LoadByWcsuid(*db, customer, key)) {
+    selectedCustomer_ = key;
+  }
+  if (selectedLabel_) {
+    selectedLabel_->SetText(selectedCustomer_.empty() ? "No Customer Is Selected"
+                                                      : CustomerName(customer));
+  }
+}
+
+void TessaroMainFrame::RunCommand(const std::string& command) {
+  wcsDatabase* db = Database();
+  if (!db) return;
+  if (command == "Settings") {
+    OpenSettings();
+  } else if (command == "Change Password") {
+    ChangePassword();
+  } else if (command == "Logout") {
+    Logout();
+  } else if (command == "New Customer") {
+    std::string key = OpenCustomerScreen(*db, this, "");
+    if (!key.empty()) SelectCustomer(key);
+  } else if (command == "Edit Customer") {
+    if (selectedCustomer_.empty()) {
+      wcsMessageBox("No Customer Is Selected", "Edit Customer", wcsMB_OK, wcsICON_INFORMATION,
+                    this);
+      return;
+    }
+    OpenCustomerScreen(*db, this, selectedCustomer_);
+    SelectCustomer(selectedCustomer_);
+  } else {
+    // Screens that are still being built say so instead of doing nothing.
+    wcsMessageBox(command + " is not available in this version yet.", command, wcsMB_OK,
+                  wcsICON_INFORMATION, this);
+  }
+}
+
+void TessaroMainFrame::OpenSettings() {
+  wcsDatabase* db = Database();
+  const CurrentLogin& login = wcsApplication::Instance().Login();
+  wcsDialog dialog("Settings");
+  dialog.SetPreferredSize(640, 480);
+  auto* grid = dialog.Add<wcsPanel>(wcsLayout::kGrid);
+  grid->SetColumns(3);
+  grid->SetStretch(1);
+  for (const MaintenanceEntry& entry : MaintenanceEntries()) {
+    grid->Add<wcsButton>(entry.title, [db, &login, &entry, &dialog] {
+      if (!entry.permission.empty() &&
+          !CheckPermission(*db, login, entry.permission, entry.action)) {
+        return;
+      }
+      entry.open(*db, &dialog, "");
+    }, "administration.gif");
+  }
+  dialog.Add<wcsButton>("Close", [&dialog] { dialog.EndModal(wcsIDOK); });
+  dialog.ShowModal(this);
+  RefreshCaption();
+}
+
+void TessaroMainFrame::ChangePassword() {
+  wcsDatabase* db = Database();
+  CurrentLogin& login = wcsApplication::Instance().Login();
+  std::vector<wcsPromptField> fields{{"Old Password", "", true},
+                                     {"New Password", "", true},
+                                     {"Confirm New Password", "", true}};
+  if (!wcsPrompt("Change Password", fields, this)) return;
+  const std::string& oldPassword = fields[0].value;
+  const std::string& newPassword = fields[1].value;
+  auto refuse = [this](const std::string& message) {
+    wcsMessageBox(message, "Change Password", wcsMB_OK, wcsICON_EXCLAMATION, this);
+  };
+  if (newPassword.empty()) return refuse("The new password cannot be empty");
+  if (newPassword != fields[2].value) return refuse("The new passwords do not match");
+  std::string message;
+  bool saved = false;
+  if (login.employee.wcsuid.empty()) {
+    AdminLogin admin;
+    AdminLogin::LoadFirst(*db, admin);
+    if (!admin.CheckPassword(oldPassword)) return refuse("The old password is not correct");
+    admin.SetPassword(newPassword);
+    saved = AdminLogin::Save(*db, admin, message) != 0;
+  } else {
+    Employee employee;
+    if (!record::LoadByWcsuid(*db, employee, login.employee.wcsuid) ||
+        !employee.CheckPassword(oldPassword)) {
+      return refuse("The old password is not correct");
+    }
+    employee.SetPassword(newPassword);
+    saved = Employee::Save(*db, employee, message) != 0;
+    if (saved) login.employee = employee;
+  }
+  if (!saved) {
+    wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+    return;
+  }
+  wcsMessageBox("Your password has been changed", "Change Password", wcsMB_OK,
+                wcsICON_INFORMATION, this);
 }

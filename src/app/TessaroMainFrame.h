@@ -1,8 +1,16 @@
 // The main window: a stack of the "Login", "Main" and "Admin" panels, one of
-// which shows at a time.
+// which shows at a time. The main panel holds the edition's dashboard, the
+// commands of the day and the customer area.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
+
+class wcsDatabase;
+class IDashboard;
 
 class TessaroMainFrame : public wcsFrame {
  public:
@@ -11,8 +19,35 @@ class TessaroMainFrame : public wcsFrame {
   void OnStart() override;
   wcsStackPanel& Panels() { return *panels_; }
 
+  // The login panel's confirm button: checks the pair and, on success,
+  // records the login, sets the location and shows the main panel.
+  bool Login(const std::string& userName, const std::string& password);
+  void Logout();
+  // Fills the search results with customers whose name or telephone holds
+  // the text.
+  void SearchCustomers(const std::string& text);
+  void SelectCustomer(const std::string& key);
+  const std::string& SelectedCustomer() const { return selectedCustomer_; }
+
  private:
   void BuildLoginPanel(wcsPanel& panel);
+  void BuildMainPanel(wcsPanel& panel);
+  wcsDatabase* Database() const;
+  // A command of the main screen or of the dashboard.
+  void RunCommand(const std::string& command);
+  void OpenSettings();
+  void ChangePassword();
+  void RefreshCaption();
 
   wcsStackPanel* panels_ = nullptr;
+  wcsPanel* mainPanel_ = nullptr;
+  bool mainBuilt_ = false;
+  wcsTextField* userName_ = nullptr;
+  wcsTextField* password_ = nullptr;
+  wcsTextField* customerSearch_ = nullptr;
+  wcsListView* results_ = nullptr;
+  std::vector<std::string> resultKeys_;
+  wcsLabel* selectedLabel_ = nullptr;
+  std::string selectedCustomer_;
+  IDashboard* dashboard_ = nullptr;
 };

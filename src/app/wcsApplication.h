@@ -2,16 +2,22 @@
 // of the folders and of the current login.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "app/DatabaseSettings.h"
+#include "model/PeopleTables.h"
 
 class wcsDatabase;
 
+// Who is logged in. The password is checked and dropped, never kept.
 struct CurrentLogin {
+  bool loggedIn = false;
   std::string employeeKey;  // the employee's wcsuid, "0" for the administrator
   std::string userName;
+  Employee employee;
 };
 
 class wcsApplication {
@@ -44,6 +50,12 @@ class wcsApplication {
   const std::string& DefaultDatabaseFile() const { return defaultDatabaseFile_; }
 
   CurrentLogin& Login() { return login_; }
+  // Work to do after every login with the application database (the card
+  // gateway takes its settings from the active PaymentGateway row here).
+  void AddLoginHook(std::function<void(wcsDatabase&)> hook) { loginHooks_.push_back(std::move(hook)); }
+  void RunLoginHooks(wcsDatabase& db) {
+    for (auto& hook : loginHooks_) hook(db);
+  }
 
  private:
   wcsApplication() = default;
@@ -56,6 +68,7 @@ class wcsApplication {
   std::string logPath_;
   std::string defaultDatabaseFile_;
   CurrentLogin login_;
+  std::vector<std::function<void(wcsDatabase&)>> loginHooks_;
 };
 
 // Opens `database` with the connection values of `settings`.

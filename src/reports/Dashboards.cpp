@@ -15,19 +15,18 @@ std::vector<DashboardCommand> OrderCommands(bool selectOrder, bool repair) {
 
 }  // namespace
 
-wcsPanel& IDashboard::Panel(const std::string& caption,
-                            const std::function<void(const std::string& command)>& run) {
-  if (panel_) return *panel_;
-  panel_ = std::make_unique<wcsPanel>(wcsLayout::kVertical, Name());
-  caption_ = panel_->Add<wcsLabel>(caption, wcsTextStyle::kHeading);
-  auto* buttons = panel_->Add<wcsPanel>(wcsLayout::kGrid);
-  buttons->SetColumns(3);
+std::unique_ptr<wcsPanel> IDashboard::BuildPanel(
+    const std::string& caption, const std::function<void(const std::string& command)>& run) {
+  auto panel = std::make_unique<wcsPanel>(wcsLayout::kVertical, Name());
+  caption_ = panel->Add<wcsLabel>(caption, wcsTextStyle::kHeading);
+  auto* buttons = panel->Add<wcsPanel>(wcsLayout::kGrid);
+  buttons->SetColumns(2);
   for (const DashboardCommand& command : Commands()) {
     std::string label = command.label;
     buttons->Add<wcsButton>(label, [run, label] { run(label); }, command.icon);
   }
-  panel_->Add<wcsPanel>()->SetStretch(1);
-  return *panel_;
+  panel->Add<wcsPanel>()->SetStretch(1);
+  return panel;
 }
 
 void IDashboard::SetCaption(const std::string& caption) {

@@ -27,14 +27,14 @@ class IDashboard {
   // The tagline shown after the edition name, empty for dashboards with
   // their own layout.
   virtual std::string Tagline() const { return {}; }
-  // Builds the panel once; later calls return the same panel.
-  wcsPanel& Panel(const std::string& caption,
-                  const std::function<void(const std::string& command)>& run);
-  // Renews the date caption.
+  // Builds the dashboard's panel for the main screen, which keeps it for the
+  // run; `run` is called with the label of a pressed command.
+  std::unique_ptr<wcsPanel> BuildPanel(const std::string& caption,
+                                       const std::function<void(const std::string& command)>& run);
+  // Renews the date caption of the panel built last.
   void SetCaption(const std::string& caption);
 
  private:
-  std::unique_ptr<wcsPanel> panel_;
   wcsLabel* caption_ = nullptr;
 };
 

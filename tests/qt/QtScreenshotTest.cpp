@@ -83,6 +83,36 @@ TEST(QtBackend, TheMaintenanceScreenRealizes) {
   EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
 }
 
+TEST(QtBackend, TheMainScreenAfterTheAdministratorLogsIn) {
+  TempFolder root;
+  std::string data = root.Path() + "/ZaDividOrErav";
+  std::filesystem::create_directories(data);
+  std::string ini = data + "/VuDadezad.ini";
+  WriteFile(ini, "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n[Connection]\nDatabaseName=" + data +
+                     "/VuDadezad.db\n");
+  App_Software::Instance().SetEdition("VuDadezad");
+  wcsApplication& app = wcsApplication::Instance();
+  app.InitDatabase(ini);
+  app.SetPaths(data, ImagesFolder(), ini);
+  wcsDatabase& db = *app.GetDatabase();
+  ASSERT_TRUE(app.ConnectDatabase(db, ini));
+  UpgradeSchema(db);
+  DatabaseVersion version;
+  version.VersionNo = "2.46";
+  std::string message;
+  record::Save(db, version, message);
+  wcsToolkit::SetCurrent(&Toolkit());
+  {
+    TessaroMainFrame frame;
+    ASSERT_TRUE(frame.Login("CHIEF", "CHIEF"));
+    std::string png = std::filesystem::current_path().string() + "/main-screen.png";
+    ASSERT_TRUE(Toolkit().Capture(frame, png));
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+  }
+  wcsToolkit::SetCurrent(nullptr);
+  app.ReleaseDatabase();
+}
+
 TEST(QtBackend, ADialogTracksItsComponents) {
   QtToolkit& toolkit = Toolkit();
   wcsDialog dialog("Customer");

@@ -40,7 +40,7 @@ QString StyleSheet() {
              "QLabel#label-2 { font-size: 18pt; color: %5; }"
              "QLabel#label-3 { font-size: 10pt; }"
              "QPushButton { background: %2; color: %3; border: 1px solid %4; border-radius: 6px;"
-             " min-height: 44px; padding: 6px 14px; font-size: 12pt; }"
+             " min-height: 44px; padding: 6px 8px; font-size: 12pt; }"
              "QPushButton:hover { background: %7; }"
              "QPushButton:pressed { background: %4; }"
              "QPushButton:disabled { background: #b0b0b0; color: #eeeeee; }"

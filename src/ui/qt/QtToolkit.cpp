@@ -301,10 +301,10 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
       auto* row = new QHBoxLayout(w);
       row->setContentsMargins(0, 0, 0, 0);
       auto* caption = new QLabel(Q(field.Label()), w);
-      caption->setMinimumWidth(140);
+      caption->setMinimumWidth(90);
       auto* edit = new QLineEdit(w);
       edit->setAccessibleName(Q(field.Label()));
-      edit->setMinimumWidth(260);
+      edit->setMinimumWidth(160);
       if (field.IsPassword()) edit->setEchoMode(QLineEdit::Password);
       row->addWidget(caption);
       row->addWidget(edit, 1);
@@ -330,7 +330,7 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
       auto* row = new QHBoxLayout(w);
       row->setContentsMargins(0, 0, 0, 0);
       auto* caption = new QLabel(Q(box.Label()), w);
-      caption->setMinimumWidth(140);
+      caption->setMinimumWidth(90);
       auto* combo = new QComboBox(w);
       combo->setAccessibleName(Q(box.Label()));
       combo->setMinimumHeight(34);

@@ -1,0 +1,22 @@
+// Checking a user name and password, and the location a login works in.
+#pragma once
+
+#include <string>
+
+#include "model/PeopleTables.h"
+
+class wcsDatabase;
+
+// True when the pair is valid; `employee` then describes who logged in (the
+// built-in administrator has no key). Names and passwords compare ignoring
+// the case of ASCII letters; the caller trims the blanks around them.
+bool Authenticate(wcsDatabase& db, const std::string& userName, const std::string& password,
+                  Employee& employee);
+
+// Makes `code` the database's location when it names a known location, else
+// location "1". True when the code was known.
+bool SetLocation(wcsDatabase& db, const std::string& code);
+
+// True for the built-in administrator and for employees marked as
+// administrators.
+bool IsAdministrator(const Employee& employee);

@@ -1,0 +1,186 @@
+#include "app/MaintenanceScreens.h"
+
+#include "model/CatalogueTables.h"
+#include "model/PeopleTables.h"
+#include "model/SettingsTables.h"
+
+namespace {
+
+template <class T>
+int Open(wcsDatabase& db, wcsComponent* owner, const std::string& key, MaintenanceScreen screen) {
+  RecordMaintenanceDialog dialog(db, std::move(screen), std::make_unique<RecordAdapterFor<T>>());
+  if (!key.empty()) dialog.Edit(key);
+  return dialog.ShowModal(owner);
+}
+
+template <class T>
+MaintenanceEntry Entry(std::string title, std::string permission, std::string action,
+                       MaintenanceScreen screen) {
+  screen.title = title;
+  return {std::move(title), std::move(permission), std::move(action),
+          [screen](wcsDatabase& db, wcsComponent* owner, const std::string& key) {
+            return Open<T>(db, owner, key, screen);
+          }};
+}
+
+FieldOptions Choice(const std::string& column, std::vector<std::string> choices,
+                    const std::string& label = {}) {
+  return {column, label, FieldKind::kChoice, std::move(choices), {}};
+}
+
+MaintenanceScreen CustomerScreen() {
+  MaintenanceScreen s;
+  s.title = "Customers";
+  s.recordName = "Customer";
+  s.listColumns = {"FirstName", "LastName", "Telephone"};
+  s.searchColumn = "LastName";
+  s.fields = {Choice("CreditCardType", {"VISA", "MASTER", "AMEX", "DICOVER", "OTHER"}),
+              Choice("MarketingMethod", {"EMAIL", "TELEPHONE", "MAIL", "OTHER"})};
+  return s;
+}
+
+std::vector<MaintenanceEntry> MakeEntries() {
+  std::vector<MaintenanceEntry> entries;
+  {
+    MaintenanceScreen s;
+    s.recordName = "Product";
+    s.listColumns = {"Sku", "Name", "Price", "CurrentInventory"};
+    s.searchColumn = "Name";
+    s.fields = {Choice("SkuType", {"128A", "QRCODE", "EAN13", "128B", "128C", "CODE39", "CODE93",
+                                   "EAN8", "UPCA", "UPCE", "CODABAR", "PLESSEY_UK", "DATAMATRIX"}),
+                Choice("RentalDurationPeriod",
+                       {"HOURS", "DAYS", "WEEKS", "MONTHS", "QUARTERS", "YEARS"})};
+    entries.push_back(Entry<Product>("Products", "EditProducts", "edit products", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Category";
+    s.listColumns = {"Name", "CategoryType", "SortOrder"};
+    s.searchColumn = "Name";
+    entries.push_back(Entry<Category>("Categories", "EditProducts", "edit products", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Department";
+    s.listColumns = {"Name", "Location"};
+    s.searchColumn = "Name";
+    entries.push_back(Entry<Department>("Departments", "EditProducts", "edit products", s));
+  }
+  entries.push_back(Entry<Customer>("Customers", "", "", CustomerScreen()));
+  {
+    MaintenanceScreen s;
+    s.recordName = "Employee";
+    s.listColumns = {"FirstName", "LastName", "UserName"};
+    s.searchColumn = "LastName";
+    s.fields = {{"Password", "Password", FieldKind::kPassword, {}, {}},
+                {"PasswordHash", "", FieldKind::kHidden, {}, {}},
+                {"IsAdministrator", "Is Administrator", FieldKind::kFlag, {}, {}},
+                Choice("Gender", {"M", "F"}),
+                Choice("SalaryBasis", {"Hourly", "DAILY", "WEEKLY", "BIWEEKLY", "SEMIMONTHLY",
+                                       "MONTHLY", "QUARTERLY", "SEMIANNUALLY", "ANNUALLY"})};
+    entries.push_back(Entry<Employee>("Employees", "EditEmployees", "edit employees", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Employee Permissions";
+    s.listColumns = {"EmployeeID", "IsAdministrator"};
+    s.searchColumn = "EmployeeID";
+    entries.push_back(
+        Entry<EmployeePermissions>("Permissions", "EditEmployees", "edit employees", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Schedule";
+    s.listColumns = {"EmployeeID", "DayName", "StartTime", "EndTime"};
+    s.searchColumn = "DayName";
+    s.fields = {Choice("DayName", {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
+                                   "Friday", "Saturday"})};
+    entries.push_back(Entry<EmployeeSchedule>("Schedules", "EditEmployees", "edit employees", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Service";
+    s.listColumns = {"EmployeeID", "ProductID", "Price"};
+    s.searchColumn = "EmployeeID";
+    entries.push_back(Entry<EmployeeService>("Services", "EditEmployees", "edit employees", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Supplier";
+    s.listColumns = {"Name", "ContactName", "ContactTelephone"};
+    s.searchColumn = "Name";
+    entries.push_back(Entry<Supplier>("Suppliers", "EditSuppliers", "edit suppliers", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Tax Rate";
+    s.listColumns = {"TaxEffectiveDate", "Tax1Rate", "Tax2Rate", "Tax3Rate"};
+    s.searchColumn = "TaxEffectiveDate";
+    entries.push_back(Entry<TaxRate>("Tax Rates", "EditTaxRates", "edit tax rates", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Promotion";
+    s.listColumns = {"PromotionNumber", "PromotionName", "EffectiveDate", "ExpirationDate"};
+    s.searchColumn = "PromotionName";
+    entries.push_back(Entry<Promotion>("Promotions", "EditProducts", "edit products", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Business Settings";
+    s.singleRow = true;
+    s.listColumns = {"CurrencyName"};
+    s.fields = {Choice("DateFormatPartOne", {"MONTH", "DAY", "YEAR"}),
+                Choice("DateFormatPartTwo", {"MONTH", "DAY", "YEAR"}),
+                Choice("DateFormatPartThree", {"MONTH", "DAY", "YEAR"}),
+                {"IsReservationSystemEnabled", "", FieldKind::kFlag, {}, {}},
+                {"IsWaitingListEnabled", "", FieldKind::kFlag, {}, {}}};
+    entries.push_back(Entry<BusinessSettings>("Business Settings", "EditBusinessSettings",
+                                              "edit the business settings", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Company Profile";
+    s.singleRow = true;
+    s.listColumns = {"companyname"};
+    entries.push_back(Entry<BusinessProfile>("Company Profile", "EditBusinessSettings",
+                                             "edit the business settings", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "Location";
+    s.listColumns = {"code", "address", "telephone"};
+    s.searchColumn = "code";
+    entries.push_back(Entry<BusinessLocation>("Locations", "EditBusinessSettings",
+                                              "edit the business settings", s));
+  }
+  {
+    MaintenanceScreen s;
+    s.recordName = "SMS Carrier";
+    s.listColumns = {"CarrierName", "Prefix", "EmailDomain"};
+    s.searchColumn = "CarrierName";
+    entries.push_back(Entry<SMSCarrier>("SMS Carriers", "EditSMSCarriers", "edit SMS carriers", s));
+  }
+  return entries;
+}
+
+}  // namespace
+
+const std::vector<MaintenanceEntry>& MaintenanceEntries() {
+  static const std::vector<MaintenanceEntry> entries = MakeEntries();
+  return entries;
+}
+
+const MaintenanceEntry* FindMaintenance(const std::string& title) {
+  for (const MaintenanceEntry& entry : MaintenanceEntries()) {
+    if (entry.title == title) return &entry;
+  }
+  return nullptr;
+}
+
+std::string OpenCustomerScreen(wcsDatabase& db, wcsComponent* owner, const std::string& key) {
+  RecordMaintenanceDialog dialog(db, CustomerScreen(), std::make_unique<RecordAdapterFor<Customer>>());
+  if (!key.empty()) dialog.Edit(key);
+  dialog.ShowModal(owner);
+  return dialog.Current().Key();
+}

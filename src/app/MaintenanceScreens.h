@@ -1,0 +1,26 @@
+// The maintenance screens a manager reaches from "Settings": which table each
+// edits, what its list shows and which permission it needs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/RecordMaintenanceDialog.h"
+
+class wcsDatabase;
+class wcsComponent;
+
+struct MaintenanceEntry {
+  std::string title;       // the button and window title
+  std::string permission;  // the permission column that allows it; empty: everyone
+  std::string action;      // "edit products", for the refusal message
+  // Opens the screen; `key` selects a row to edit first (may be empty).
+  std::function<int(wcsDatabase&, wcsComponent*, const std::string& key)> open;
+};
+
+const std::vector<MaintenanceEntry>& MaintenanceEntries();
+const MaintenanceEntry* FindMaintenance(const std::string& title);
+// The customer screen, editing `key` when given; returns the key of the
+// customer shown when it closed (empty when none).
+std::string OpenCustomerScreen(wcsDatabase& db, wcsComponent* owner, const std::string& key);

@@ -1,0 +1,18 @@
+// The protected actions of the employee permissions, checked against the
+// current login.
+#pragma once
+
+#include <string>
+
+class wcsDatabase;
+struct CurrentLogin;
+
+// True when the login may do the action named by a permission column
+// ("EditProducts", "EditEmployees" ...): administrators may do everything,
+// other employees what their permission row allows.
+bool MayDo(wcsDatabase& db, const CurrentLogin& login, const std::string& permission);
+
+// Shows "You do not have permission to ..." and returns false when the login
+// may not do the action.
+bool CheckPermission(wcsDatabase& db, const CurrentLogin& login, const std::string& permission,
+                     const std::string& action);

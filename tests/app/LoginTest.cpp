@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/App_Software.h"
+#include "app/Login.h"
+#include "app/Startup.h"
+#include "app/TessaroMainFrame.h"
+#include "app/wcsApplication.h"
+#include "db/wcsDatabase.h"
+#include "model/PeopleTables.h"
+#include "model/SettingsTables.h"
+#include "model/UpgradeSchema.h"
+#include "reports/Dashboards.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// A shop whose database is current, so the program starts straight on the
+// login panel.
+class LoginTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    std::filesystem::create_directories(root.Path() + "/ZaDividOrErav");
+    db = root.Path() + "/ZaDividOrErav/VuDadezad.db";
+    WriteFile(root.Path() + "/ZaDividOrErav/VuDadezad.ini",
+              "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n[Connection]\nDatabaseName=" + db + "\n");
+    Prepare([](wcsDatabase& d) {
+      UpgradeSchema(d);
+      DatabaseVersion version;
+      version.VersionNo = "2.46";
+      std::string message;
+      record::Save(d, version, message);
+    });
+  }
+  void Prepare(const std::function<void(wcsDatabase&)>& work) {
+    wcsDatabase d;
+    ASSERT_EQ(d.Open(db, "", "", 0, "", "", 0), 1);
+    work(d);
+    d.Close();
+  }
+  void AddEmployee(const std::string& user, const std::string& password,
+                   const std::string& location = "1") {
+    Prepare([&](wcsDatabase& d) {
+      Employee e;
+      e.FirstName = "Ann";
+      e.LastName = "Lee";
+      e.UserName = user;
+      e.LocationNumber = location;
+      e.SetPassword(password);
+      std::string message;
+      ASSERT_EQ(Employee::Save(d, e, message), 1) << message;
+    });
+  }
+  // Runs the program; `script` plays the user on the main window.
+  void Run(std::function<void(HeadlessScreen&, TessaroMainFrame&)> script) {
+    toolkit.OnFrame([script](HeadlessScreen& screen) {
+      script(screen, static_cast<TessaroMainFrame&>(screen.Root()));
+    });
+    EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  }
+  static void TypeLogin(HeadlessScreen& screen, const std::string& user,
+                        const std::string& password) {
+    screen.Type("User Name", user);
+    screen.Type("Password", password);
+    screen.Click("Login");
+  }
+
+  TempFolder root;
+  std::string db;
+};
+
+TEST_F(LoginTest, TheAdministratorLogsInWithTheDefaultPasswordOnlyWhileNoneIsStored) {
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "CHIEF", "wrong");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
+    EXPECT_FALSE(wcsApplication::Instance().Login().loggedIn);
+    EXPECT_EQ(frame.Title(), "ZaDividOrErav");
+    EXPECT_EQ(screen.FieldText("Password"), "");
+    TypeLogin(screen, "chief", "chief");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+    EXPECT_EQ(frame.Title(), "Logged In as chief  ");
+    const CurrentLogin& login = wcsApplication::Instance().Login();
+    EXPECT_EQ(login.employeeKey, "0");
+    EXPECT_EQ(login.userName, "chief");
+    EXPECT_EQ(login.employee.FirstName, "CHIEF");
+    EXPECT_EQ(login.employee.LocationNumber, "1");
+    EXPECT_TRUE(screen.Shows("No Customer Is Selected"));
+    screen.Click("Logout");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
+    EXPECT_FALSE(wcsApplication::Instance().Login().loggedIn);
+  });
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].text, "Invalid User/password");
+}
+
+TEST_F(LoginTest, AStoredAdministratorPasswordReplacesTheDefault) {
+  Prepare([](wcsDatabase& d) {
+    AdminLogin admin;
+    admin.SetPassword("secret");
+    std::string message;
+    ASSERT_EQ(AdminLogin::Save(d, admin, message), 1) << message;
+  });
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "chief", "CHIEF");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
+    TypeLogin(screen, "chief", "secret");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+  });
+  EXPECT_EQ(toolkit.Transcript().size(), 1u);
+}
+
+TEST_F(LoginTest, EmployeesLogInByUserNameWithBlanksAround) {
+  AddEmployee("ann", "Pa55word");
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "  ANN ", " pa55WORD ");
+    ASSERT_EQ(frame.Panels().CurrentPage(), "Main");
+    const CurrentLogin& login = wcsApplication::Instance().Login();
+    EXPECT_EQ(login.userName, "ANN");
+    EXPECT_EQ(login.employeeKey, login.employee.wcsuid);
+    EXPECT_FALSE(login.employeeKey.empty());
+    EXPECT_EQ(frame.Title(), "Logged In as ANN  ");
+  });
+  EXPECT_TRUE(toolkit.Transcript().empty());
+}
+
+TEST_F(LoginTest, AnUnknownLocationFallsBackToTheMainLocation) {
+  Prepare([](wcsDatabase& d) {
+    BusinessLocation north;
+    north.code = BusinessLocation::MakeCode("2", "North Store");
+    std::string message;
+    ASSERT_EQ(record::Save(d, north, message), 1) << message;
+  });
+  AddEmployee("ann", "pw", "7");
+  AddEmployee("bob", "pw", "2");
+  Run([](HeadlessScreen& screen, TessaroMainFrame&) {
+    TypeLogin(screen, "ann", "pw");
+    EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "1");
+    screen.Click("Logout");
+    TypeLogin(screen, "bob", "pw");
+    EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "2");
+  });
+}
+
+TEST_F(LoginTest, CustomersAreFoundByNameOrTelephoneAndSelected) {
+  Prepare([](wcsDatabase& d) {
+    for (auto [first, last, phone] : {std::tuple{"Mary", "O'Neil", "555-0101"},
+                                      std::tuple{"Marc", "Brown", "555-0199"},
+                                      std::tuple{"Zoe", "Marsh", "777-1234"}}) {
+      Customer c;
+      c.FirstName = first;
+      c.LastName = last;
+      c.Telephone = phone;
+      std::string message;
+      ASSERT_EQ(Customer::Save(d, c, message), 1) << message;
+    }
+  });
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    screen.Type("Name or Telephone", "mar");
+    screen.Click("Search");
+    EXPECT_EQ(screen.ListRows("SEARCH RESULTS"),
+              (std::vector<std::vector<std::string>>{{"Marc", "Brown", "555-0199", "Select"},
+                                                     {"Zoe", "Marsh", "777-1234", "Select"},
+                                                     {"Mary", "O'Neil", "555-0101", "Select"}}));
+    screen.Type("Name or Telephone", "o'n");
+    screen.PressEnter("Name or Telephone");
+    EXPECT_EQ(screen.ListRows("SEARCH RESULTS").size(), 1u);
+    screen.Type("Name or Telephone", "777");
+    screen.Click("Search");
+    screen.PickRow("Marsh");
+    EXPECT_TRUE(screen.Shows("Zoe Marsh"));
+    EXPECT_FALSE(frame.SelectedCustomer().empty());
+  });
+}
+
+TEST_F(LoginTest, CommandsStillToComeSaySo) {
+  Run([](HeadlessScreen& screen, TessaroMainFrame&) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    screen.Click("New Order");
+    screen.Click("Repair");
+  });
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "New Order");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "New Order is not available in this version yet.");
+  EXPECT_EQ(toolkit.Transcript()[1].text, "Repair is not available in this version yet.");
+}
+
+TEST_F(LoginTest, AnEmployeeWithoutThePermissionCannotEditEmployees) {
+  AddEmployee("ann", "pw");
+  toolkit.ExpectDialog("Settings", [](HeadlessScreen& screen) {
+    screen.Click("Employees");
+    screen.Click("Close");
+  });
+  Run([](HeadlessScreen& screen, TessaroMainFrame&) {
+    TypeLogin(screen, "ann", "pw");
+    screen.Click("Settings");
+  });
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Access Denied");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "You do not have permission to edit employees.");
+}
+
+// The walk of a new shop owner: the administrator adds an employee with a
+// login, logs out, and the employee logs in and changes the password.
+TEST_F(LoginTest, TheAdministratorAddsAnEmployeeWhoThenLogsIn) {
+  toolkit.ExpectDialog("Settings", [](HeadlessScreen& screen) { screen.Click("Employees"); screen.Click("Close"); });
+  toolkit.ExpectDialog("Employees", [](HeadlessScreen& screen) {
+    screen.Type("First Name", "Bea");
+    screen.Type("Last Name", "Stone");
+    screen.Type("Location Number", "1");
+    screen.Type("User Name", "bea");
+    screen.Type("Password", "Gold'Ring");
+    screen.Click("Save");
+    EXPECT_TRUE(screen.Shows("Employee saved"));
+    EXPECT_EQ(screen.FieldText("Password"), "");
+    screen.Click("Close");
+  });
+  toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
+    screen.Type("Old Password", "gold'ring");
+    screen.Type("New Password", "Silver");
+    screen.Type("Confirm New Password", "Silver");
+    screen.Click("OK");
+  });
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    screen.Click("Settings");
+    screen.Click("Logout");
+    TypeLogin(screen, "bea", "GOLD'RING");
+    ASSERT_EQ(frame.Panels().CurrentPage(), "Main");
+    screen.Click("Change Password");
+    screen.Click("Logout");
+    TypeLogin(screen, "bea", "gold'ring");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
+    TypeLogin(screen, "bea", "silver");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+  });
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  EXPECT_EQ(toolkit.Transcript()[0].text, "Your password has been changed");
+  EXPECT_EQ(toolkit.Transcript()[1].text, "Invalid User/password");
+  // Nothing readable was stored.
+  Prepare([](wcsDatabase& d) {
+    Employee bea;
+    ASSERT_EQ(Employee::LoadByUserName(d, bea, "bea"), 1);
+    EXPECT_EQ(bea.Password, "");
+    EXPECT_EQ(bea.PasswordHash.find("ilver"), std::string::npos);
+  });
+}
+
+TEST(Dashboards, ChosenByEdition) {
+  struct Case {
+    const char* edition;
+    const char* dashboard;
+    const char* firstCommand;
+    std::string caption;
+  } cases[] = {
+      {"DaRiderazudu", "App_Dashboard_Restaurant", "Report Cash Tips",
+       "Today: 12/31/2026         DaRiderazudu: Restaurant Point-of-Sale"},
+      {"DaZerUveduve", "App_Dashboard_Gas", "Live Monitor",
+       "Today: 12/31/2026         DaZerUveduve: Back-office Solution"},
+      {"DiRazarudi", "App_Dashboard_Cellphone", "Processed Payments", "Today: 12/31/2026"},
+      {"DiVuzidu", "App_Dashboard_Pos", "New Order",
+       "Today: 12/31/2026         DiVuzidu: Point-of-Sale Software"},
+      {"VuDadezad", "App_Dashboard_Jewelry", "New Order", "Today: 12/31/2026"},
+      {"VuVirir", "App_Dashboard_Salon", "Lookup Sale", "Today: 12/31/2026"},
+      {"DiZazivu", "App_Dashboard_TitleRental", "New Order",
+       "Today: 12/31/2026         DiZazivu: Rental Store Management Software"},
+      {"DeVidedavav", "App_Dashboard_Wholesale", "New Order",
+       "Today: 12/31/2026         DeVidedavav: Wholesale Distribution Management Software"},
+  };
+  App_Software& software = App_Software::Instance();
+  std::string saved = software.edition;
+  for (const Case& c : cases) {
+    software.SetEdition(c.edition);
+    IDashboard& dashboard = EditionDashboard();
+    EXPECT_EQ(dashboard.Name(), c.dashboard);
+    EXPECT_EQ(&EditionDashboard(), &dashboard);  // made once, then reused
+    EXPECT_EQ(dashboard.Commands().front().label, c.firstCommand);
+    EXPECT_EQ(DashboardCaption(dashboard, "12/31/2026", c.edition), c.caption);
+  }
+  software.SetEdition("VuDadezad");
+  std::vector<std::string> jewelry;
+  for (const auto& c : EditionDashboard().Commands()) jewelry.push_back(c.label + ":" + c.icon);
+  EXPECT_EQ(jewelry, (std::vector<std::string>{"New Order:new.gif", "Edit Order:edit.gif",
+                                               "Repair:repair.gif", "Quote:quote.gif",
+                                               "Layaway:layaway.gif"}));
+  software.SetEdition(saved);
+}
+
+}  // namespace
