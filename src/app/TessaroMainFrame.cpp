@@ -34,7 +34,7 @@ TessaroMainFrame::TessaroMainFrame() : wcsFrame(App_Software::Instance().applica
   auto* login = panels_->Add<wcsPanel>(wcsLayout::kVertical, "Login");
   login->SetCentered(true);
   BuildLoginPanel(*login);
-  mainPanel_ = panels_->Add<wcsPanel>(wcsLayout::kHorizontal, "Main");
+  mainPanel_ = panels_->Add<wcsPanel>(wcsLayout::kVertical, "Main");
   panels_->Add<wcsPanel>(wcsLayout::kVertical, "Admin");
   panels_->ShowPage("Login");
 }
@@ -87,7 +87,11 @@ bool TessaroMainFrame::Login(const std::string& userName, const std::string& pas
   password_->SetText("");
   SetTitle("Logged In as " + user + "  ");
   if (!mainBuilt_) {
-    BuildMainPanel(*mainPanel_);
+    // Built whole before it joins the window, so the window realizes it once.
+    auto content = std::make_unique<wcsPanel>(wcsLayout::kHorizontal);
+    content->SetStretch(1);
+    BuildMainPanel(*content);
+    mainPanel_->Adopt(std::move(content));
     mainBuilt_ = true;
   }
   RefreshCaption();

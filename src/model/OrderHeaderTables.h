@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/OrderSave.h"
 #include "model/PaymentTables.h"
 #include "model/Record.h"
 
@@ -96,6 +97,32 @@ struct OrderHeader {
   static int LoadByNativeID(wcsDatabase& db, OrderHeader& r, const std::string& value) {
     return record::LoadBy(db, r, "NativeID", value);
   }
+
+  // Saves the order with its lines, their add-ons and, when `savePayments`
+  // is set, its payments, in one transaction: nothing is written unless
+  // every step succeeds. Type and status default to "DineIn" and "New";
+  // OrderTotal is computed by the order-totals rule and PaymentsTotal is the
+  // sum of the payment sequence. The stored lines' stock and balance effects
+  // (and, with `savePayments`, the stored payments' balance effects) are
+  // taken back, then the lines (and payments) are written anew with new keys
+  // and their effects applied. On success the record holds what was stored
+  // (keys, defaults, totals, filled line fields); on failure it is unchanged
+  // and `message` holds the reason.
+  static int Save(wcsDatabase& db, OrderHeader& order, bool savePayments, std::string& message,
+                  const OrderSaveContext& context);
+  // Loads the order, then its lines (each with its add-ons) and its
+  // payments, in the order they were saved. 0 when the order is not found
+  // or a read fails (the record is then cleared).
+  static int LoadByWcsuid(wcsDatabase& db, OrderHeader& order, const std::string& key);
+  // Reads the lines (with add-ons) and payments of a loaded header.
+  static int LoadLines(wcsDatabase& db, OrderHeader& order);
+  // Changes OrderStatus. A "Voided" order never changes (0); the status it
+  // already has succeeds without writing. Voiding empties ReferenceID and
+  // ReferenceType and, in the same transaction, deletes the gift
+  // certificates sold on the order that no payment used.
+  static int SetStatus(wcsDatabase& db, const std::string& key, const std::string& status);
+  // Writes into PaymentsTotal the sum of the order's live payments.
+  static int UpdatePaymentsTotal(wcsDatabase& db, const std::string& key);
   // The key of the first live order tied to the record `referenceId` of the
   // kind `referenceType` (compared ignoring case); empty when there is none
   // or when `referenceId` is empty.
@@ -154,4 +181,15 @@ struct QuoteHeader {
   std::vector<QuoteDetail> Lines;
 
   static const TableDescriptor<QuoteHeader>& Descriptor();
+
+  // Saves the quote with its lines and their add-ons in one transaction;
+  // DiscountAmount and QuoteTotal are computed by the quote totals rule. The
+  // stored lines and add-ons are replaced, the lines taking new keys. On
+  // failure the record is unchanged and `message` holds the reason.
+  static int Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
+                  const OrderSaveContext& context);
+  // Loads the quote, then its lines with their add-ons.
+  static int LoadByWcsuid(wcsDatabase& db, QuoteHeader& quote, const std::string& key);
+  // Deletes the quote, its lines and their add-ons, all or nothing.
+  static int Delete(wcsDatabase& db, const std::string& key);
 };

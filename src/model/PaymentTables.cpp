@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "db/wcsDatabase.h"
+#include "model/CatalogueTables.h"
+#include "model/OrderReads.h"
+#include "model/OrderTotals.h"
+#include "model/PeopleTables.h"
 #include "platform/Text.h"
 
 namespace {
@@ -15,6 +19,40 @@ bool Refuse(std::string& message, const char* text) {
 
 // Money and quantities count as given only above 0.01.
 bool IsGiven(double amount) { return amount > 0.01; }
+
+// Adds a signed amount to a customer's balance (nothing for the walk-in
+// customer or an amount of 0).
+bool MoveBalance(wcsDatabase& db, const std::string& customer, double amount,
+                 std::string& message) {
+  if (Customer::AdjustBalance(db, customer, amount)) return true;
+  db.GetLastError(message);
+  return false;
+}
+
+// Moves a product's stock (or its serialized unit) by a whole quantity.
+bool MoveStock(wcsDatabase& db, const std::string& product, const std::string& serial,
+               int quantity, std::string& message) {
+  if (product.empty()) return true;
+  return Product::AdjustStock(db, product, serial, quantity, message) != 0;
+}
+
+// The stored row of an existing record; false when the read failed.
+template <class T>
+bool ReadStored(wcsDatabase& db, const T& r, T& stored, bool& found, std::string& message) {
+  return orderdb::ReadFirst(db, orderdb::Equals("wcsuid", r.wcsuid), stored, found, message);
+}
+
+// Validates, then runs `step` on a copy of the record between begin and
+// commit; the record takes the saved copy only when everything committed.
+template <class T, class Step>
+int SaveAllOrNothing(wcsDatabase& db, T& r, std::string& message, Step step) {
+  if (!T::Descriptor().validate(db, r, message)) return 0;
+  T saved = r;
+  const int ok =
+      catalogue::RunInTransaction(db, message, [&] { return step(db, saved, message) != 0; });
+  if (ok) r = std::move(saved);
+  return ok;
+}
 
 }  // namespace
 
@@ -50,6 +88,33 @@ const TableDescriptor<OrderPayment>& OrderPayment::Descriptor() {
     return t;
   }();
   return d;
+}
+
+int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::string& message) {
+  if (!Descriptor().validate(db, r, message)) return 0;
+  std::vector<PaymentMethod> methods;
+  if (!orderdb::ReadRows(db, "1=1", methods, message)) return 0;
+  for (const PaymentMethod& method : methods) {
+    if (text::EqualsNoCase(method.PaymentType, r.PaymentType)) {
+      r.PaymentMethodName = method.Name;
+      break;
+    }
+  }
+  if (r.wcsuid.empty()) {
+    if (!record::Save(db, r, message)) return 0;
+    return MoveBalance(db, r.CustomerID, -orderdb::AsWritten(r.PaymentAmount), message) ? 1 : 0;
+  }
+  OrderPayment stored;
+  bool found = false;
+  if (!ReadStored(db, r, stored, found, message)) return 0;
+  if (!found) return 0;  // deleted meanwhile: nothing is written
+  if (!record::Save(db, r, message)) return 0;
+  if (!MoveBalance(db, stored.CustomerID, stored.PaymentAmount, message)) return 0;
+  return MoveBalance(db, r.CustomerID, -orderdb::AsWritten(r.PaymentAmount), message) ? 1 : 0;
+}
+
+int OrderPayment::Save(wcsDatabase& db, OrderPayment& r, std::string& message) {
+  return SaveAllOrNothing(db, r, message, &OrderPayment::SaveInTransaction);
 }
 
 const TableDescriptor<PaymentMethod>& PaymentMethod::Descriptor() {
@@ -168,6 +233,25 @@ const TableDescriptor<Refund>& Refund::Descriptor() {
   return d;
 }
 
+int Refund::SaveInTransaction(wcsDatabase& db, Refund& r, std::string& message) {
+  if (!Descriptor().validate(db, r, message)) return 0;
+  if (r.wcsuid.empty()) {
+    if (!record::Save(db, r, message)) return 0;
+    return MoveBalance(db, r.CustomerID, orderdb::AsWritten(r.RefundAmount), message) ? 1 : 0;
+  }
+  Refund stored;
+  bool found = false;
+  if (!ReadStored(db, r, stored, found, message)) return 0;
+  if (!found) return 0;  // deleted meanwhile: nothing is written
+  if (!record::Save(db, r, message)) return 0;
+  if (!MoveBalance(db, stored.CustomerID, -stored.RefundAmount, message)) return 0;
+  return MoveBalance(db, r.CustomerID, orderdb::AsWritten(r.RefundAmount), message) ? 1 : 0;
+}
+
+int Refund::Save(wcsDatabase& db, Refund& r, std::string& message) {
+  return SaveAllOrNothing(db, r, message, &Refund::SaveInTransaction);
+}
+
 const TableDescriptor<Layaway>& Layaway::Descriptor() {
   static const TableDescriptor<Layaway> d = [] {
     using R = Layaway;
@@ -236,17 +320,37 @@ const TableDescriptor<GiftCertificate>& GiftCertificate::Descriptor() {
   return d;
 }
 
-int GiftCertificate::Delete(wcsDatabase& db, const std::string& key) {
-  if (key.empty()) return 0;
+int GiftCertificate::DeleteIfUnused(wcsDatabase& db, const std::string& key, bool& deleted,
+                                    std::string& message) {
+  deleted = false;
+  if (key.empty()) return 1;
   // Only a certificate this location can see is deleted.
   GiftCertificate certificate;
-  if (!record::LoadByWcsuid(db, certificate, key)) return 0;
+  bool found = false;
+  if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", key), certificate, found, message)) return 0;
+  if (!found) return 1;
   // A certificate that paid for anything stays.
-  for (const OrderPayment& payment :
-       record::LoadAll<OrderPayment>(db, {{"PaymentReferenceNo", certificate.CertificateNumber}})) {
-    if (text::EqualsNoCase(payment.PaymentType, "GiftCard")) return 0;
+  std::vector<OrderPayment> payments;
+  if (!orderdb::ReadRows(db,
+                         "UPPER(PaymentType)='GIFTCARD' AND UPPER(PaymentReferenceNo)=" +
+                             sql::Quote(text::ToUpperAscii(certificate.CertificateNumber)),
+                         payments, message)) {
+    return 0;
   }
-  return record::Delete<GiftCertificate>(db, key);
+  if (!payments.empty()) return 1;
+  if (!orderdb::Execute(db, "DELETE FROM " + Descriptor().table + " WHERE " +
+                                orderdb::Equals("wcsuid", key),
+                        message)) {
+    return 0;
+  }
+  deleted = true;
+  return 1;
+}
+
+int GiftCertificate::Delete(wcsDatabase& db, const std::string& key) {
+  bool deleted = false;
+  std::string message;
+  return DeleteIfUnused(db, key, deleted, message) && deleted ? 1 : 0;
 }
 
 const TableDescriptor<OrderFullfilment>& OrderFullfilment::Descriptor() {
@@ -269,4 +373,28 @@ const TableDescriptor<OrderFullfilment>& OrderFullfilment::Descriptor() {
     return t;
   }();
   return d;
+}
+
+int OrderFullfilment::SaveInTransaction(wcsDatabase& db, OrderFullfilment& r,
+                                        std::string& message) {
+  if (!Descriptor().validate(db, r, message)) return 0;
+  const int quantity = WholeQuantity(orderdb::AsWritten(r.Quantity));
+  if (r.wcsuid.empty()) {
+    if (!record::Save(db, r, message)) return 0;
+    return MoveStock(db, r.ProductID, r.SerialNumber, -quantity, message) ? 1 : 0;
+  }
+  OrderFullfilment stored;
+  bool found = false;
+  if (!ReadStored(db, r, stored, found, message)) return 0;
+  if (!found) return 0;  // deleted meanwhile: nothing is written
+  if (!record::Save(db, r, message)) return 0;
+  if (!MoveStock(db, stored.ProductID, stored.SerialNumber, WholeQuantity(stored.Quantity),
+                 message)) {
+    return 0;
+  }
+  return MoveStock(db, r.ProductID, r.SerialNumber, -quantity, message) ? 1 : 0;
+}
+
+int OrderFullfilment::Save(wcsDatabase& db, OrderFullfilment& r, std::string& message) {
+  return SaveAllOrNothing(db, r, message, &OrderFullfilment::SaveInTransaction);
 }

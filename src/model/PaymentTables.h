@@ -29,6 +29,19 @@ struct OrderPayment {
   double PaymentAmount = 0;
 
   static const TableDescriptor<OrderPayment>& Descriptor();
+
+  // Saves the payment with its balance effect, all or nothing. The payment
+  // method name is filled from the method of the payment type (kept as given
+  // when no method has that type). A new payment lowers its customer's
+  // balance by its amount; an updated one first raises the balance of the
+  // customer stored in the row by the stored amount, then lowers the record
+  // customer's balance by the new amount. A payment whose row is gone is not
+  // written again (result 0, empty message). On failure the record is as it
+  // was.
+  static int Save(wcsDatabase& db, OrderPayment& r, std::string& message);
+  // The same steps inside the caller's transaction; on failure the caller
+  // rolls back.
+  static int SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::string& message);
 };
 
 // A payment method of the payment screen; at most one per payment type.
@@ -93,6 +106,13 @@ struct Refund {
   double RefundAmount = 0;
 
   static const TableDescriptor<Refund>& Descriptor();
+
+  // Saves the refund with its balance effect, all or nothing: a new refund
+  // raises its customer's balance by RefundAmount; an updated one first
+  // lowers the balance of the customer stored in the row by the stored
+  // amount, then raises the record customer's balance by the new amount.
+  static int Save(wcsDatabase& db, Refund& r, std::string& message);
+  static int SaveInTransaction(wcsDatabase& db, Refund& r, std::string& message);
 };
 
 // One item put on layaway; its payments are OrderPayment rows whose
@@ -145,6 +165,11 @@ struct GiftCertificate {
   // Deletes the certificate by key (hard), unless a gift-card payment used
   // its number: a used certificate stays and the result is 0.
   static int Delete(wcsDatabase& db, const std::string& key);
+  // The same inside the caller's transaction. `deleted` tells whether the
+  // row went (not when it was used or is not there); the result is 0 only
+  // when a statement failed.
+  static int DeleteIfUnused(wcsDatabase& db, const std::string& key, bool& deleted,
+                            std::string& message);
 };
 
 // A quantity delivered against an order line.
@@ -158,4 +183,11 @@ struct OrderFullfilment {
   double Quantity = 0;
 
   static const TableDescriptor<OrderFullfilment>& Descriptor();
+
+  // Saves the row with its stock effect, all or nothing: a new row takes
+  // Quantity (as a whole number) out of the product's stock, with the row's
+  // serial number; an updated row first gives the stored quantity back to
+  // the stored product and serial number, then takes the new quantity out.
+  static int Save(wcsDatabase& db, OrderFullfilment& r, std::string& message);
+  static int SaveInTransaction(wcsDatabase& db, OrderFullfilment& r, std::string& message);
 };

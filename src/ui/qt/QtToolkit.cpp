@@ -301,7 +301,7 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
       auto* row = new QHBoxLayout(w);
       row->setContentsMargins(0, 0, 0, 0);
       auto* caption = new QLabel(Q(field.Label()), w);
-      caption->setMinimumWidth(90);
+      caption->setMinimumWidth(150);
       auto* edit = new QLineEdit(w);
       edit->setAccessibleName(Q(field.Label()));
       edit->setMinimumWidth(160);
@@ -330,7 +330,7 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
       auto* row = new QHBoxLayout(w);
       row->setContentsMargins(0, 0, 0, 0);
       auto* caption = new QLabel(Q(box.Label()), w);
-      caption->setMinimumWidth(90);
+      caption->setMinimumWidth(150);
       auto* combo = new QComboBox(w);
       combo->setAccessibleName(Q(box.Label()));
       combo->setMinimumHeight(34);

@@ -1,0 +1,410 @@
+// The all-or-nothing writes of orders and quotes: the order save with its
+// stock and balance effects, loading with lines, the status change, the
+// payments total, the quote save and the quote deletion.
+#include "model/OrderSave.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "db/ReadOnlyCursor.h"
+#include "db/SqlText.h"
+#include "db/wcsDatabase.h"
+#include "model/CatalogueTables.h"
+#include "model/OrderHeaderTables.h"
+#include "model/OrderReads.h"
+#include "model/OrderTotals.h"
+#include "model/PeopleTables.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+
+namespace {
+
+using orderdb::Equals;
+
+bool MoveBalance(wcsDatabase& db, const std::string& customer, double amount,
+                 std::string& message) {
+  if (Customer::AdjustBalance(db, customer, amount)) return true;
+  db.GetLastError(message);
+  return false;
+}
+
+// ------------------------------------------------------------ order lines
+
+// The line as its row holds it once written: every decimal at the places
+// its column is written with. A line's effect is computed from this form,
+// so that taking it back from the stored row later moves exactly as much.
+OrderDetail AsStored(const OrderDetail& line) {
+  OrderDetail r = line;
+  for (const ColumnBinding<OrderDetail>& b : OrderDetail::Descriptor().bindings) {
+    if (auto p = std::get_if<double OrderDetail::*>(&b.member)) {
+      r.**p = orderdb::AsWritten(r.**p, b.decimals);
+    }
+  }
+  r.CommissionRate = text::ToDouble(OrderDetail::CommissionRateText(line.CommissionRate));
+  return r;
+}
+
+// Applies (+1) or takes back (-1) a stored line's effect: the product's stock
+// moves by the line's whole quantity (out for a sale, in for a return; a
+// serialized unit through its ProductPart row) and the customer's balance by
+// the line's total.
+bool MoveLineEffect(wcsDatabase& db, const OrderDetail& stored, int direction,
+                    std::string& message) {
+  const int quantity = WholeQuantity(stored.OrderQuantity);
+  const int stock = IsReturnLine(stored) ? quantity : -quantity;
+  if (!stored.ProductID.empty() &&
+      !Product::AdjustStock(db, stored.ProductID, stored.SerialNumber, direction * stock,
+                            message)) {
+    return false;
+  }
+  return MoveBalance(db, stored.CustomerID, direction * ComputeOrderLine(stored).total, message);
+}
+
+// The columns of a line as the order save writes them: CommissionRate with 6
+// decimals above 0.01 and "0" otherwise.
+std::vector<std::pair<std::string, std::string>> LineValues(const OrderDetail& line) {
+  const TableDescriptor<OrderDetail>& d = OrderDetail::Descriptor();
+  std::vector<std::pair<std::string, std::string>> values;
+  values.reserve(d.columns.size());
+  for (size_t i = 0; i < d.columns.size(); ++i) {
+    auto p = std::get_if<double OrderDetail::*>(&d.bindings[i].member);
+    values.emplace_back(d.columns[i].name, p && *p == &OrderDetail::CommissionRate
+                                               ? OrderDetail::CommissionRateText(line.CommissionRate)
+                                               : record::ValueText(line, d.bindings[i]));
+  }
+  return values;
+}
+
+// ProductCost and CommissionRate of each line from its product, read in one
+// statement; a line whose product cannot be found keeps its own values.
+bool FillFromProducts(wcsDatabase& db, std::vector<OrderDetail>& lines, std::string& message) {
+  std::set<std::string> keys;
+  for (const OrderDetail& line : lines) {
+    if (!line.ProductID.empty()) keys.insert(line.ProductID);
+  }
+  if (keys.empty()) return true;
+  std::string list;
+  for (const std::string& key : keys) list += (list.empty() ? "" : ",") + sql::Quote(key);
+  ReadOnlyCursor cursor(db, "SELECT wcsuid,ProductCost,CommissionRate FROM " +
+                                Product::Descriptor().table + " WHERE " + orderdb::LiveRows(db) +
+                                " AND wcsuid IN (" + list + ")");
+  if (!cursor.Open()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  std::vector<std::pair<std::string, std::pair<double, double>>> products;
+  while (cursor.Next()) {
+    products.push_back({cursor.Get(size_t{0}),
+                        {text::ToDouble(cursor.Get(size_t{1})), text::ToDouble(cursor.Get(size_t{2}))}});
+  }
+  if (!cursor.Error().empty()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  for (OrderDetail& line : lines) {
+    for (const auto& [key, figures] : products) {
+      if (key != line.ProductID) continue;
+      line.ProductCost = figures.first;
+      line.CommissionRate = figures.second;
+      break;
+    }
+  }
+  return true;
+}
+
+// Raises each customer's balance by the payments the order has stored, as
+// the statement that deletes them will find them.
+bool TakeBackPayments(wcsDatabase& db, const std::string& orderKey, std::string& message) {
+  ReadOnlyCursor cursor(db, "SELECT CustomerID,PaymentAmount FROM " +
+                                OrderPayment::Descriptor().table + " WHERE " +
+                                Equals("OrderID", orderKey));
+  if (!cursor.Open()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  std::vector<std::pair<std::string, double>> payments;
+  while (cursor.Next()) {
+    payments.emplace_back(cursor.Get(size_t{0}), text::ToDouble(cursor.Get(size_t{1})));
+  }
+  if (!cursor.Error().empty()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  for (const auto& [customer, amount] : payments) {
+    if (!MoveBalance(db, customer, amount, message)) return false;
+  }
+  return true;
+}
+
+// Steps 4 to 9 of the order save, inside its transaction.
+bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
+                    const OrderSaveContext& context, std::string& message) {
+  // Totals. An order without lines has nothing to total.
+  if (!ComputeOrderTotals(order)) order.OrderTotal = 0;
+  order.PaymentsTotal = 0;
+  for (const OrderPayment& payment : order.Payments) order.PaymentsTotal += payment.PaymentAmount;
+
+  // The header.
+  const bool existing = !order.wcsuid.empty();
+  if (!record::Save(db, order, message)) return false;
+  const std::string key = order.wcsuid;
+  const std::string byOrder = Equals("OrderID", key);
+
+  // The stored lines: their effects taken back, then the lines deleted.
+  if (existing) {
+    std::vector<OrderDetail> stored;
+    if (!orderdb::ReadRows(db, byOrder, stored, message)) return false;
+    for (const OrderDetail& line : stored) {
+      if (!MoveLineEffect(db, line, -1, message)) return false;
+    }
+    if (!stored.empty() &&
+        !orderdb::Execute(db,
+                          "DELETE FROM " + OrderDetail::Descriptor().table + " WHERE " +
+                              orderdb::LiveRows(db) + " AND " + byOrder,
+                          message)) {
+      return false;
+    }
+  }
+
+  // The lines, inserted anew with their effects.
+  if (!FillFromProducts(db, order.Lines, message)) return false;
+  for (OrderDetail& line : order.Lines) {
+    line.wcsuid.clear();
+    line.NativeID.clear();
+    line.OrderID = key;
+    line.CustomerID = order.CustomerID;
+    if (line.EmployeeID.empty()) line.EmployeeID = context.loggedInEmployeeId;
+    if (!context.fulfilmentFlag) line.ShippedQuantity = line.OrderQuantity;
+    if (!record::SaveRow(db, OrderDetail::Descriptor().table, line.wcsuid, line.NativeID,
+                         LineValues(line), message)) {
+      return false;
+    }
+    if (!MoveLineEffect(db, AsStored(line), +1, message)) return false;
+  }
+
+  // The payments: the stored ones go (their balance effect taken back first,
+  // so that saving the same payments again does not lower the balance twice)
+  // and each payment of the sequence is saved as a new one.
+  if (savePayments) {
+    if (existing) {
+      if (!TakeBackPayments(db, key, message)) return false;
+      if (!orderdb::Execute(db, "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " + byOrder,
+                            message)) {
+        return false;
+      }
+    }
+    const std::string today = wcsClock::DateText(wcsClock::Now());
+    for (OrderPayment& payment : order.Payments) {
+      payment.wcsuid.clear();
+      payment.NativeID.clear();
+      payment.OrderID = key;
+      payment.CustomerID = order.CustomerID;
+      // A payment read back from the order keeps the day it was received.
+      if (payment.PaymentDate.empty()) payment.PaymentDate = today;
+      if (payment.EmployeeID.empty()) payment.EmployeeID = context.loggedInEmployeeId;
+      if (!OrderPayment::SaveInTransaction(db, payment, message)) return false;
+    }
+  }
+
+  // The add-ons of the lines.
+  if (existing && !orderdb::Execute(db,
+                                    "DELETE FROM " + OrderDetailAddOn::Descriptor().table +
+                                        " WHERE " + byOrder,
+                                    message)) {
+    return false;
+  }
+  for (OrderDetail& line : order.Lines) {
+    for (OrderDetailAddOn& addOn : line.AddOns) {
+      addOn.wcsuid.clear();
+      addOn.NativeID.clear();
+      addOn.OrderID = key;
+      addOn.OrderDetailID = line.wcsuid;
+      if (!record::Save(db, addOn, message)) return false;
+    }
+  }
+  return true;
+}
+
+// Hangs each add-on under the line whose key it names.
+template <class Line, class AddOn>
+void AttachAddOns(std::vector<Line>& lines, std::vector<AddOn>& addOns) {
+  for (AddOn& addOn : addOns) {
+    for (Line& line : lines) {
+      if (line.wcsuid == addOn.OrderDetailID) {
+        line.AddOns.push_back(std::move(addOn));
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, std::string& message,
+                      const OrderSaveContext& context) {
+  message.clear();
+  if (!Descriptor().validate(db, order, message)) return 0;
+  OrderHeader saved = order;
+  if (saved.OrderType.empty()) saved.OrderType = "DineIn";
+  if (saved.OrderStatus.empty()) saved.OrderStatus = "New";
+  const int ok = catalogue::RunInTransaction(
+      db, message, [&] { return SaveOrderSteps(db, saved, savePayments, context, message); });
+  // After a rollback the record keeps its old keys, so a retry saves again.
+  if (ok) order = std::move(saved);
+  return ok;
+}
+
+int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
+  order.Lines.clear();
+  order.Payments.clear();
+  if (order.wcsuid.empty()) return 1;
+  std::string message;
+  const std::string byOrder = Equals("OrderID", order.wcsuid);
+  std::vector<OrderDetailAddOn> addOns;
+  if (!orderdb::ReadRows(db, byOrder, order.Lines, message) ||
+      !orderdb::ReadRows(db, byOrder, addOns, message) ||
+      !orderdb::ReadRows(db, byOrder, order.Payments, message)) {
+    order.Lines.clear();
+    order.Payments.clear();
+    return 0;
+  }
+  AttachAddOns(order.Lines, addOns);
+  return 1;
+}
+
+int OrderHeader::LoadByWcsuid(wcsDatabase& db, OrderHeader& order, const std::string& key) {
+  std::string message;
+  bool found = false;
+  if (key.empty() || !orderdb::ReadFirst(db, Equals("wcsuid", key), order, found, message) ||
+      !found || !LoadLines(db, order)) {
+    record::Clear(order);
+    return 0;
+  }
+  return 1;
+}
+
+int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::string& status) {
+  if (status.empty()) return 0;
+  OrderHeader order;
+  if (!LoadByWcsuid(db, order, key)) return 0;
+  if (text::EqualsNoCase(order.OrderStatus, "Voided")) return 0;
+  if (text::EqualsNoCase(order.OrderStatus, status)) return 1;
+  const bool voiding = text::EqualsNoCase(status, "Voided");
+  std::string message;
+  return catalogue::RunInTransaction(db, message, [&] {
+    std::string assignment = "OrderStatus=" + sql::Quote(status);
+    if (voiding) assignment += ",ReferenceID='',ReferenceType=''";
+    if (!orderdb::Execute(db,
+                          "UPDATE " + Descriptor().table + " SET " + assignment + " WHERE " +
+                              Equals("wcsuid", key),
+                          message)) {
+      return false;
+    }
+    if (!voiding) return true;
+    // The certificates sold on a voided order go with it, unless a payment
+    // used them already.
+    for (const OrderDetail& line : order.Lines) {
+      if (!text::EqualsNoCase(line.Sku, "giftcard") || line.GiftCertificateID.empty()) continue;
+      bool deleted = false;
+      if (!GiftCertificate::DeleteIfUnused(db, line.GiftCertificateID, deleted, message)) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
+  if (key.empty()) return 0;
+  std::string message;
+  OrderHeader order;
+  bool found = false;
+  if (!orderdb::ReadFirst(db, Equals("wcsuid", key), order, found, message) || !found) return 0;
+  std::vector<OrderPayment> payments;
+  if (!orderdb::ReadRows(db, Equals("OrderID", key), payments, message)) return 0;
+  double total = 0;
+  for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
+  return db.ExecuteSQL("UPDATE " + Descriptor().table +
+                       " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(total)) + " WHERE " +
+                       Equals("wcsuid", key));
+}
+
+int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
+                      const OrderSaveContext& context) {
+  message.clear();
+  if (!Descriptor().validate(db, quote, message)) return 0;
+  QuoteHeader saved = quote;
+  const int ok = catalogue::RunInTransaction(db, message, [&] {
+    ComputeQuoteTotals(saved);
+    const bool existing = !saved.wcsuid.empty();
+    if (!record::Save(db, saved, message)) return false;
+    const std::string key = saved.wcsuid;
+    if (existing &&
+        (!orderdb::Execute(db,
+                           "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
+                               Equals("QuoteID", key),
+                           message) ||
+         !orderdb::Execute(db,
+                           "DELETE FROM " + QuoteDetailAddOn::Descriptor().table + " WHERE " +
+                               Equals("OrderID", key),
+                           message))) {
+      return false;
+    }
+    for (QuoteDetail& line : saved.Lines) {
+      line.wcsuid.clear();
+      line.NativeID.clear();
+      line.QuoteID = key;
+      line.CustomerID = saved.CustomerID;
+      if (line.EmployeeID.empty()) line.EmployeeID = context.loggedInEmployeeId;
+      if (!record::Save(db, line, message)) return false;
+    }
+    for (QuoteDetail& line : saved.Lines) {
+      for (QuoteDetailAddOn& addOn : line.AddOns) {
+        addOn.wcsuid.clear();
+        addOn.NativeID.clear();
+        addOn.OrderID = key;
+        addOn.OrderDetailID = line.wcsuid;
+        if (!record::Save(db, addOn, message)) return false;
+      }
+    }
+    return true;
+  });
+  if (ok) quote = std::move(saved);
+  return ok;
+}
+
+int QuoteHeader::LoadByWcsuid(wcsDatabase& db, QuoteHeader& quote, const std::string& key) {
+  std::string message;
+  bool found = false;
+  std::vector<QuoteDetailAddOn> addOns;
+  if (key.empty() || !orderdb::ReadFirst(db, Equals("wcsuid", key), quote, found, message) ||
+      !found || !orderdb::ReadRows(db, Equals("QuoteID", key), quote.Lines, message) ||
+      !orderdb::ReadRows(db, Equals("OrderID", key), addOns, message)) {
+    record::Clear(quote);
+    return 0;
+  }
+  AttachAddOns(quote.Lines, addOns);
+  return 1;
+}
+
+int QuoteHeader::Delete(wcsDatabase& db, const std::string& key) {
+  if (key.empty()) return 0;
+  std::string message;
+  return catalogue::RunInTransaction(db, message, [&] {
+    return orderdb::Execute(db, "DELETE FROM " + Descriptor().table + " WHERE " + Equals("wcsuid", key),
+                            message) &&
+           orderdb::Execute(db,
+                            "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
+                                Equals("QuoteID", key),
+                            message) &&
+           orderdb::Execute(db,
+                            "DELETE FROM " + QuoteDetailAddOn::Descriptor().table + " WHERE " +
+                                Equals("OrderID", key),
+                            message);
+  });
+}

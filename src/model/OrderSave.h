@@ -1,0 +1,17 @@
+// What the order and quote saves take from the running application. The
+// saves themselves are OrderHeader::Save and QuoteHeader::Save
+// (OrderHeaderTables.h); they are written in OrderSave.cpp together with the
+// other all-or-nothing order operations (status change, payments total,
+// loading with lines, quote deletion).
+#pragma once
+
+#include <string>
+
+struct OrderSaveContext {
+  // The logged-in employee's key: lines (and payments) saved without an
+  // employee take it.
+  std::string loggedInEmployeeId;
+  // The application's fulfilment flag (start-up clears it). While it is
+  // clear, a saved line counts as shipped in full.
+  bool fulfilmentFlag = false;
+};

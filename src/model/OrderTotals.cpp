@@ -1,0 +1,93 @@
+#include "model/OrderTotals.h"
+
+#include <cmath>
+
+#include "platform/Text.h"
+
+namespace {
+
+bool IsYes(const std::string& flag) { return text::EqualsNoCase(flag, "Y"); }
+
+}  // namespace
+
+LineTaxes ComputeLineTaxes(int quantity, double unitPrice, double addOnsAmount, bool taxExempt,
+                           bool vatIncluded, double vatPerUnit, double rate1, double rate2,
+                           double rate3, double discountRate) {
+  LineTaxes t;
+  const double base = unitPrice * quantity + addOnsAmount;
+  if (base <= 0) return t;
+  t.discount = base * discountRate / 100;
+  if (taxExempt) return t;
+  if (vatIncluded) {
+    t.tax1 = quantity * vatPerUnit;
+    return t;
+  }
+  t.tax1 = base * rate1 / 100;
+  t.tax2 = base * rate2 / 100;
+  t.tax3 = base * rate3 / 100;
+  return t;
+}
+
+int WholeQuantity(double quantity) {
+  if (!std::isfinite(quantity)) return 0;
+  return static_cast<int>(std::trunc(quantity));
+}
+
+bool IsReturnLine(const OrderDetail& line) { return text::EqualsNoCase(line.ItemType, "RETURN"); }
+
+LineFigures ComputeOrderLine(const OrderDetail& line) {
+  LineFigures f;
+  const double q = line.OrderQuantity;
+  f.amount = line.UnitPrice * q + line.AddOnsPricePerUnit * q;
+  if (f.amount == 0) return f;
+  const int n = WholeQuantity(q);
+  f.taxes = ComputeLineTaxes(n, line.UnitPrice, line.AddOnsPricePerUnit * n, IsYes(line.IsTaxExempt),
+                             IsYes(line.VATIncluded), line.VATAmountPerUnit, line.Tax1Rate,
+                             line.Tax2Rate, line.Tax3Rate, line.DiscountRate);
+  f.total = f.amount + f.taxes.TaxSum() - f.taxes.discount;
+  if (IsReturnLine(line)) {
+    f.amount = -f.amount;
+    f.total = -f.total;
+  }
+  return f;
+}
+
+bool ComputeOrderTotals(OrderHeader& order, OrderTotals& totals) {
+  totals = OrderTotals{};
+  if (order.Lines.empty()) return false;
+  for (OrderDetail& line : order.Lines) {
+    const LineFigures f = ComputeOrderLine(line);
+    line.Tax1Amount = f.taxes.tax1;
+    line.Tax2Amount = f.taxes.tax2;
+    line.Tax3Amount = f.taxes.tax3;
+    const double sign = IsReturnLine(line) ? -1 : 1;
+    totals.subtotal += f.amount;
+    totals.tax += sign * f.taxes.TaxSum();
+    totals.discount += sign * f.taxes.discount;
+  }
+  totals.gratuity = order.GratuityAmount;
+  totals.surcharge = order.SurchargeAmount;
+  totals.total = totals.subtotal + totals.tax - totals.discount + totals.gratuity + totals.surcharge;
+  order.OrderTotal = totals.total;
+  return true;
+}
+
+bool ComputeOrderTotals(OrderHeader& order) {
+  OrderTotals totals;
+  return ComputeOrderTotals(order, totals);
+}
+
+QuoteTotals ComputeQuoteTotals(QuoteHeader& quote) {
+  QuoteTotals totals;
+  for (const QuoteDetail& line : quote.Lines) {
+    const LineTaxes t = ComputeLineTaxes(WholeQuantity(line.QuoteQuantity), line.UnitPrice, 0, true,
+                                         false, 0, 0, 0, 0, quote.DiscountPercent);
+    totals.subtotal += line.QuoteQuantity * line.UnitPrice;
+    totals.discount += t.discount;
+  }
+  totals.surcharge = quote.SurchargeAmount;
+  totals.total = totals.subtotal + totals.surcharge - totals.discount;
+  quote.DiscountAmount = totals.discount;
+  quote.QuoteTotal = totals.total;
+  return totals;
+}

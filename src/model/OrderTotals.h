@@ -1,0 +1,71 @@
+// The money arithmetic of an order: the taxes and discount of one line, the
+// figures of an order and of a quote. One routine serves the sale screen's
+// cart, the stored order, quotes and the receipt.
+#pragma once
+
+#include "model/OrderHeaderTables.h"
+
+// The three sales taxes and the discount of one line.
+struct LineTaxes {
+  double tax1 = 0;
+  double tax2 = 0;
+  double tax3 = 0;
+  double discount = 0;
+
+  double TaxSum() const { return tax1 + tax2 + tax3; }
+};
+
+// The line tax-and-discount routine. `quantity` is the line's whole quantity
+// and `addOnsAmount` the add-ons of the whole line (per-unit price times the
+// quantity). Taxes are taken on the amount before the discount; a base of 0
+// or less gives nothing; a tax-exempt line is only discounted; a line with VAT
+// included carries its VAT as tax 1.
+LineTaxes ComputeLineTaxes(int quantity, double unitPrice, double addOnsAmount, bool taxExempt,
+                           bool vatIncluded, double vatPerUnit, double rate1, double rate2,
+                           double rate3, double discountRate);
+
+// A quantity as the line routine and the stock take it: truncated toward zero.
+int WholeQuantity(double quantity);
+
+// True for a "RETURN" line (the stored word compares ignoring case).
+bool IsReturnLine(const OrderDetail& line);
+
+// What one order line adds to the order. `amount` is price and add-ons times
+// the line's own quantity; `taxes` come from the line routine (never negated);
+// `total` is amount + taxes − discount, negated for a "RETURN" line.
+struct LineFigures {
+  double amount = 0;
+  LineTaxes taxes;
+  double total = 0;
+};
+LineFigures ComputeOrderLine(const OrderDetail& line);
+
+struct OrderTotals {
+  double subtotal = 0;
+  double tax = 0;
+  double discount = 0;
+  double gratuity = 0;
+  double surcharge = 0;
+  double total = 0;
+};
+
+// The order totals: subtotal, tax and discount over the lines (return lines
+// negated), plus gratuity and surcharge; nothing is rounded. Fails (false,
+// figures 0, order unchanged) for an order without lines. Otherwise the
+// lines' Tax1Amount..Tax3Amount take their computed taxes (as positive
+// amounts on return lines too) and OrderTotal the total.
+bool ComputeOrderTotals(OrderHeader& order, OrderTotals& totals);
+bool ComputeOrderTotals(OrderHeader& order);
+
+struct QuoteTotals {
+  double subtotal = 0;
+  double discount = 0;
+  double surcharge = 0;
+  double total = 0;
+};
+
+// The quote totals: each line runs the line routine as tax exempt with its
+// quantity and price, no add-ons and the quote's DiscountPercent; subtotal is
+// the sum of quantity × price. DiscountAmount takes the discount and
+// QuoteTotal subtotal + surcharge − discount.
+QuoteTotals ComputeQuoteTotals(QuoteHeader& quote);
