@@ -107,7 +107,10 @@ TEST(QtBackend, TheMainScreenAfterTheAdministratorLogsIn) {
     ASSERT_TRUE(frame.Login("CHIEF", "CHIEF"));
     std::string png = std::filesystem::current_path().string() + "/main-screen.png";
     ASSERT_TRUE(Toolkit().Capture(frame, png));
-    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+    QImage image(QString::fromStdString(png));
+    // The main screen fits a 1024 by 768 touch screen.
+    EXPECT_EQ(image.width(), 1024);
+    EXPECT_EQ(image.height(), 768);
   }
   wcsToolkit::SetCurrent(nullptr);
   app.ReleaseDatabase();

@@ -49,15 +49,17 @@ class FrameWindow : public QMainWindow {
 };
 
 QLayout* LayoutFor(wcsComponent& component, QWidget* widget) {
+  QLayout* layout = nullptr;
   if (component.Kind() == wcsKind::kPanel) {
     auto& panel = static_cast<wcsPanel&>(component);
-    switch (panel.Layout()) {
-      case wcsLayout::kHorizontal: return new QHBoxLayout(widget);
-      case wcsLayout::kGrid: return new QGridLayout(widget);
-      case wcsLayout::kVertical: break;
-    }
+    if (panel.Layout() == wcsLayout::kHorizontal) layout = new QHBoxLayout(widget);
+    if (panel.Layout() == wcsLayout::kGrid) layout = new QGridLayout(widget);
   }
-  return new QVBoxLayout(widget);
+  if (!layout) layout = new QVBoxLayout(widget);
+  // Panels nest deeply; thin margins keep the room for the content.
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(6);
+  return layout;
 }
 
 }  // namespace
@@ -301,10 +303,10 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
       auto* row = new QHBoxLayout(w);
       row->setContentsMargins(0, 0, 0, 0);
       auto* caption = new QLabel(Q(field.Label()), w);
-      caption->setMinimumWidth(150);
+      caption->setMinimumWidth(140);
       auto* edit = new QLineEdit(w);
       edit->setAccessibleName(Q(field.Label()));
-      edit->setMinimumWidth(160);
+      edit->setMinimumWidth(140);
       if (field.IsPassword()) edit->setEchoMode(QLineEdit::Password);
       row->addWidget(caption);
       row->addWidget(edit, 1);
@@ -330,7 +332,7 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
       auto* row = new QHBoxLayout(w);
       row->setContentsMargins(0, 0, 0, 0);
       auto* caption = new QLabel(Q(box.Label()), w);
-      caption->setMinimumWidth(150);
+      caption->setMinimumWidth(140);
       auto* combo = new QComboBox(w);
       combo->setAccessibleName(Q(box.Label()));
       combo->setMinimumHeight(34);
@@ -352,6 +354,8 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
       table->setHorizontalHeaderLabels(headers);
       table->horizontalHeader()->setStretchLastSection(true);
       table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+      table->horizontalHeader()->setMinimumSectionSize(40);
+      table->setMinimumWidth(200);
       table->verticalHeader()->setVisible(false);
       table->verticalHeader()->setDefaultSectionSize(36);
       table->setSelectionBehavior(QAbstractItemView::SelectRows);
