@@ -116,6 +116,25 @@ TEST(QtBackend, TheMainScreenAfterTheAdministratorLogsIn) {
   app.ReleaseDatabase();
 }
 
+// Every image the program names is a real picture in the images folder.
+TEST(Images, EveryNamedImageIsAPicture) {
+  const char* const kImages[] = {
+      "add.gif", "administration.gif", "cashier_inout.gif", "cashtips.gif", "changepassword.gif",
+      "clockin.gif", "deliveryorder.gif", "edit.gif", "editorder.gif", "expenses.gif", "find.gif",
+      "giftcard.gif", "home.gif", "inventorycheck.gif", "kitchenmonitor.gif", "layaway.gif",
+      "logo.gif", "logout.gif", "new.gif", "neworder.gif", "order.gif", "payment.gif",
+      "pickuporder.gif", "pricecheck.gif", "processed.gif", "quote.gif", "refresh.gif",
+      "repair.gif", "reservation.gif", "returnrental.gif", "scan.gif", "select.gif",
+      "sendemail.gif", "sendsms.gif", "unprocessed.gif", "dariderazudu.ico", "devidedavav.ico",
+      "divuzidu.ico", "dizazivu.ico", "kogas.ico", "vudadezad.ico", "vuvirir.ico"};
+  ASSERT_FALSE(ImagesFolder().empty());
+  for (const char* name : kImages) {
+    QImage image(QString::fromStdString(ImagesFolder() + "/" + name));
+    EXPECT_FALSE(image.isNull()) << name;
+    EXPECT_GE(image.width(), 16) << name;
+  }
+}
+
 TEST(QtBackend, ADialogTracksItsComponents) {
   QtToolkit& toolkit = Toolkit();
   wcsDialog dialog("Customer");
