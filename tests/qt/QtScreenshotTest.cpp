@@ -42,7 +42,7 @@ QtToolkit& Toolkit() { return *QtEnvironment::toolkit; }
 
 std::string ImagesFolder() {
   const char* folder = std::getenv("ZADIVIDORERAV_IMAGES");
-  return folder ? folder : "";
+  return folder ? folder : ZADO_BUILD_IMAGES;
 }
 
 // The screenshot lands in the build's test folder so that it can be looked at.
