@@ -32,9 +32,9 @@ inline std::string Equals(const std::string& column, const std::string& value) {
 template <class T>
 void AssignColumn(T& r, const ColumnBinding<T>& binding, const std::string& value) {
   if (auto p = std::get_if<std::string T::*>(&binding.member)) {
-    r.**p = value;
+    r.** p = value;
   } else if (auto p = std::get_if<double T::*>(&binding.member)) {
-    r.**p = text::ToDouble(value);
+    r.** p = text::ToDouble(value);
   } else {
     r.*std::get<int T::*>(binding.member) = std::atoi(value.c_str());
   }
@@ -51,7 +51,8 @@ bool ReadRows(wcsDatabase& db, const std::string& condition, std::vector<T>& row
   std::string columns = "wcsuid,NativeID";
   for (const ColumnSchema& c : d.columns) columns += "," + c.name;
   ReadOnlyCursor cursor(db, "SELECT " + columns + " FROM " + d.table + " WHERE " + LiveRows(db) +
-                                " AND (" + condition + ") ORDER BY updatedatetime ASC, NativeID ASC");
+                                " AND (" + condition +
+                                ") ORDER BY updatedatetime ASC, NativeID ASC");
   if (!cursor.Open()) {
     message = cursor.Error();
     db.SetLastError(message);

@@ -3,6 +3,7 @@
 // payments total, the quote save and the quote deletion.
 #include "model/OrderSave.h"
 
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -38,28 +39,64 @@ OrderDetail AsStored(const OrderDetail& line) {
   OrderDetail r = line;
   for (const ColumnBinding<OrderDetail>& b : OrderDetail::Descriptor().bindings) {
     if (auto p = std::get_if<double OrderDetail::*>(&b.member)) {
-      r.**p = orderdb::AsWritten(r.**p, b.decimals);
+      r.** p = orderdb::AsWritten(r.**p, b.decimals);
     }
   }
   r.CommissionRate = text::ToDouble(OrderDetail::CommissionRateText(line.CommissionRate));
   return r;
 }
 
-// Applies (+1) or takes back (-1) a stored line's effect: the product's stock
-// moves by the line's whole quantity (out for a sale, in for a return; a
-// serialized unit through its ProductPart row) and the customer's balance by
-// the line's total.
-bool MoveLineEffect(wcsDatabase& db, const OrderDetail& stored, int direction,
-                    std::string& message) {
-  const int quantity = WholeQuantity(stored.OrderQuantity);
-  const int stock = IsReturnLine(stored) ? quantity : -quantity;
-  if (!stored.ProductID.empty() &&
-      !Product::AdjustStock(db, stored.ProductID, stored.SerialNumber, direction * stock,
-                            message)) {
-    return false;
+// The stock and balance moves of one order save. A line's effect, applied
+// (+1) or taken back (-1), moves the product's stock by the line's whole
+// quantity (out for a sale, in for a return) and the customer's balance by
+// the line's total. A serialized unit's ProductPart row is written at once,
+// line by line; the counts and balances are summed and each product's count
+// and each customer's balance written once with the net change (each amount
+// counted at the 2 decimals it is written with), which leaves them exactly
+// where moving them line by line would.
+class Effects {
+ public:
+  bool AddLine(wcsDatabase& db, const OrderDetail& stored, int direction, std::string& message) {
+    const int quantity = WholeQuantity(stored.OrderQuantity);
+    const int stock = direction * (IsReturnLine(stored) ? quantity : -quantity);
+    if (!stored.SerialNumber.empty()) {
+      if (!stored.ProductID.empty() &&
+          !Product::AdjustStock(db, stored.ProductID, stored.SerialNumber, stock, message)) {
+        return false;
+      }
+    } else if (!stored.ProductID.empty()) {
+      Add(stock_, stored.ProductID, stock);
+    }
+    AddBalance(stored.CustomerID, direction * ComputeOrderLine(stored).total);
+    return true;
   }
-  return MoveBalance(db, stored.CustomerID, direction * ComputeOrderLine(stored).total, message);
-}
+  void AddBalance(const std::string& customer, double amount) {
+    Add(balance_, customer, std::llround(orderdb::AsWritten(amount) * 100));
+  }
+  bool Write(wcsDatabase& db, std::string& message) const {
+    for (const auto& [product, quantity] : stock_) {
+      if (!Product::AdjustStock(db, product, "", static_cast<int>(quantity), message)) return false;
+    }
+    for (const auto& [customer, cents] : balance_) {
+      if (!MoveBalance(db, customer, static_cast<double>(cents) / 100, message)) return false;
+    }
+    return true;
+  }
+
+ private:
+  using Sums = std::vector<std::pair<std::string, long long>>;
+  static void Add(Sums& sums, const std::string& key, long long amount) {
+    for (auto& [k, total] : sums) {
+      if (k == key) {
+        total += amount;
+        return;
+      }
+    }
+    sums.emplace_back(key, amount);
+  }
+  Sums stock_;
+  Sums balance_;
+};
 
 // The columns of a line as the order save writes them: CommissionRate with 6
 // decimals above 0.01 and "0" otherwise.
@@ -69,9 +106,10 @@ std::vector<std::pair<std::string, std::string>> LineValues(const OrderDetail& l
   values.reserve(d.columns.size());
   for (size_t i = 0; i < d.columns.size(); ++i) {
     auto p = std::get_if<double OrderDetail::*>(&d.bindings[i].member);
-    values.emplace_back(d.columns[i].name, p && *p == &OrderDetail::CommissionRate
-                                               ? OrderDetail::CommissionRateText(line.CommissionRate)
-                                               : record::ValueText(line, d.bindings[i]));
+    values.emplace_back(d.columns[i].name,
+                        p && *p == &OrderDetail::CommissionRate
+                            ? OrderDetail::CommissionRateText(line.CommissionRate)
+                            : record::ValueText(line, d.bindings[i]));
   }
   return values;
 }
@@ -96,8 +134,9 @@ bool FillFromProducts(wcsDatabase& db, std::vector<OrderDetail>& lines, std::str
   }
   std::vector<std::pair<std::string, std::pair<double, double>>> products;
   while (cursor.Next()) {
-    products.push_back({cursor.Get(size_t{0}),
-                        {text::ToDouble(cursor.Get(size_t{1})), text::ToDouble(cursor.Get(size_t{2}))}});
+    products.push_back(
+        {cursor.Get(size_t{0}),
+         {text::ToDouble(cursor.Get(size_t{1})), text::ToDouble(cursor.Get(size_t{2}))}});
   }
   if (!cursor.Error().empty()) {
     message = cursor.Error();
@@ -117,7 +156,8 @@ bool FillFromProducts(wcsDatabase& db, std::vector<OrderDetail>& lines, std::str
 
 // Raises each customer's balance by the payments the order has stored, as
 // the statement that deletes them will find them.
-bool TakeBackPayments(wcsDatabase& db, const std::string& orderKey, std::string& message) {
+bool TakeBackPayments(wcsDatabase& db, const std::string& orderKey, Effects& effects,
+                      std::string& message) {
   ReadOnlyCursor cursor(db, "SELECT CustomerID,PaymentAmount FROM " +
                                 OrderPayment::Descriptor().table + " WHERE " +
                                 Equals("OrderID", orderKey));
@@ -135,9 +175,7 @@ bool TakeBackPayments(wcsDatabase& db, const std::string& orderKey, std::string&
     db.SetLastError(message);
     return false;
   }
-  for (const auto& [customer, amount] : payments) {
-    if (!MoveBalance(db, customer, amount, message)) return false;
-  }
+  for (const auto& [customer, amount] : payments) effects.AddBalance(customer, amount);
   return true;
 }
 
@@ -154,13 +192,14 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   if (!record::Save(db, order, message)) return false;
   const std::string key = order.wcsuid;
   const std::string byOrder = Equals("OrderID", key);
+  Effects effects;
 
   // The stored lines: their effects taken back, then the lines deleted.
   if (existing) {
     std::vector<OrderDetail> stored;
     if (!orderdb::ReadRows(db, byOrder, stored, message)) return false;
     for (const OrderDetail& line : stored) {
-      if (!MoveLineEffect(db, line, -1, message)) return false;
+      if (!effects.AddLine(db, line, -1, message)) return false;
     }
     if (!stored.empty() &&
         !orderdb::Execute(db,
@@ -184,7 +223,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                          LineValues(line), message)) {
       return false;
     }
-    if (!MoveLineEffect(db, AsStored(line), +1, message)) return false;
+    if (!effects.AddLine(db, AsStored(line), +1, message)) return false;
   }
 
   // The payments: the stored ones go (their balance effect taken back first,
@@ -192,8 +231,9 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   // and each payment of the sequence is saved as a new one.
   if (savePayments) {
     if (existing) {
-      if (!TakeBackPayments(db, key, message)) return false;
-      if (!orderdb::Execute(db, "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " + byOrder,
+      if (!TakeBackPayments(db, key, effects, message)) return false;
+      if (!orderdb::Execute(db,
+                            "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " + byOrder,
                             message)) {
         return false;
       }
@@ -212,10 +252,10 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   }
 
   // The add-ons of the lines.
-  if (existing && !orderdb::Execute(db,
-                                    "DELETE FROM " + OrderDetailAddOn::Descriptor().table +
-                                        " WHERE " + byOrder,
-                                    message)) {
+  if (existing &&
+      !orderdb::Execute(db,
+                        "DELETE FROM " + OrderDetailAddOn::Descriptor().table + " WHERE " + byOrder,
+                        message)) {
     return false;
   }
   for (OrderDetail& line : order.Lines) {
@@ -227,7 +267,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
       if (!record::Save(db, addOn, message)) return false;
     }
   }
-  return true;
+  return effects.Write(db, message);
 }
 
 // Hangs each add-on under the line whose key it names.
@@ -330,8 +370,8 @@ int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
   double total = 0;
   for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
   return db.ExecuteSQL("UPDATE " + Descriptor().table +
-                       " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(total)) + " WHERE " +
-                       Equals("wcsuid", key));
+                       " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(total)) +
+                       " WHERE " + Equals("wcsuid", key));
 }
 
 int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
@@ -344,15 +384,14 @@ int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
     const bool existing = !saved.wcsuid.empty();
     if (!record::Save(db, saved, message)) return false;
     const std::string key = saved.wcsuid;
-    if (existing &&
-        (!orderdb::Execute(db,
-                           "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
-                               Equals("QuoteID", key),
-                           message) ||
-         !orderdb::Execute(db,
-                           "DELETE FROM " + QuoteDetailAddOn::Descriptor().table + " WHERE " +
-                               Equals("OrderID", key),
-                           message))) {
+    if (existing && (!orderdb::Execute(db,
+                                       "DELETE FROM " + QuoteDetail::Descriptor().table +
+                                           " WHERE " + Equals("QuoteID", key),
+                                       message) ||
+                     !orderdb::Execute(db,
+                                       "DELETE FROM " + QuoteDetailAddOn::Descriptor().table +
+                                           " WHERE " + Equals("OrderID", key),
+                                       message))) {
       return false;
     }
     for (QuoteDetail& line : saved.Lines) {
@@ -396,7 +435,8 @@ int QuoteHeader::Delete(wcsDatabase& db, const std::string& key) {
   if (key.empty()) return 0;
   std::string message;
   return catalogue::RunInTransaction(db, message, [&] {
-    return orderdb::Execute(db, "DELETE FROM " + Descriptor().table + " WHERE " + Equals("wcsuid", key),
+    return orderdb::Execute(db,
+                            "DELETE FROM " + Descriptor().table + " WHERE " + Equals("wcsuid", key),
                             message) &&
            orderdb::Execute(db,
                             "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +

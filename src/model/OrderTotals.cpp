@@ -41,9 +41,10 @@ LineFigures ComputeOrderLine(const OrderDetail& line) {
   f.amount = line.UnitPrice * q + line.AddOnsPricePerUnit * q;
   if (f.amount == 0) return f;
   const int n = WholeQuantity(q);
-  f.taxes = ComputeLineTaxes(n, line.UnitPrice, line.AddOnsPricePerUnit * n, IsYes(line.IsTaxExempt),
-                             IsYes(line.VATIncluded), line.VATAmountPerUnit, line.Tax1Rate,
-                             line.Tax2Rate, line.Tax3Rate, line.DiscountRate);
+  f.taxes =
+      ComputeLineTaxes(n, line.UnitPrice, line.AddOnsPricePerUnit * n, IsYes(line.IsTaxExempt),
+                       IsYes(line.VATIncluded), line.VATAmountPerUnit, line.Tax1Rate, line.Tax2Rate,
+                       line.Tax3Rate, line.DiscountRate);
   f.total = f.amount + f.taxes.TaxSum() - f.taxes.discount;
   if (IsReturnLine(line)) {
     f.amount = -f.amount;
@@ -67,7 +68,8 @@ bool ComputeOrderTotals(OrderHeader& order, OrderTotals& totals) {
   }
   totals.gratuity = order.GratuityAmount;
   totals.surcharge = order.SurchargeAmount;
-  totals.total = totals.subtotal + totals.tax - totals.discount + totals.gratuity + totals.surcharge;
+  totals.total =
+      totals.subtotal + totals.tax - totals.discount + totals.gratuity + totals.surcharge;
   order.OrderTotal = totals.total;
   return true;
 }

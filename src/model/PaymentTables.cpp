@@ -46,7 +46,8 @@ bool ReadStored(wcsDatabase& db, const T& r, T& stored, bool& found, std::string
 // commit; the record takes the saved copy only when everything committed.
 template <class T, class Step>
 int SaveAllOrNothing(wcsDatabase& db, T& r, std::string& message, Step step) {
-  if (!T::Descriptor().validate(db, r, message)) return 0;
+  const auto& validate = T::Descriptor().validate;
+  if (validate && !validate(db, r, message)) return 0;
   T saved = r;
   const int ok =
       catalogue::RunInTransaction(db, message, [&] { return step(db, saved, message) != 0; });
@@ -327,7 +328,9 @@ int GiftCertificate::DeleteIfUnused(wcsDatabase& db, const std::string& key, boo
   // Only a certificate this location can see is deleted.
   GiftCertificate certificate;
   bool found = false;
-  if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", key), certificate, found, message)) return 0;
+  if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", key), certificate, found, message)) {
+    return 0;
+  }
   if (!found) return 1;
   // A certificate that paid for anything stays.
   std::vector<OrderPayment> payments;

@@ -66,8 +66,8 @@ TEST(OrderTotalsTest, TheOrderAddsItsLinesGratuityAndSurcharge) {
   order.Lines = {Line(2, 10, 5, 10), Line(1, 4, 5, 0, "RETURN"), Line(1, 0, 5, 0)};
   OrderTotals totals;
   ASSERT_TRUE(ComputeOrderTotals(order, totals));
-  EXPECT_NEAR(totals.subtotal, 16, 1e-9);   // 20 − 4
-  EXPECT_NEAR(totals.tax, 0.8, 1e-9);       // 1 − 0.2
+  EXPECT_NEAR(totals.subtotal, 16, 1e-9);  // 20 − 4
+  EXPECT_NEAR(totals.tax, 0.8, 1e-9);      // 1 − 0.2
   EXPECT_NEAR(totals.discount, 2, 1e-9);
   EXPECT_NEAR(totals.gratuity, 3, 1e-9);
   EXPECT_NEAR(totals.surcharge, 1.5, 1e-9);
