@@ -286,13 +286,24 @@ void RecordMaintenanceDialog::Search() {
   listKeys_.clear();
   std::vector<std::vector<std::string>> shown;
   int selected = -1;
+  // How each listed column is shown: money with two decimals, references by
+  // the name of the row they point at (as the form's drop-down shows it).
   std::vector<bool> decimal;
+  std::vector<const Field*> reference;
   for (const std::string& column : screen_.listColumns) {
     bool isDecimal = false;
     for (const ColumnSchema& c : record_->Schema().columns) {
       if (text::EqualsNoCase(c.name, column)) isDecimal = c.type == ColumnType::kDecimal;
     }
     decimal.push_back(isDecimal);
+    const Field* referenced = nullptr;
+    for (const Field& field : fields_) {
+      if (field.options.kind == FieldKind::kReference &&
+          text::EqualsNoCase(field.options.column, column)) {
+        referenced = &field;
+      }
+    }
+    reference.push_back(referenced);
   }
   for (auto& row : rows) {
     if (row[0] == record_->Key()) selected = static_cast<int>(listKeys_.size());
@@ -300,6 +311,11 @@ void RecordMaintenanceDialog::Search() {
     std::vector<std::string> cells(row.begin() + 1, row.end());
     for (size_t i = 0; i < cells.size() && i < decimal.size(); ++i) {
       if (decimal[i]) cells[i] = record::FormatDecimal(text::ToDouble(cells[i]));
+      if (const Field* field = reference[i]) {
+        for (size_t k = 1; k < field->keys.size(); ++k) {
+          if (field->keys[k] == cells[i]) cells[i] = field->combo->Choices()[k];
+        }
+      }
     }
     shown.push_back(std::move(cells));
   }

@@ -55,7 +55,7 @@ class RecordMaintenanceTest : public HeadlessTest {
     MaintenanceScreen screen;
     screen.title = "Gadgets";
     screen.recordName = "Gadget";
-    screen.listColumns = {"Name", "Price"};
+    screen.listColumns = {"Name", "Price", "FloorLayoutItemID"};
     screen.searchColumn = "Name";
     screen.fields = {{"Colour", "", FieldKind::kChoice, {"Red", "Blue"}, ""}};
     return screen;
@@ -92,8 +92,9 @@ TEST_F(RecordMaintenanceTest, AManagerAddsEditsAndDeletesRows) {
     screen.Click("New");
     screen.Type("Name", "Chain");
     screen.Click("Save");
+    // A reference shows the name of the row it points at.
     EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{
-                                     {"Chain", "0.00"}, {"Clasp 'Deluxe'", "12.50"}}));
+                                     {"Chain", "0.00", ""}, {"Clasp 'Deluxe'", "12.50", "7"}}));
     // Search narrows the list; picking a row loads it into the form.
     screen.Type("Search", "clasp");
     screen.Click("Find");
@@ -108,7 +109,8 @@ TEST_F(RecordMaintenanceTest, AManagerAddsEditsAndDeletesRows) {
     EXPECT_TRUE(screen.Shows("Gadget deleted"));
     screen.Type("Search", "");
     screen.Click("Find");
-    EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{{"Chain", "0.00"}}));
+    EXPECT_EQ(screen.ListRows(),
+              (std::vector<std::vector<std::string>>{{"Chain", "0.00", ""}}));
     screen.Click("Close");
   });
   toolkit.AnswerMessage(wcsIDNO);
