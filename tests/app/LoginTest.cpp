@@ -249,6 +249,44 @@ TEST_F(LoginTest, TheAdministratorAddsAnEmployeeWhoThenLogsIn) {
   });
 }
 
+TEST_F(LoginTest, TheAdministratorChangesTheBuiltInPassword) {
+  toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
+    screen.Type("Old Password", "chief");
+    screen.Type("New Password", "Opal");
+    screen.Type("Confirm New Password", "Onyx");
+    screen.Click("OK");
+  });
+  toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
+    screen.Type("Old Password", "wrong");
+    screen.Type("New Password", "Opal");
+    screen.Type("Confirm New Password", "Opal");
+    screen.Click("OK");
+  });
+  toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
+    screen.Type("Old Password", "chief");
+    screen.Type("New Password", "Opal");
+    screen.Type("Confirm New Password", "Opal");
+    screen.Click("OK");
+  });
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    screen.Click("Change Password");
+    screen.Click("Change Password");
+    screen.Click("Change Password");
+    screen.Click("Logout");
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
+    TypeLogin(screen, "chief", "opal");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+  });
+  std::vector<std::string> texts;
+  for (const auto& m : toolkit.Transcript()) texts.push_back(m.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"The new passwords do not match",
+                                             "The old password is not correct",
+                                             "Your password has been changed",
+                                             "Invalid User/password"}));
+}
+
 TEST(Dashboards, ChosenByEdition) {
   struct Case {
     const char* edition;
