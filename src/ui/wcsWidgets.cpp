@@ -7,7 +7,12 @@ bool wcsStackPanel::ShowPage(const std::string& name) {
   }
   if (!page) return false;
   current_ = name;
-  for (auto& child : Children()) child->SetVisible(child.get() == page);
+  // Hide the others first: for a moment both pages would otherwise show, and
+  // a window sized for two pages does not shrink back.
+  for (auto& child : Children()) {
+    if (child.get() != page) child->SetVisible(false);
+  }
+  page->SetVisible(true);
   NotifyChanged();
   return true;
 }
