@@ -52,16 +52,9 @@ class RecordAdapterFor : public RecordAdapter {
   }
   void Set(const std::string& column, const std::string& value) override {
     const ColumnBinding<T>* binding = Find(column);
-    if (!binding) return;
-    if (auto p = std::get_if<std::string T::*>(&binding->member)) {
-      record_.**p = value;
-    } else if (auto p = std::get_if<double T::*>(&binding->member)) {
-      record_.**p = text::ToDouble(value);
-    } else {
-      record_.*std::get<int T::*>(binding->member) =
-          static_cast<int>(text::ToInteger(value, static_cast<long long>(text::ToDouble(value))));
-    }
+    if (binding) record::AssignText(record_, *binding, value);
   }
+
   bool SetPassword(const std::string& plain) override {
     if constexpr (requires { record_.SetPassword(plain); }) {
       record_.SetPassword(plain);

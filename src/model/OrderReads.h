@@ -31,13 +31,7 @@ inline std::string Equals(const std::string& column, const std::string& value) {
 // Stores a column's text in the record's member, as a load would.
 template <class T>
 void AssignColumn(T& r, const ColumnBinding<T>& binding, const std::string& value) {
-  if (auto p = std::get_if<std::string T::*>(&binding.member)) {
-    r.** p = value;
-  } else if (auto p = std::get_if<double T::*>(&binding.member)) {
-    r.** p = text::ToDouble(value);
-  } else {
-    r.*std::get<int T::*>(binding.member) = std::atoi(value.c_str());
-  }
+  record::AssignText(r, binding, value);
 }
 
 // Every live row of the current location that passes `condition` (SQL whose

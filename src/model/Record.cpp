@@ -23,13 +23,15 @@ namespace record {
 
 std::string FormatDecimal(double value, int decimals) {
   if (!std::isfinite(value)) value = 0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string text = buffer;
+  int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
   // Never write "-0.00".
   if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
   return text;
 }
+
+bool IsYes(const std::string& flag) { return flag == "Y" || flag == "y" || flag == "1"; }
 
 int CreateRecordset(wcsDatabase& db, int& handle) { return db.RecordsetCreate(handle); }
 
@@ -77,7 +79,11 @@ bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
     if (!saved) db.GetLastError(message);
   } else {
     db.RecordsetAddFilterColumn(handle, "wcsuid", "=", wcsuid);
-    if (db.RecordsetOpen(handle, table, "", 1) && db.RecordsetMoveFirst(handle)) {
+    bool opened = db.RecordsetOpen(handle, table, "", 1) != 0;
+    // A statement that failed is a reason to report; only a row that is
+    // gone leaves the message empty.
+    if (!opened) db.GetLastError(message);
+    if (opened && db.RecordsetMoveFirst(handle)) {
       for (const auto& [column, value] : values) db.RecordsetSetValue(handle, column, value);
       std::string key, id;
       saved = db.RecordsetUpdate(handle, key, id) != 0;

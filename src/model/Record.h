@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/wcsDatabase.h"
+#include "platform/Text.h"
 
 enum class ColumnType { kVarchar, kDecimal };
 enum class Deletion { kNone, kSoft, kHard };
@@ -48,6 +49,8 @@ struct ColumnBinding {
   // places) or a decimal held as an integer.
   std::variant<std::string T::*, double T::*, int T::*> member;
   int decimals = 2;
+  // An integer held as 1/0 and stored as "Y"/"N" in a varchar(1) column.
+  bool yesNo = false;
 };
 
 template <class T>
@@ -71,6 +74,12 @@ struct TableDescriptor : TableSchema {
     bindings.push_back({member, 0});
     return *this;
   }
+  // A yes/no switch that the record holds as 1 or 0.
+  TableDescriptor& YesNo(const std::string& name, int T::*member) {
+    columns.push_back({name, ColumnType::kVarchar, 1});
+    bindings.push_back({member, 0, true});
+    return *this;
+  }
   TableDescriptor& Index(const std::string& column, bool unique = false) {
     indexes.push_back({column, unique});
     return *this;
@@ -89,8 +98,17 @@ std::string ValueText(const T& r, const ColumnBinding<T>& binding) {
   if (auto p = std::get_if<double T::*>(&binding.member)) {
     return FormatDecimal(r.**p, binding.decimals);
   }
-  return std::to_string(r.*std::get<int T::*>(binding.member));
+  int value = r.*std::get<int T::*>(binding.member);
+  if (binding.yesNo) return value ? "Y" : "N";
+  return std::to_string(value);
 }
+
+// Whether a stored yes/no text means yes.
+bool IsYes(const std::string& flag);
+
+// Sets a column of the record from its text, as ValueText writes it.
+template <class T>
+void AssignText(T& r, const ColumnBinding<T>& binding, const std::string& value);
 
 // Reads a column of the current row of an open recordset into the record.
 template <class T>
@@ -121,8 +139,26 @@ void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
     ReadText(db, handle, column, r.**p);
   } else if (auto p = std::get_if<double T::*>(&binding.member)) {
     ReadDouble(db, handle, column, r.**p);
+  } else if (binding.yesNo) {
+    std::string flag;
+    ReadText(db, handle, column, flag);
+    r.*std::get<int T::*>(binding.member) = IsYes(flag) ? 1 : 0;
   } else {
     ReadInteger(db, handle, column, r.*std::get<int T::*>(binding.member));
+  }
+}
+
+template <class T>
+void AssignText(T& r, const ColumnBinding<T>& binding, const std::string& value) {
+  if (auto p = std::get_if<std::string T::*>(&binding.member)) {
+    r.**p = value;
+  } else if (auto p = std::get_if<double T::*>(&binding.member)) {
+    r.**p = text::ToDouble(value);
+  } else if (binding.yesNo) {
+    r.*std::get<int T::*>(binding.member) = IsYes(value) ? 1 : 0;
+  } else {
+    // Whole numbers; a decimal text keeps its whole part.
+    r.*std::get<int T::*>(binding.member) = static_cast<int>(text::ToDouble(value));
   }
 }
 

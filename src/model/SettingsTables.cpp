@@ -103,14 +103,9 @@ const TableDescriptor<BusinessSettings>& BusinessSettings::Descriptor() {
         .Varchar("PrinterMarginBottom", 5, &R::PrinterMarginBottom)
         .Varchar("WeightUnit", 30, &R::WeightUnit)
         .Varchar("SizeUnit", 30, &R::SizeUnit)
-        .Varchar("VolumeUnit", 30, &R::VolumeUnit);
-    // The switches are varchar(1) columns bound to integer members.
-    for (auto [name, member] :
-         {std::pair{"IsReservationSystemEnabled", &R::IsReservationSystemEnabled},
-          std::pair{"IsWaitingListEnabled", &R::IsWaitingListEnabled}}) {
-      t.columns.push_back({name, ColumnType::kVarchar, 1});
-      t.bindings.push_back({member, 0});
-    }
+        .Varchar("VolumeUnit", 30, &R::VolumeUnit)
+        .YesNo("IsReservationSystemEnabled", &R::IsReservationSystemEnabled)
+        .YesNo("IsWaitingListEnabled", &R::IsWaitingListEnabled);
     return t;
   }();
   return d;

@@ -84,35 +84,6 @@ struct BusinessSettings {
   }
 };
 
-// The only integer members of BusinessSettings are its two yes/no switches,
-// which the table keeps as "Y"/"N".
-namespace record {
-template <>
-inline std::string ValueText<BusinessSettings>(const BusinessSettings& r,
-                                               const ColumnBinding<BusinessSettings>& binding) {
-  using R = BusinessSettings;
-  if (auto p = std::get_if<std::string R::*>(&binding.member)) return r.**p;
-  if (auto p = std::get_if<double R::*>(&binding.member))
-    return FormatDecimal(r.**p, binding.decimals);
-  return r.*std::get<int R::*>(binding.member) ? "Y" : "N";
-}
-template <>
-inline void ReadColumn<BusinessSettings>(wcsDatabase& db, int handle, const std::string& column,
-                                         BusinessSettings& r,
-                                         const ColumnBinding<BusinessSettings>& binding) {
-  using R = BusinessSettings;
-  if (auto p = std::get_if<std::string R::*>(&binding.member)) {
-    ReadText(db, handle, column, r.**p);
-  } else if (auto p = std::get_if<double R::*>(&binding.member)) {
-    ReadDouble(db, handle, column, r.**p);
-  } else {
-    std::string flag;
-    ReadText(db, handle, column, flag);
-    r.*std::get<int R::*>(binding.member) = (flag == "Y" || flag == "y" || flag == "1") ? 1 : 0;
-  }
-}
-}  // namespace record
-
 // Short lookup lists: one row per entry, a type name and a text.
 struct GenericType {
   std::string wcsuid, NativeID;
