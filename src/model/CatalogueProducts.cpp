@@ -14,8 +14,13 @@ bool Refuse(std::string& message, const char* text) {
   return false;
 }
 
-// Stock moves in whole units.
-int WholeQuantity(double quantity) { return static_cast<int>(std::lround(quantity)); }
+// Stock moves in whole units of the quantity as the receipt row holds it
+// (2 decimals), so that taking a stored receipt back undoes exactly what its
+// save added.
+int WholeQuantity(double quantity) {
+  if (!std::isfinite(quantity)) return 0;
+  return static_cast<int>(std::lround(std::round(quantity * 100) / 100));
+}
 
 // Any row of the current location, live or not, with this sku and name.
 bool ProductRowExists(wcsDatabase& db, const std::string& sku, const std::string& name) {

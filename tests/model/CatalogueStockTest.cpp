@@ -205,6 +205,24 @@ TEST_F(CatalogueStockTest, AReceiptMovesStockWithItsSaveAllOrNothing) {
   EXPECT_EQ(message, "Product ID is not set");
 }
 
+// A receipt's stock move and its later correction use the quantity as the
+// row holds it (2 decimals), so a correction undoes exactly what was added.
+TEST_F(CatalogueStockTest, ACorrectedFractionalReceiptLeavesTheRightStock) {
+  Product gold = NewProduct("GOLD", 0);
+  ProductInventory receipt;
+  receipt.ProductID = gold.wcsuid;
+  receipt.Quantity = 2.499;  // stored as 2.50
+  std::string message;
+  ASSERT_EQ(ProductInventory::Save(db, receipt, message), 1) << message;
+  const double first = Stock(gold.wcsuid);
+  receipt.Quantity = 3;
+  ASSERT_EQ(ProductInventory::Save(db, receipt, message), 1) << message;
+  EXPECT_DOUBLE_EQ(Stock(gold.wcsuid), 3);
+  receipt.Quantity = 0.5;
+  ASSERT_EQ(ProductInventory::Save(db, receipt, message), 1) << message;
+  EXPECT_DOUBLE_EQ(Stock(gold.wcsuid), first - 2);  // 2.50 and 0.50 move as many units
+}
+
 TEST_F(CatalogueStockTest, AddOnGroupsAreRenamedAndDeletedWithinTheirSet) {
   auto add = [&](const std::string& set, const std::string& group, const std::string& name) {
     ProductAddOn a;
