@@ -33,6 +33,9 @@ int WholeQuantity(double quantity) {
   return static_cast<int>(std::trunc(quantity));
 }
 
+// A line's discount rate lies in 0..100; a stored value outside it counts as 0.
+double UsableDiscountRate(double rate) { return rate < 0 || rate > 100 ? 0 : rate; }
+
 bool IsReturnLine(const OrderDetail& line) { return text::EqualsNoCase(line.ItemType, "RETURN"); }
 
 LineFigures ComputeOrderLine(const OrderDetail& line) {
@@ -44,7 +47,7 @@ LineFigures ComputeOrderLine(const OrderDetail& line) {
   f.taxes =
       ComputeLineTaxes(n, line.UnitPrice, line.AddOnsPricePerUnit * n, IsYes(line.IsTaxExempt),
                        IsYes(line.VATIncluded), line.VATAmountPerUnit, line.Tax1Rate, line.Tax2Rate,
-                       line.Tax3Rate, line.DiscountRate);
+                       line.Tax3Rate, UsableDiscountRate(line.DiscountRate));
   f.total = f.amount + f.taxes.TaxSum() - f.taxes.discount;
   if (IsReturnLine(line)) {
     f.amount = -f.amount;

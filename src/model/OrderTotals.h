@@ -26,6 +26,8 @@ LineTaxes ComputeLineTaxes(int quantity, double unitPrice, double addOnsAmount, 
 
 // A quantity as the line routine and the stock take it: truncated toward zero.
 int WholeQuantity(double quantity);
+// The discount rate a line works with: its own, or 0 when outside 0..100.
+double UsableDiscountRate(double rate);
 
 // True for a "RETURN" line (the stored word compares ignoring case).
 bool IsReturnLine(const OrderDetail& line);

@@ -47,6 +47,8 @@ TEST(OrderTotalsTest, EachLineAddsItsAmountTaxesAndDiscount) {
       {"price 0", Line(2, 0, 5, 10), 0, 0, 0, 0, 0},
       {"negative price: no tax, no discount", negative, 0, 0, 0, 0, -10},
       {"taxes on the whole quantity, amount on the quantity", fraction, 2, 0, 0, 0, 27},
+      {"a stored discount above 100 % counts as none", Line(1, 10, 0, 150), 0, 0, 0, 0, 10},
+      {"a negative discount counts as none", Line(1, 10, 0, -10), 0, 0, 0, 0, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
