@@ -81,6 +81,7 @@ int RunZaDividOrErav(const std::string& root) {
     return 0;
   }
 
+  UpgradeLoginColumns(*database);
   LoadLanguageSettings(database);
   {
     TessaroMainFrame frame;

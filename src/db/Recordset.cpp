@@ -39,6 +39,22 @@ bool IsKnownOperator(const std::string& op) {
   return false;
 }
 
+// True when the condition text orders its rows itself: "ORDER BY" outside
+// the quoted values of the text.
+bool HasOwnOrder(const std::string& clause) {
+  std::string outside;
+  bool quoted = false;
+  for (char c : clause) {
+    if (c == '\'') {
+      quoted = !quoted;
+      outside += ' ';
+    } else {
+      outside += quoted ? ' ' : c;
+    }
+  }
+  return text::ContainsNoCase(outside, "ORDER BY");
+}
+
 int IndexOf(const std::vector<std::string>& columns, const std::string& name) {
   for (size_t i = 0; i < columns.size(); ++i) {
     if (text::EqualsNoCase(columns[i], name)) return static_cast<int>(i);
@@ -279,7 +295,7 @@ int wcsDatabase::RecordsetSetSort(int handle, const std::string& column, int asc
 
 bool wcsDatabase::FetchRecordsetPage(RecordsetEntry& e, long long start, long long count) {
   // A condition text of the caller's own may bring its own order.
-  bool ownOrder = !e.whereClause.empty() && text::ContainsNoCase(e.whereClause, "ORDER BY");
+  bool ownOrder = HasOwnOrder(e.whereClause);
   ReadOnlyCursor cursor(*this, e.query + (ownOrder ? std::string() : OrderClause(e)) +
                                    PagingClause(start, count));
   if (!cursor.Open()) {
@@ -489,7 +505,7 @@ int wcsDatabase::RecordsetDelete(int handle) {
   }
   int ok = 1;
   if (e->total > 0) {
-    bool ownOrder = !e->whereClause.empty() && text::ContainsNoCase(e->whereClause, "ORDER BY");
+    bool ownOrder = HasOwnOrder(e->whereClause);
     ok = ExecuteSQL("DELETE FROM " + e->table + " WHERE wcsuid IN ( SELECT wcsuid FROM (" +
                     e->query + (ownOrder ? std::string() : OrderClause(*e)) +
                     PagingClause(0, e->total) + ") foo );");
@@ -500,6 +516,15 @@ int wcsDatabase::RecordsetDelete(int handle) {
   e->newRow = false;
   if (!CountRows(*e)) return 0;
   return ok;
+}
+
+int wcsDatabase::RecordsetDiscardChanges(int handle) {
+  RecordsetEntry* e = FindRecordset(handle);
+  if (!e) return 0;
+  e->newRow = false;
+  e->pending.clear();
+  for (RecordsetRow& row : e->page) std::fill(row.changed.begin(), row.changed.end(), false);
+  return 1;
 }
 
 int wcsDatabase::RecordsetClose(int handle) {

@@ -115,6 +115,9 @@ class wcsDatabase : public IDatabase {
   int RecordsetDeleteCurrent(int handle);
   int RecordsetDelete(int handle);
   int RecordsetClose(int handle);
+  // Forgets the values set since the row was read or added, so that nothing
+  // is written back.
+  int RecordsetDiscardChanges(int handle);
   // The current row number of an open recordset, -1 for an unknown handle.
   long long RecordsetCurrentRow(int handle) const;
   // Rows per page of the recordset cache.

@@ -5,6 +5,7 @@
 
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "platform/Text.h"
 
 int DeclareTable(wcsDatabase& database, const TableSchema& schema) {
   database.CreateTable(schema.table);
@@ -45,6 +46,17 @@ bool OpenFiltered(wcsDatabase& db, int handle, const std::string& table,
 
 void CloseRecordset(wcsDatabase& db, int handle) { db.RecordsetClose(handle); }
 
+bool OpenCompanyWide(wcsDatabase& db, int handle, const std::string& table,
+                     const std::string& column, const std::string& value) {
+  if (!column.empty() && !sql::IsPlainName(column)) return false;
+  std::string condition = "(isactive IS NULL OR isactive<>'N')";
+  if (!column.empty()) {
+    condition = "UPPER(" + column + ")=" + sql::Quote(text::ToUpperAscii(value)) + " AND " + condition;
+  }
+  db.RecordsetSetWhereGroupByAndOrderByClause(handle, condition);
+  return db.RecordsetOpen(handle, table, "", 1) != 0;
+}
+
 bool ReadText(wcsDatabase& db, int handle, const std::string& column, std::string& out) {
   return db.RecordsetGetValue(handle, column, out) != 0;
 }
@@ -57,6 +69,23 @@ bool ReadInteger(wcsDatabase& db, int handle, const std::string& column, int& ou
   return db.RecordsetGetInteger(handle, column, out) != 0;
 }
 
+namespace {
+// Every value must land in its column: a table that lacks one (an older
+// database) must not take the rest and drop that one without a word.
+bool SetValues(wcsDatabase& db, int handle, const std::string& table,
+               const std::vector<std::pair<std::string, std::string>>& values,
+               std::string& message) {
+  for (const auto& [column, value] : values) {
+    if (!db.RecordsetSetValue(handle, column, value)) {
+      message = "Column " + column + " is missing from table " + table +
+                " - rebuild the database";
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
 bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
              std::string& nativeId, const std::vector<std::pair<std::string, std::string>>& values,
              std::string& message) {
@@ -68,7 +97,11 @@ bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
   bool saved = false;
   if (wcsuid.empty()) {
     if (db.RecordsetOpenForInsert(handle, table) && db.RecordsetAddNew(handle)) {
-      for (const auto& [column, value] : values) db.RecordsetSetValue(handle, column, value);
+      if (!SetValues(db, handle, table, values, message)) {
+        db.RecordsetDiscardChanges(handle);
+        db.RecordsetClose(handle);
+        return false;
+      }
       std::string key, id;
       if (db.RecordsetUpdate(handle, key, id)) {
         wcsuid = key;
@@ -84,10 +117,13 @@ bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
     // gone leaves the message empty.
     if (!opened) db.GetLastError(message);
     if (opened && db.RecordsetMoveFirst(handle)) {
-      for (const auto& [column, value] : values) db.RecordsetSetValue(handle, column, value);
-      std::string key, id;
-      saved = db.RecordsetUpdate(handle, key, id) != 0;
-      if (!saved) db.GetLastError(message);
+      if (SetValues(db, handle, table, values, message)) {
+        std::string key, id;
+        saved = db.RecordsetUpdate(handle, key, id) != 0;
+        if (!saved) db.GetLastError(message);
+      } else {
+        db.RecordsetDiscardChanges(handle);
+      }
     }
     // A row deleted meanwhile: nothing is written and there is no message.
   }

@@ -193,6 +193,34 @@ int LoadWhere(wcsDatabase& db, T& r, const std::vector<std::pair<std::string, st
   return found;
 }
 
+// Rows that belong to the whole company rather than one store (logins, the
+// administrator, permissions) are looked up at every location: the first
+// live row whose column equals the value (any live row when `column` is
+// empty). `failed` tells a statement failure from a row that is not there.
+bool OpenCompanyWide(wcsDatabase& db, int handle, const std::string& table,
+                     const std::string& column, const std::string& value);
+template <class T>
+int LoadCompanyWide(wcsDatabase& db, T& r, const std::string& column, const std::string& value,
+                    bool* failed = nullptr) {
+  Clear(r);
+  if (failed) *failed = false;
+  int handle = 0;
+  if (!CreateRecordset(db, handle)) {
+    if (failed) *failed = true;
+    return 0;
+  }
+  int found = 0;
+  long long count = 0;
+  if (!OpenCompanyWide(db, handle, T::Descriptor().table, column, value)) {
+    if (failed) *failed = true;
+  } else if (db.RecordsetGetCount(handle, count) && count > 0 && db.RecordsetMoveFirst(handle)) {
+    LoadFromRecordset(db, r, handle);
+    found = 1;
+  }
+  CloseRecordset(db, handle);
+  return found;
+}
+
 template <class T>
 int LoadBy(wcsDatabase& db, T& r, const std::string& column, const std::string& value) {
   return LoadWhere(db, r, {{column, value}});

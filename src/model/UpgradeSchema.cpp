@@ -9,6 +9,7 @@
 #include "model/Passwords.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -135,4 +136,23 @@ void UpgradeSchema(wcsDatabase& database) {
   // Rows from older databases that still hold a readable password get a hash.
   UpgradeStoredPasswords(database);
   if (sqlite) database.CommitTransaction();
+}
+
+void UpgradeLoginColumns(wcsDatabase& database) {
+  for (const TableSchema* table : {static_cast<const TableSchema*>(&AdminLogin::Descriptor()),
+                                   static_cast<const TableSchema*>(&Employee::Descriptor())}) {
+    // Only tables that are there: a new database gets them from the schema pass.
+    if (database.TableColumns(table->table).empty()) continue;
+    for (const ColumnSchema& column : table->columns) {
+      bool present = false;
+      for (const std::string& name : database.TableColumns(table->table)) {
+        present = present || text::EqualsNoCase(name, column.name);
+      }
+      if (!present) {
+        database.AddColumn(table->table, column.name,
+                           column.type == ColumnType::kDecimal ? "decimal" : "varchar", 80,
+                           column.length, 0, 0, 0, 0, 0, "");
+      }
+    }
+  }
 }

@@ -13,3 +13,8 @@ int UpgradeSchemaRuns();
 
 // The entity tables in declaration order.
 const std::vector<const TableSchema*>& DeclaredTables();
+
+// Adds the login tables' columns that a database of the same version may
+// lack (the password hashes), so that a password is never saved into a
+// table that cannot hold it. Run on every start; existing columns stay.
+void UpgradeLoginColumns(wcsDatabase& database);

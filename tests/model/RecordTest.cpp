@@ -2,7 +2,10 @@
 
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
+#include "db/ReadOnlyCursor.h"
+#include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
+#include "model/UpgradeSchema.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -64,6 +67,54 @@ TEST(Record, AFailedUpdateReportsTheDatabaseError) {
   message.clear();
   EXPECT_EQ(record::Save(db, version, message), 0);
   EXPECT_EQ(message, "");
+}
+
+// A table that lacks a column (an older database) refuses the save instead
+// of storing the rest and dropping that value.
+TEST(Record, ASaveIntoATableWithoutOneOfItsColumnsIsRefused) {
+  TempFolder folder;
+  wcsDatabase db;
+  ASSERT_EQ(db.Open(folder.File("t.db"), "", "", 0, "", "", 0), 1);
+  db.CreateTable("FloorLayoutItem");
+  db.AddColumn("FloorLayoutItem", "Name", "varchar", 80, 30, 0, 0, 0, 0, 0, "");
+  FloorLayoutItem item;
+  item.Name = "Bar";
+  item.ActionName = "Bar";
+  std::string message;
+  EXPECT_EQ(record::Save(db, item, message), 0);
+  EXPECT_EQ(message, "Column ActionName is missing from table FloorLayoutItem - rebuild the database");
+  std::vector<std::string> none;
+  ReadOnlyCursor cursor(db, "SELECT count(*) FROM FloorLayoutItem");
+  ASSERT_TRUE(cursor.Open() && cursor.Next());
+  EXPECT_EQ(cursor.Get(size_t{0}), "0");
+}
+
+TEST(Record, TheLoginTablesGainThePasswordHashOnEveryStart) {
+  TempFolder folder;
+  wcsDatabase db;
+  ASSERT_EQ(db.Open(folder.File("t.db"), "", "", 0, "", "", 0), 1);
+  // An employee table as an older program made it: no PasswordHash.
+  db.CreateTable("Employee");
+  for (const ColumnSchema& c : Employee::Descriptor().columns) {
+    if (c.name == "PasswordHash") continue;
+    db.AddColumn("Employee", c.name, c.type == ColumnType::kDecimal ? "decimal" : "varchar", 80,
+                 c.length, 0, 0, 0, 0, 0, "");
+  }
+  UpgradeLoginColumns(db);
+  auto columns = db.TableColumns("Employee");
+  EXPECT_EQ(columns.back(), "PasswordHash");
+  EXPECT_TRUE(db.TableColumns("AdminLogin").empty());  // absent tables are left to the schema pass
+  Employee e;
+  e.FirstName = "Ann";
+  e.LastName = "Lee";
+  e.LocationNumber = "1";
+  e.UserName = "ann";
+  e.SetPassword("pw");
+  std::string message;
+  ASSERT_EQ(Employee::Save(db, e, message), 1) << message;
+  Employee loaded;
+  ASSERT_EQ(Employee::LoadByUserName(db, loaded, "ann"), 1);
+  EXPECT_TRUE(loaded.CheckPassword("PW"));
 }
 
 }  // namespace
