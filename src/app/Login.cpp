@@ -8,10 +8,12 @@ bool Authenticate(wcsDatabase& db, const std::string& userName, const std::strin
                   Employee& employee) {
   record::Clear(employee);
   if (text::EqualsNoCase(userName, AdminLoginDefaults().userName)) {
-    // Without a stored administrator row the built-in default password holds.
+    // Without a stored administrator row the built-in default password
+    // holds; a row that cannot be read lets nobody in.
     AdminLogin admin;
-    AdminLogin::LoadFirst(db, admin);
-    if (!admin.CheckPassword(password)) return false;
+    bool failed = false;
+    record::LoadCompanyWide(db, admin, "", "", &failed);
+    if (failed || !admin.CheckPassword(password)) return false;
     employee.FirstName = AdminLoginDefaults().userName;
     employee.LastName = AdminLoginDefaults().userName;
     employee.UserName = AdminLoginDefaults().userName;
@@ -20,7 +22,8 @@ bool Authenticate(wcsDatabase& db, const std::string& userName, const std::strin
     return true;
   }
   Employee found;
-  if (userName.empty() || !Employee::LoadByUserName(db, found, userName)) return false;
+  // Logins belong to the company, whichever store wrote the employee.
+  if (userName.empty() || !record::LoadCompanyWide(db, found, "UserName", userName)) return false;
   if (!found.CheckPassword(password)) return false;
   employee = found;
   return true;

@@ -11,7 +11,7 @@ bool MayDo(wcsDatabase& db, const CurrentLogin& login, const std::string& permis
   if (IsAdministrator(login.employee)) return true;
   if (login.employee.wcsuid.empty()) return false;
   EmployeePermissions permissions;
-  if (!EmployeePermissions::LoadByEmployeeID(db, permissions, login.employee.wcsuid)) return false;
+  if (!record::LoadCompanyWide(db, permissions, "EmployeeID", login.employee.wcsuid)) return false;
   if (text::EqualsNoCase(permissions.IsAdministrator, "Y")) return true;
   RecordAdapterFor<EmployeePermissions> adapter;
   adapter.Record() = permissions;

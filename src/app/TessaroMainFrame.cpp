@@ -102,6 +102,8 @@ bool TessaroMainFrame::Login(const std::string& userName, const std::string& pas
 
 void TessaroMainFrame::Logout() {
   wcsApplication::Instance().Login() = CurrentLogin{};
+  // The next login starts from the main location again.
+  if (wcsDatabase* db = Database()) db->SetLocationCode(kMainLocationCode);
   SelectCustomer("");
   if (results_) results_->SetRows({});
   resultKeys_.clear();
@@ -296,13 +298,16 @@ void TessaroMainFrame::ChangePassword() {
   bool saved = false;
   if (login.employee.wcsuid.empty()) {
     AdminLogin admin;
-    AdminLogin::LoadFirst(*db, admin);
-    if (!admin.CheckPassword(oldPassword)) return refuse("The old password is not correct");
+    bool failed = false;
+    record::LoadCompanyWide(*db, admin, "", "", &failed);
+    if (failed || !admin.CheckPassword(oldPassword)) {
+      return refuse("The old password is not correct");
+    }
     admin.SetPassword(newPassword);
     saved = AdminLogin::Save(*db, admin, message) != 0;
   } else {
     Employee employee;
-    if (!record::LoadByWcsuid(*db, employee, login.employee.wcsuid) ||
+    if (!record::LoadCompanyWide(*db, employee, "wcsuid", login.employee.wcsuid) ||
         !employee.CheckPassword(oldPassword)) {
       return refuse("The old password is not correct");
     }

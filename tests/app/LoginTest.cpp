@@ -287,6 +287,65 @@ TEST_F(LoginTest, TheAdministratorChangesTheBuiltInPassword) {
                                              "Invalid User/password"}));
 }
 
+// Logins, the administrator row and permissions belong to the company: a
+// login at another store never hides them from the next one.
+TEST_F(LoginTest, AnotherStoresLoginHidesNothingFromTheNext) {
+  Prepare([](wcsDatabase& d) {
+    BusinessLocation north;
+    north.code = BusinessLocation::MakeCode("2", "North Store");
+    AdminLogin admin;
+    admin.SetPassword("secret");
+    std::string message;
+    ASSERT_EQ(record::Save(d, north, message), 1) << message;
+    ASSERT_EQ(AdminLogin::Save(d, admin, message), 1) << message;
+  });
+  AddEmployee("bob", "pw", "2");
+  AddEmployee("ann", "pw", "1");
+  Prepare([](wcsDatabase& d) {
+    Employee bob;
+    ASSERT_EQ(Employee::LoadByUserName(d, bob, "bob"), 1);
+    EmployeePermissions permissions;
+    permissions.EmployeeID = bob.wcsuid;
+    permissions.EditProducts = "Y";
+    std::string message;
+    ASSERT_EQ(record::Save(d, permissions, message), 1) << message;
+    // An employee written at the other store logs in too.
+    d.SetLocationCode("2");
+    Employee cy;
+    cy.FirstName = "Cy";
+    cy.LastName = "Park";
+    cy.UserName = "cy";
+    cy.LocationNumber = "2";
+    cy.SetPassword("pw");
+    ASSERT_EQ(Employee::Save(d, cy, message), 1) << message;
+  });
+  toolkit.ExpectDialog("Settings", [](HeadlessScreen& screen) {
+    screen.Click("Products");
+    screen.Click("Close");
+  });
+  toolkit.ExpectDialog("Products", [](HeadlessScreen& screen) { screen.Click("Close"); });
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "bob", "pw");
+    ASSERT_EQ(frame.Panels().CurrentPage(), "Main");
+    EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "2");
+    screen.Click("Settings");  // his permission row was written at the main store
+    screen.Click("Logout");
+    EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "1");
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
+    TypeLogin(screen, "chief", "secret");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+    screen.Click("Logout");
+    TypeLogin(screen, "ann", "pw");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+    screen.Click("Logout");
+    TypeLogin(screen, "cy", "pw");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+  });
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].text, "Invalid User/password");
+}
+
 TEST(Dashboards, ChosenByEdition) {
   struct Case {
     const char* edition;
