@@ -237,11 +237,20 @@ void RecordMaintenanceDialog::ShowRecord() {
         }
         break;
       case FieldKind::kReference: {
-        int index = 0;
+        int index = -1;
         for (size_t i = 0; i < field.keys.size(); ++i) {
           if (field.keys[i] == value) index = static_cast<int>(i);
         }
-        field.combo->Select(index);
+        if (index < 0 && !value.empty()) {
+          // A row that is not offered (deleted since, or another store's)
+          // stays referenced unless the user picks another.
+          field.keys.push_back(value);
+          auto choices = field.combo->Choices();
+          choices.push_back(value);
+          field.combo->SetChoices(choices);
+          index = static_cast<int>(field.keys.size()) - 1;
+        }
+        field.combo->Select(index < 0 ? 0 : index);
         break;
       }
       case FieldKind::kPassword:
@@ -320,7 +329,8 @@ void RecordMaintenanceDialog::Search() {
     shown.push_back(std::move(cells));
   }
   list_->SetRows(std::move(shown));
-  if (selected >= 0) list_->Select(selected);
+  // Marks the row being edited without loading it again over unsaved edits.
+  if (selected >= 0) list_->Highlight(selected);
 }
 
 bool RecordMaintenanceDialog::Edit(const std::string& key) {

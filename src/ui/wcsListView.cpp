@@ -49,6 +49,12 @@ void wcsListView::Select(int row) {
   if (row >= 0 && onSelect_) onSelect_(row);
 }
 
+void wcsListView::Highlight(int row) {
+  if (row < -1 || row >= static_cast<int>(rows_.size())) row = -1;
+  selected_ = row;
+  NotifyChanged();
+}
+
 void wcsListView::SelectFromUser(int row) {
   if (row < 0 || row >= static_cast<int>(rows_.size())) return;
   selected_ = row;

@@ -43,6 +43,8 @@ class wcsListView : public wcsComponent {
   int Selected() const { return selected_; }
   void Select(int row);
   void SelectFromUser(int row);
+  // Shows the row as selected without running the select command.
+  void Highlight(int row);
   // Runs when the user picks a row (a click or a tap).
   void SetOnSelect(std::function<void(int)> onSelect) { onSelect_ = std::move(onSelect); }
   // Runs when the user confirms a row (a double click or Enter).

@@ -66,6 +66,32 @@ class RecordMaintenanceTest : public HeadlessTest {
   wcsDatabase db;
 };
 
+// Find keeps what is being typed, and a reference to a row no longer offered
+// survives a save.
+TEST_F(RecordMaintenanceTest, EditsAndReferencesSurviveFindAndSave) {
+  FloorLayoutItem bar;
+  ASSERT_EQ(FloorLayoutItem::LoadByActionName(db, bar, "9"), 1);
+  Gadget g;
+  g.Name = "Tray";
+  g.FloorLayoutItemID = bar.wcsuid;
+  std::string message;
+  ASSERT_EQ(record::Save(db, g, message), 1);
+  ASSERT_EQ(record::Delete<FloorLayoutItem>(db, bar.wcsuid), 1);  // soft: no longer offered
+  toolkit.ExpectDialog("Gadgets", [](HeadlessScreen& screen) {
+    screen.PickRow("Tray");
+    screen.Type("Name", "Silver tray");
+    screen.Click("Find");
+    EXPECT_EQ(screen.FieldText("Name"), "Silver tray");
+    screen.Click("Save");
+    screen.Click("Close");
+  });
+  ShowMaintenance<Gadget>(db, Screen());
+  Gadget saved;
+  ASSERT_EQ(record::LoadByWcsuid(db, saved, g.wcsuid), 1);
+  EXPECT_EQ(saved.Name, "Silver tray");
+  EXPECT_EQ(saved.FloorLayoutItemID, bar.wcsuid);
+}
+
 TEST_F(RecordMaintenanceTest, LabelsFromColumnNames) {
   struct Case {
     const char* column;
