@@ -11,7 +11,7 @@ constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_O
 NativeConnection::~NativeConnection() { Close(); }
 
 bool NativeConnection::Open(const std::string& path, std::string& error) {
-  Close();
+  // The old file stays open until the new one has opened.
   sqlite3* handle = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &handle, kOpenFlags, nullptr);
   if (rc != SQLITE_OK) {
@@ -21,6 +21,7 @@ bool NativeConnection::Open(const std::string& path, std::string& error) {
   }
   // Another program (or a second window) may hold the file briefly.
   sqlite3_busy_timeout(handle, 5000);
+  Close();
   handle_ = handle;
   return true;
 }

@@ -121,7 +121,17 @@ bool ReadOnlyCursor::NextSQLite() {
 bool ReadOnlyCursor::NextODBC() {
   auto stmt = static_cast<SQLHSTMT>(handle_);
   SQLRETURN rc = SQLFetch(stmt);
-  if (!SQL_SUCCEEDED(rc)) return false;
+  if (!SQL_SUCCEEDED(rc)) {
+    // The end of the rows is not an error; anything else is.
+    if (rc != SQL_NO_DATA) {
+      if (auto* connection = static_cast<ODBCConnection*>(database_.GetNativeHandle())) {
+        connection->StoreDiagnostic(SQL_HANDLE_STMT, stmt);
+        error_ = connection->LastError();
+      }
+      if (error_.empty()) error_ = "Error executing " + statement_;
+    }
+    return false;
+  }
   for (size_t i = 0; i < columns_.size(); ++i) {
     std::string value;
     char buffer[1024];

@@ -35,6 +35,17 @@ bool IsToleratedServerError(const std::string& message) {
           message.find("already exists on table") != std::string::npos);
 }
 
+// A database name as SQL Server reads it whatever it holds: in brackets,
+// closing brackets doubled.
+std::string ServerName(const std::string& name) {
+  std::string quoted = "[";
+  for (char c : name) {
+    quoted += c;
+    if (c == ']') quoted += ']';
+  }
+  return quoted + "]";
+}
+
 }  // namespace
 
 const char* wcsDatabase::DefaultServerLoginPassword() { return "Wcs!User246"; }
@@ -243,8 +254,8 @@ int wcsDatabase::CreateDatabase(const std::string& name, const std::string& prov
     // harmlessly when it was done before.
     const std::string statements[] = {
         "USE master;",
-        "CREATE DATABASE " + name,
-        "USE " + name,
+        "CREATE DATABASE " + ServerName(name),
+        "USE " + ServerName(name),
         "sp_addlogin 'wcsuser' , " + sql::Quote(serverLoginPassword_) + ";",
         "sp_grantdbaccess 'wcsuser' , 'wcsuser';",
         "sp_addrolemember 'db_owner', 'wcsuser';",

@@ -125,6 +125,12 @@ TEST_F(RecordsetTest, FiltersSelectTheRightRows) {
   ASSERT_EQ(db.RecordsetOpen(h, "Item", "", 1), 1);
   EXPECT_EQ(Count(h), 2);
   EXPECT_EQ(Names(h), (std::vector<std::string>{"Elsewhere", "Gone"}));  // its own order
+  // Words inside a value are no order of the text's own.
+  int v = 0;
+  db.RecordsetCreate(v);
+  db.RecordsetSetWhereGroupByAndOrderByClause(v, "Name<>'order by'");
+  ASSERT_EQ(db.RecordsetOpen(v, "Item", "Name", 0), 1);
+  EXPECT_EQ(Names(v).front(), "xabcx");
   db.SetLocationCode("2");
   EXPECT_EQ(Names(Open({})), (std::vector<std::string>{"Elsewhere"}));
 }
