@@ -7,6 +7,7 @@
 #include "app/MaintenanceScreens.h"
 #include "app/Permissions.h"
 #include "app/wcsApplication.h"
+#include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/PeopleTables.h"
@@ -312,7 +313,14 @@ void TessaroMainFrame::ChangePassword() {
       return refuse("The old password is not correct");
     }
     employee.SetPassword(newPassword);
+    // The employee's row may belong to another store than the one logged
+    // into; it is saved where it lives.
+    std::string here = db->GetLocationCode();
+    ReadOnlyCursor home(*db, "SELECT locationid FROM Employee WHERE wcsuid=" +
+                                 sql::Quote(employee.wcsuid));
+    if (home.Open() && home.Next()) db->SetLocationCode(home.Get(size_t{0}));
     saved = Employee::Save(*db, employee, message) != 0;
+    db->SetLocationCode(here);
     if (saved) login.employee = employee;
   }
   if (!saved) {

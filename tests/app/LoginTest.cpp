@@ -324,11 +324,19 @@ TEST_F(LoginTest, AnotherStoresLoginHidesNothingFromTheNext) {
     screen.Click("Close");
   });
   toolkit.ExpectDialog("Products", [](HeadlessScreen& screen) { screen.Click("Close"); });
+  toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
+    screen.Type("Old Password", "pw");
+    screen.Type("New Password", "pw2");
+    screen.Type("Confirm New Password", "pw2");
+    screen.Click("OK");
+  });
   Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
     TypeLogin(screen, "bob", "pw");
     ASSERT_EQ(frame.Panels().CurrentPage(), "Main");
     EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "2");
     screen.Click("Settings");  // his permission row was written at the main store
+    screen.Click("Change Password");  // and so was his own row
+    EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "2");
     screen.Click("Logout");
     EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "1");
     TypeLogin(screen, "CHIEF", "CHIEF");
@@ -342,8 +350,9 @@ TEST_F(LoginTest, AnotherStoresLoginHidesNothingFromTheNext) {
     TypeLogin(screen, "cy", "pw");
     EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
   });
-  ASSERT_EQ(toolkit.Transcript().size(), 1u);
-  EXPECT_EQ(toolkit.Transcript()[0].text, "Invalid User/password");
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  EXPECT_EQ(toolkit.Transcript()[0].text, "Your password has been changed");
+  EXPECT_EQ(toolkit.Transcript()[1].text, "Invalid User/password");
 }
 
 TEST(Dashboards, ChosenByEdition) {
