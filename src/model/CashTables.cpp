@@ -4,10 +4,7 @@
 
 namespace {
 
-bool Refuse(std::string& message, const char* text) {
-  message = text;
-  return false;
-}
+using record::Refuse;
 
 // Money counts as given only above 0.01.
 bool IsGiven(double amount) { return amount > 0.01; }

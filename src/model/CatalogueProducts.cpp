@@ -9,15 +9,12 @@
 
 namespace {
 
-bool Refuse(std::string& message, const char* text) {
-  message = text;
-  return false;
-}
+using record::Refuse;
 
 // Stock moves in whole units of the quantity as the receipt row holds it
 // (2 decimals), so that taking a stored receipt back undoes exactly what its
 // save added.
-int WholeQuantity(double quantity) {
+int ReceiptUnits(double quantity) {
   if (!std::isfinite(quantity)) return 0;
   return static_cast<int>(std::lround(std::round(quantity * 100) / 100));
 }
@@ -266,10 +263,10 @@ int ProductInventory::Save(wcsDatabase& db, ProductInventory& r, std::string& me
   int ok = catalogue::RunInTransaction(db, message, [&] {
     if (!record::Save(db, saved, message)) return false;
     if (existing && !Product::AdjustStock(db, stored.ProductID, "",
-                                          -WholeQuantity(stored.Quantity), message)) {
+                                          -ReceiptUnits(stored.Quantity), message)) {
       return false;
     }
-    return Product::AdjustStock(db, saved.ProductID, "", WholeQuantity(saved.Quantity),
+    return Product::AdjustStock(db, saved.ProductID, "", ReceiptUnits(saved.Quantity),
                                 message) != 0;
   });
   // On a rollback the record keeps its old key, so a retry inserts again.

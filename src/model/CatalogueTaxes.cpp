@@ -9,10 +9,7 @@
 
 namespace {
 
-bool Refuse(std::string& message, const char* text) {
-  message = text;
-  return false;
-}
+using record::Refuse;
 
 // A decimal column that the record holds as text.
 template <class T>

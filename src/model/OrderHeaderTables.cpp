@@ -5,10 +5,7 @@
 
 namespace {
 
-bool Refuse(std::string& message, const char* text) {
-  message = text;
-  return false;
-}
+using record::Refuse;
 
 }  // namespace
 

@@ -12,10 +12,7 @@
 
 namespace {
 
-bool Refuse(std::string& message, const char* text) {
-  message = text;
-  return false;
-}
+using record::Refuse;
 
 // Money and quantities count as given only above 0.01.
 bool IsGiven(double amount) { return amount > 0.01; }

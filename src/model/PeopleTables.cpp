@@ -16,10 +16,6 @@
 
 namespace {
 
-bool Fail(std::string& message, const char* text) {
-  message = text;
-  return false;
-}
 
 bool AllDigits(const std::string& s) {
   for (char c : s) {
@@ -123,11 +119,11 @@ const TableDescriptor<Customer>& Customer::Descriptor() {
                               {{"FirstName", settled.FirstName},
                                {"LastName", settled.LastName},
                                {"AddressLine1", settled.AddressLine1}})) {
-          return Fail(message, "Record Already Exists");
+          return record::Refuse(message, "Record Already Exists");
         }
       }
       if (R::MaskCardNumber(r.CreditCardNumber) != r.CreditCardNumber) {
-        return Fail(message, "Card numbers are stored masked");
+        return record::Refuse(message, "Card numbers are stored masked");
       }
       return true;
     };
@@ -141,13 +137,13 @@ bool Customer::SettleName(Customer& r, std::string& message) {
   r.FirstName = text::TrimSpace(r.FirstName);
   r.LastName = text::TrimSpace(r.LastName);
   if (r.Name.empty()) {
-    if (r.FirstName.empty() && r.LastName.empty()) return Fail(message, kNoName);
+    if (r.FirstName.empty() && r.LastName.empty()) return record::Refuse(message, kNoName);
     r.Name = text::TrimSpace(r.FirstName + " " + r.LastName);
   } else if (r.FirstName.empty() || r.LastName.empty()) {
     std::vector<std::string> words;
     std::istringstream in(r.Name);
     for (std::string word; in >> word;) words.push_back(word);
-    if (words.empty()) return Fail(message, kNoName);
+    if (words.empty()) return record::Refuse(message, kNoName);
     if (r.FirstName.empty()) r.FirstName = words[0];
     if (r.LastName.empty() && words.size() >= 2) {
       std::string rest = words[1];
@@ -155,8 +151,8 @@ bool Customer::SettleName(Customer& r, std::string& message) {
       r.LastName = rest;
     }
   }
-  if (r.FirstName.empty()) return Fail(message, "First name is not set");
-  if (r.LastName.empty()) return Fail(message, "Last name is not set");
+  if (r.FirstName.empty()) return record::Refuse(message, "First name is not set");
+  if (r.LastName.empty()) return record::Refuse(message, "Last name is not set");
   return true;
 }
 
@@ -225,13 +221,13 @@ const TableDescriptor<Employee>& Employee::Descriptor() {
         .Varchar("PasswordHash", 255, &R::PasswordHash);
     t.Index("FirstName").Index("LastName").Index("DateOfBirth").Index("Telephone").Index("Email");
     t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
-      if (r.FirstName.empty()) return Fail(message, "First name is not set");
-      if (r.LastName.empty()) return Fail(message, "Last name is not set");
-      if (r.LocationNumber.empty()) return Fail(message, "Location number is not set");
+      if (r.FirstName.empty()) return record::Refuse(message, "First name is not set");
+      if (r.LastName.empty()) return record::Refuse(message, "Last name is not set");
+      if (r.LocationNumber.empty()) return record::Refuse(message, "Location number is not set");
       if (!r.UserName.empty() && UserNameTaken(db, r)) {
-        return Fail(message, "This user name is already assigned to another employee");
+        return record::Refuse(message, "This user name is already assigned to another employee");
       }
-      if (!r.Password.empty()) return Fail(message, kClearPassword);
+      if (!r.Password.empty()) return record::Refuse(message, kClearPassword);
       return true;
     };
     return t;
@@ -293,7 +289,7 @@ const TableDescriptor<EmployeePermissions>& EmployeePermissions::Descriptor() {
         .Varchar("MakeInventoryAdjustments", 1, &R::MakeInventoryAdjustments);
     t.Index("EmployeeID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (r.EmployeeID.empty()) return Fail(message, "Employee ID not set");
+      if (r.EmployeeID.empty()) return record::Refuse(message, "Employee ID not set");
       return true;
     };
     return t;
@@ -312,8 +308,8 @@ const TableDescriptor<EmployeeService>& EmployeeService::Descriptor() {
         .Decimal("Price", &R::Price);
     t.Index("EmployeeID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (r.EmployeeID.empty()) return Fail(message, "Employee ID not set");
-      if (r.ProductID.empty()) return Fail(message, "Product ID not set");
+      if (r.EmployeeID.empty()) return record::Refuse(message, "Employee ID not set");
+      if (r.ProductID.empty()) return record::Refuse(message, "Product ID not set");
       return true;
     };
     return t;
@@ -338,8 +334,8 @@ const TableDescriptor<EmployeeSchedule>& EmployeeSchedule::Descriptor() {
                                           "Thursday", "Friday", "Saturday"};
       bool known = false;
       for (const char* day : kDays) known = known || text::EqualsNoCase(r.DayName, day);
-      if (!known) return Fail(message, "Invalid Day Name");
-      if (r.EmployeeID.empty()) return Fail(message, "Invalid Employee ID");
+      if (!known) return record::Refuse(message, "Invalid Day Name");
+      if (r.EmployeeID.empty()) return record::Refuse(message, "Invalid Employee ID");
       return true;
     };
     return t;
@@ -361,15 +357,15 @@ const TableDescriptor<EmployeeTimeOff>& EmployeeTimeOff::Descriptor() {
         .Varchar("Note", 256, &R::Note);
     t.Index("EmployeeID").Index("StartDate").Index("ReturnDate").Index("IsTaken");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (r.EmployeeID.empty()) return Fail(message, "Employee ID is not set");
+      if (r.EmployeeID.empty()) return record::Refuse(message, "Employee ID is not set");
       if (!IsDateText(r.StartDate)) {
-        return Fail(message, "Start Date must be in the format YYYYMMDD");
+        return record::Refuse(message, "Start Date must be in the format YYYYMMDD");
       }
       if (!IsDateText(r.ReturnDate)) {
-        return Fail(message, "Return Date must be in the format YYYYMMDD");
+        return record::Refuse(message, "Return Date must be in the format YYYYMMDD");
       }
       if (r.StartDate >= r.ReturnDate) {
-        return Fail(message, "Start Date must be earlier than the Return Date");
+        return record::Refuse(message, "Start Date must be earlier than the Return Date");
       }
       return true;
     };
@@ -392,9 +388,9 @@ const TableDescriptor<ClockInOutRecord>& ClockInOutRecord::Descriptor() {
         .Varchar("ClockOutTime", 10, &R::ClockOutTime);
     t.Index("ClockedInEmployeeID").Index("ClockedOutEmployeeID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (r.ClockedInEmployeeID.empty()) return Fail(message, "Employee ID is not set");
-      if (!IsDateText(r.ClockInDate)) return Fail(message, "Invalid Clock-In date");
-      if (!IsTimeText(r.ClockInTime)) return Fail(message, "Invalid Clock-In time");
+      if (r.ClockedInEmployeeID.empty()) return record::Refuse(message, "Employee ID is not set");
+      if (!IsDateText(r.ClockInDate)) return record::Refuse(message, "Invalid Clock-In date");
+      if (!IsTimeText(r.ClockInTime)) return record::Refuse(message, "Invalid Clock-In time");
       return true;
     };
     return t;
@@ -433,7 +429,7 @@ const TableDescriptor<PayrollRecord>& PayrollRecord::Descriptor() {
         .Decimal("Deduction9Amount", &R::Deduction9Amount);
     t.Index("PaymentDate").Index("EmployeeID").Index("ReferenceNumber");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (r.EmployeeID.empty()) return Fail(message, "EmployeeID is not set");
+      if (r.EmployeeID.empty()) return record::Refuse(message, "EmployeeID is not set");
       return true;
     };
     return t;
@@ -467,14 +463,14 @@ const TableDescriptor<Appointment>& Appointment::Descriptor() {
     t.Index("CustomerID").Index("Name").Index("Telephone").Index("ScheduleeID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (!IsDateText(r.AppointmentDate)) {
-        return Fail(message, "Invalid appointment date, must be in the format YYYYMMDD");
+        return record::Refuse(message, "Invalid appointment date, must be in the format YYYYMMDD");
       }
       if (!IsTimeText(r.AppointmentTime)) {
-        return Fail(message, "Invalid appointment time, must be in the format HHMM");
+        return record::Refuse(message, "Invalid appointment time, must be in the format HHMM");
       }
-      if (r.CustomerID.empty()) return Fail(message, "Customer ID is not set");
+      if (r.CustomerID.empty()) return record::Refuse(message, "Customer ID is not set");
       if (!IsQuarterHourLength(r.AppointmentLengthInMinutes)) {
-        return Fail(message, "Appointment length must be in 15-minutes increment");
+        return record::Refuse(message, "Appointment length must be in 15-minutes increment");
       }
       return true;
     };
@@ -531,16 +527,16 @@ const TableDescriptor<AppointmentRequest>& AppointmentRequest::Descriptor() {
     t.Index("CustomerID").Index("StylistID").Index("StylistName").Index("CustomerName");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (!IsDateText(r.FromDate)) {
-        return Fail(message, "Invalid from-date, must be in the format YYYYMMDD");
+        return record::Refuse(message, "Invalid from-date, must be in the format YYYYMMDD");
       }
       if (!IsTimeText(r.FromTime)) {
-        return Fail(message, "Invalid from-time, must be in the format HHMM");
+        return record::Refuse(message, "Invalid from-time, must be in the format HHMM");
       }
-      if (r.CustomerID.empty()) return Fail(message, "Customer ID is not set");
+      if (r.CustomerID.empty()) return record::Refuse(message, "Customer ID is not set");
       // A chosen service stands in for the note.
-      if (r.Note.empty() && r.RequestedService.empty()) return Fail(message, "Note is not set");
+      if (r.Note.empty() && r.RequestedService.empty()) return record::Refuse(message, "Note is not set");
       if (!IsQuarterHourLength(r.AppointmentLengthInMinutes)) {
-        return Fail(message, "Appointment length must be in 15-minute increment");
+        return record::Refuse(message, "Appointment length must be in 15-minute increment");
       }
       return true;
     };
@@ -566,8 +562,8 @@ const TableDescriptor<Reservation>& Reservation::Descriptor() {
         .Varchar("ReservationStatus", 20, &R::ReservationStatus);
     t.Index("ReservationName").Index("ReservationDate");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (r.ReservationDate.empty()) return Fail(message, "Reservation Date is not set");
-      if (r.ReservationName.empty()) return Fail(message, "Reservation Name is not set");
+      if (r.ReservationDate.empty()) return record::Refuse(message, "Reservation Date is not set");
+      if (r.ReservationName.empty()) return record::Refuse(message, "Reservation Name is not set");
       return true;
     };
     return t;
@@ -608,9 +604,9 @@ const TableDescriptor<AdminLogin>& AdminLogin::Descriptor() {
         .Varchar("PasswordHash", 255, &R::PasswordHash);
     t.Index("UserName");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (r.UserName.empty()) return Fail(message, "User name is not set");
-      if (r.PasswordHash.empty()) return Fail(message, "Password is not set");
-      if (!r.Password.empty()) return Fail(message, kClearPassword);
+      if (r.UserName.empty()) return record::Refuse(message, "User name is not set");
+      if (r.PasswordHash.empty()) return record::Refuse(message, "Password is not set");
+      if (!r.Password.empty()) return record::Refuse(message, kClearPassword);
       return true;
     };
     return t;
@@ -674,8 +670,8 @@ const TableDescriptor<SMSCarrier>& SMSCarrier::Descriptor() {
         .Varchar("Prefix", 10, &R::Prefix)
         .Varchar("EmailDomain", 120, &R::EmailDomain);
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (r.CarrierName.empty()) return Fail(message, "Carrier name is not set");
-      if (r.EmailDomain.empty()) return Fail(message, "Domain name not set");
+      if (r.CarrierName.empty()) return record::Refuse(message, "Carrier name is not set");
+      if (r.EmailDomain.empty()) return record::Refuse(message, "Domain name not set");
       return true;
     };
     return t;

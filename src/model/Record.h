@@ -103,6 +103,12 @@ std::string ValueText(const T& r, const ColumnBinding<T>& binding) {
   return std::to_string(value);
 }
 
+// A failed validation rule: its message, and false.
+inline bool Refuse(std::string& message, const std::string& text) {
+  message = text;
+  return false;
+}
+
 // Whether a stored yes/no text means yes.
 bool IsYes(const std::string& flag);
 
