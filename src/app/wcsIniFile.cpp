@@ -1,6 +1,5 @@
 #include "app/wcsIniFile.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +8,6 @@
 #include <utility>
 
 namespace {
-
-// Longest physical line read at once; a longer line goes on as the next line.
-constexpr std::size_t kMaxLineBytes = 254;
 
 // Removes leading and trailing space characters (tabs are kept).
 std::string StripSpaces(const std::string& text) {
@@ -33,32 +29,22 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-// Splits `text` into the lines a C reader with a 255-byte buffer would see:
-// CR LF pairs become LF first (as a text-mode read on Windows does), each
-// piece ends after the first LF or after kMaxLineBytes bytes, the LF is
-// dropped and a piece stops at an embedded NUL byte.
+// Splits `text` into its lines. A line ends at LF or at CR LF, whatever its
+// length; a lone CR stays part of the text. An embedded NUL ends the line's
+// text (the rest up to the line end is dropped).
 std::vector<std::string> SplitLines(const std::string& text) {
-  std::string unix_text;
-  unix_text.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    unix_text += text[i];
-  }
-
   std::vector<std::string> lines;
   std::size_t pos = 0;
-  while (pos < unix_text.size()) {
-    std::size_t length = std::min(kMaxLineBytes, unix_text.size() - pos);
-    const std::size_t newline = unix_text.find('\n', pos);
-    if (newline != std::string::npos && newline < pos + length) {
-      length = newline - pos + 1;
-    }
-    std::string line = unix_text.substr(pos, length);
-    pos += length;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
+  while (pos < text.size()) {
+    std::size_t newline = text.find('\n', pos);
+    if (newline == std::string::npos) newline = text.size();
+    std::size_t end = newline;
+    if (end > pos && text[end - 1] == '\r') --end;
+    std::string line = text.substr(pos, end - pos);
     const std::size_t nul = line.find('\0');
     if (nul != std::string::npos) line.resize(nul);
     lines.push_back(std::move(line));
+    pos = newline + 1;
   }
   return lines;
 }

@@ -135,13 +135,10 @@ TEST(IniFileParseTest, BuildsSectionsInFileOrder) {
   EXPECT_TRUE(ini.Path().empty());
 }
 
-TEST(IniFileParseTest, ContinuesLinesLongerThan254Bytes) {
-  // 300 bytes: the first 254 make one line, the remaining 46 the next one.
-  const std::string head = "Key=" + std::string(250, 'a');
-  const std::string tail = "Tail=" + std::string(41, 'b');
-  ASSERT_EQ(head.size(), 254u);
-  ASSERT_EQ(tail.size(), 46u);
-
+TEST(IniFileParseTest, ReadsLinesOfAnyLength) {
+  // A line ends only at its line end: 300 and 600 bytes stay one entry.
+  const std::string value300 = std::string(250, 'a') + "Tail=" + std::string(41, 'b');
+  const std::string value600 = std::string(600, 'c');
   struct Case {
     const char* what;
     std::string line_end;
@@ -149,14 +146,14 @@ TEST(IniFileParseTest, ContinuesLinesLongerThan254Bytes) {
   for (const Case& c : {Case{"LF", "\n"}, Case{"CRLF", "\r\n"}}) {
     SCOPED_TRACE(c.what);
     wcsIniFile ini;
-    ini.LoadFromText("[S]" + c.line_end + head + tail + c.line_end + "Next=1" +
-                     c.line_end);
+    ini.LoadFromText("[S]" + c.line_end + "Key=" + value300 + c.line_end + "Long=" + value600 +
+                     c.line_end + "Next=1" + c.line_end);
     const auto& entries = ini.Sections().at(0).entries;
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].key, "Key");
-    EXPECT_EQ(entries[0].value, std::string(250, 'a'));
-    EXPECT_EQ(entries[1].key, "Tail");
-    EXPECT_EQ(entries[1].value, std::string(41, 'b'));
+    EXPECT_EQ(entries[0].value, value300);
+    EXPECT_EQ(entries[1].key, "Long");
+    EXPECT_EQ(entries[1].value, value600);
     EXPECT_EQ(ini.GetValue("S", "Next"), "1");
   }
 }
@@ -167,16 +164,16 @@ TEST(IniFileParseTest, LineOfExactly254BytesEndsCleanly) {
     wcsIniFile ini;
     ini.LoadFromText("[S]\n" + line + line_end + "Next=1\n");
     const auto& entries = ini.Sections().at(0).entries;
-    ASSERT_EQ(entries.size(), 2u);  // the lone newline chunk is a blank line
+    ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].value, std::string(250, 'a'));
     EXPECT_EQ(entries[1].key, "Next");
   }
-  // One byte more spills into a one-byte line.
+  // One byte more stays on the same line.
   wcsIniFile ini;
   ini.LoadFromText("[S]\n" + line + "z\n");
   const auto& entries = ini.Sections().at(0).entries;
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[1].key, "z");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].value, std::string(250, 'a') + "z");
 }
 
 TEST(IniFileParseTest, SurvivesArbitraryBytes) {
@@ -190,16 +187,18 @@ TEST(IniFileParseTest, SurvivesArbitraryBytes) {
     ASSERT_FALSE(ini.Sections().empty());
     for (const auto& section : ini.Sections()) {
       for (const auto& entry : section.entries) {
-        EXPECT_LE(entry.key.size() + entry.value.size(), 254u);
         EXPECT_EQ(entry.key.find('\0'), std::string::npos);
+        EXPECT_EQ(entry.key.find('\n'), std::string::npos);
+        EXPECT_EQ(entry.value.find('\0'), std::string::npos);
+        EXPECT_EQ(entry.value.find('\n'), std::string::npos);
       }
     }
   }
-  // A huge line without any newline splits into 254-byte pieces.
+  // A huge line without any newline is one key.
   wcsIniFile ini;
   ini.LoadFromText("[S]\n" + std::string(254 * 4000 + 10, 'x'));
-  ASSERT_EQ(ini.Sections().at(0).entries.size(), 4001u);
-  EXPECT_EQ(ini.Sections()[0].entries.back().key, std::string(10, 'x'));
+  ASSERT_EQ(ini.Sections().at(0).entries.size(), 1u);
+  EXPECT_EQ(ini.Sections()[0].entries.back().key, std::string(254 * 4000 + 10, 'x'));
 }
 
 struct SetCase {

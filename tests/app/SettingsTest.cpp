@@ -130,4 +130,31 @@ TEST(DatabaseSettings, SaveRebuildFlagKeepsTheRest) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("none.ini")));
 }
 
+// A database name of any length is read whole and written back whole.
+TEST(DatabaseSettings, ALongDatabaseNameSurvivesTheRoundTrip) {
+  TempFolder folder;
+  std::string ini = folder.File("VuDadezad.ini");
+  std::string name = "/srv/" + std::string(590, 'n') + "/x.db";
+  ASSERT_EQ(name.size(), 600u);
+  for (const std::string lineEnd : {"\n", "\r\n"}) {
+    SCOPED_TRACE(lineEnd.size());
+    WriteFile(ini, "[CONNECTIONTYPE]" + lineEnd + "SqlDialect=SQLITE" + lineEnd +
+                       "RebuildDatabase=Y" + lineEnd + "[Connection]" + lineEnd +
+                       "DatabaseName=" + name + lineEnd + "Server=10.0.0.5" + lineEnd);
+    DatabaseSettings s;
+    LoadDatabaseSettings(ini, "/d.db", s);
+    EXPECT_EQ(s.databaseName, name);
+    EXPECT_EQ(s.server, "10.0.0.5");
+    EXPECT_TRUE(s.rebuild);
+
+    ASSERT_TRUE(SaveRebuildFlag(ini, false));
+    EXPECT_EQ(ReadFile(ini), "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=N\n"
+                             "[Connection]\nDatabaseName=" + name + "\nServer=10.0.0.5\n");
+    DatabaseSettings again;
+    LoadDatabaseSettings(ini, "/d.db", again);
+    EXPECT_EQ(again.databaseName, name);
+    EXPECT_FALSE(again.rebuild);
+  }
+}
+
 }  // namespace
