@@ -46,8 +46,14 @@ void wcsTextField::SetText(const std::string& text) {
   if (onChange_) onChange_();
 }
 
+void wcsTextField::SetReadOnly(bool readOnly) {
+  if (readOnly_ == readOnly) return;
+  readOnly_ = readOnly;
+  NotifyChanged();
+}
+
 void wcsTextField::SetTextFromUser(const std::string& text) {
-  if (text_ == text) return;
+  if (readOnly_ || text_ == text) return;
   text_ = text;
   if (onChange_) onChange_();
 }

@@ -109,6 +109,10 @@ class wcsTextField : public wcsComponent {
   // Called by a backend when the user edits the field: no echo to the peer.
   void SetTextFromUser(const std::string& text);
   bool IsPassword() const { return password_; }
+  // A read-only field shows a figure the user cannot type over; the program
+  // still sets its text.
+  bool IsReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly);
   void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
   // Runs when the user presses Enter in the field.
   void SetOnEnter(std::function<void()> onEnter) { onEnter_ = std::move(onEnter); }
@@ -118,6 +122,7 @@ class wcsTextField : public wcsComponent {
   std::string label_;
   std::string text_;
   bool password_;
+  bool readOnly_ = false;
   std::function<void()> onChange_;
   std::function<void()> onEnter_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <cstdlib>
 #include <filesystem>
 
@@ -151,6 +152,25 @@ TEST(QtBackend, ADialogTracksItsComponents) {
   for (QLabel* l : labels) found = found || l->text() == "SELECTED CUSTOMER";
   EXPECT_TRUE(found);
   EXPECT_NE(toolkit.WidgetOf(dialog.Children().back().get()), nullptr);
+  toolkit.Unrealize(dialog);
+  delete widget;
+}
+
+TEST(QtBackend, AReadOnlyFieldIsAReadOnlyLineEdit) {
+  QtToolkit& toolkit = Toolkit();
+  wcsDialog dialog("Product");
+  auto* stock = dialog.Add<wcsTextField>("Current Inventory", "4.00");
+  QWidget* widget = toolkit.Realize(dialog, nullptr);
+  QLineEdit* edit = nullptr;
+  for (QLineEdit* e : widget->findChildren<QLineEdit*>()) {
+    if (e->accessibleName() == "Current Inventory") edit = e;
+  }
+  ASSERT_NE(edit, nullptr);
+  EXPECT_FALSE(edit->isReadOnly());
+  stock->SetReadOnly(true);
+  stock->SetText("5.00");
+  EXPECT_TRUE(edit->isReadOnly());
+  EXPECT_EQ(edit->text(), "5.00");
   toolkit.Unrealize(dialog);
   delete widget;
 }

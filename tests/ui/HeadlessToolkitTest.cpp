@@ -96,6 +96,34 @@ TEST_F(ToolkitTest, OnlyShowingEnabledWidgetsCanBeUsed) {
   EXPECT_TRUE(print->IsChecked());
 }
 
+// A read-only field shows what the program puts there and takes no typing.
+TEST(HeadlessToolkit, AReadOnlyFieldRefusesTyping) {
+  HeadlessToolkit toolkit;
+  wcsToolkit::SetCurrent(&toolkit);
+  toolkit.ExpectDialog("Product", [](HeadlessScreen& screen) {
+    EXPECT_TRUE(screen.FindField("Current Inventory")->IsReadOnly());
+    EXPECT_FALSE(screen.Type("Current Inventory", "99"));
+    EXPECT_TRUE(screen.Type("Name", "Ring"));
+    screen.Click("OK");
+  });
+  wcsDialog dialog("Product");
+  auto* name = dialog.Add<wcsTextField>("Name");
+  auto* stock = dialog.Add<wcsTextField>("Current Inventory", "4.00");
+  stock->SetReadOnly(true);
+  dialog.Add<wcsButton>("OK", [&dialog] { dialog.EndModal(wcsIDOK); });
+  dialog.ShowModal();
+  wcsToolkit::SetCurrent(nullptr);
+  EXPECT_EQ(stock->Text(), "4.00");
+  EXPECT_EQ(name->Text(), "Ring");
+  // The program itself still sets the figure; a user edit never lands.
+  stock->SetText("5.00");
+  EXPECT_EQ(stock->Text(), "5.00");
+  stock->SetTextFromUser("6.00");
+  EXPECT_EQ(stock->Text(), "5.00");
+  EXPECT_EQ(toolkit.Failures(),
+            (std::vector<std::string>{"field \"Current Inventory\" is read-only"}));
+}
+
 // Anything the script did not plan for fails the test instead of hanging.
 TEST(HeadlessToolkit, UnexpectedThingsAreFailures) {
   HeadlessToolkit toolkit;

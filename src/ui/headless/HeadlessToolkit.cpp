@@ -134,6 +134,10 @@ bool HeadlessScreen::Type(const std::string& fieldLabel, const std::string& text
     toolkit_.RecordFailure("no field \"" + fieldLabel + "\" to type into");
     return false;
   }
+  if (field->IsReadOnly()) {
+    toolkit_.RecordFailure("field \"" + fieldLabel + "\" is read-only");
+    return false;
+  }
   field->SetTextFromUser(text);
   return true;
 }

@@ -25,7 +25,8 @@ class HeadlessScreen {
   wcsComponent& Root() { return root_; }
   // Clicks the showing button with this text; a missing button is a failure.
   bool Click(const std::string& buttonText);
-  // Replaces the text of the showing field with this label.
+  // Replaces the text of the showing field with this label; a read-only or
+  // disabled field takes nothing and is a failure.
   bool Type(const std::string& fieldLabel, const std::string& text);
   // Presses Enter in the field with this label.
   bool PressEnter(const std::string& fieldLabel);

@@ -91,6 +91,7 @@ class QtPeer : public wcsComponentPeer {
       case wcsKind::kTextField: {
         auto& field = static_cast<wcsTextField&>(component_);
         if (edit && edit->text() != Q(field.Text())) edit->setText(Q(field.Text()));
+        if (edit) edit->setReadOnly(field.IsReadOnly());
         break;
       }
       case wcsKind::kCheckBox:
