@@ -189,6 +189,12 @@ void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
     }
     if (field.options.kind == FieldKind::kHidden) continue;
     if (field.options.label.empty()) field.options.label = LabelForColumn(column.name);
+    // Stock counts and balances move only with the sales, receipts and
+    // payments that cause them; the form shows them as they stand.
+    if (column.counter) {
+      field.options.kind = FieldKind::kText;
+      field.readOnly = true;
+    }
     switch (field.options.kind) {
       case FieldKind::kFlag:
         field.flag = form.Add<wcsCheckBox>(field.options.label);
@@ -214,6 +220,7 @@ void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
         break;
       default:
         field.text = form.Add<wcsTextField>(field.options.label);
+        field.text->SetReadOnly(field.readOnly);
         break;
     }
     fields_.push_back(std::move(field));
@@ -265,6 +272,7 @@ void RecordMaintenanceDialog::ShowRecord() {
 
 void RecordMaintenanceDialog::ReadForm() {
   for (Field& field : fields_) {
+    if (field.readOnly) continue;
     switch (field.options.kind) {
       case FieldKind::kFlag:
         record_->Set(field.options.column, field.flag->IsChecked() ? "Y" : "N");

@@ -63,6 +63,8 @@ class RecordMaintenanceDialog : public wcsDialog {
     wcsCheckBox* flag = nullptr;
     wcsComboBox* combo = nullptr;
     std::vector<std::string> keys;  // kReference: the key of each choice
+    // A running figure (stock count, balance): shown, never written back.
+    bool readOnly = false;
   };
   void BuildForm(wcsPanel& form);
   void ShowRecord();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RecordMaintenanceDialog.h"
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
 #include "model/SettingsTables.h"
@@ -43,6 +44,24 @@ struct Gadget {
   }
 };
 
+// A stock count kept beside a name: the count is a running figure.
+struct Tally {
+  std::string wcsuid, NativeID;
+  std::string Name;
+  double OnHand = 0;
+
+  static const TableDescriptor<Tally>& Descriptor() {
+    static const TableDescriptor<Tally> d = [] {
+      TableDescriptor<Tally> t;
+      t.table = "Tally";
+      t.deletion = Deletion::kSoft;
+      t.Varchar("Name", 40, &Tally::Name).Decimal("OnHand", &Tally::OnHand).Counter();
+      return t;
+    }();
+    return d;
+  }
+};
+
 class RecordMaintenanceTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -50,6 +69,7 @@ class RecordMaintenanceTest : public HeadlessTest {
     ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
     UpgradeSchema(db);  // brings the floor layout to refer to
     record::Declare<Gadget>(db);
+    record::Declare<Tally>(db);
   }
   MaintenanceScreen Screen() {
     MaintenanceScreen screen;
@@ -161,6 +181,54 @@ TEST_F(RecordMaintenanceTest, AManagerAddsEditsAndDeletesRows) {
   FloorLayoutItem table7;
   ASSERT_EQ(FloorLayoutItem::LoadByActionName(db, table7, "7"), 1);
   EXPECT_EQ(g.FloorLayoutItemID, table7.wcsuid);
+}
+
+// A running figure is shown as it stands and never written from the form:
+// typing into it is refused, and whatever the field holds is not saved.
+TEST_F(RecordMaintenanceTest, RunningFiguresAreShownReadOnly) {
+  Tally tray;
+  tray.Name = "Tray";
+  tray.OnHand = 5;
+  std::string message;
+  ASSERT_EQ(record::Save(db, tray, message), 1) << message;
+
+  RecordMaintenanceDialog dialog(db, [] {
+    MaintenanceScreen screen;
+    screen.title = "Tallies";
+    screen.recordName = "Tally";
+    screen.listColumns = {"Name", "OnHand"};
+    screen.searchColumn = "Name";
+    return screen;
+  }(), std::make_unique<RecordAdapterFor<Tally>>());
+  HeadlessScreen screen(toolkit, dialog);
+  ASSERT_TRUE(dialog.Edit(tray.wcsuid));
+  wcsTextField* onHand = screen.FindField("On Hand");
+  ASSERT_NE(onHand, nullptr);
+  EXPECT_TRUE(onHand->IsReadOnly());
+  EXPECT_EQ(screen.FieldText("On Hand"), "5.00");
+
+  // A sale moves the count while the form is open; the form's save keeps it.
+  db.ExecuteSQL("UPDATE Tally SET OnHand = OnHand + 2 WHERE wcsuid=" + sql::Quote(tray.wcsuid));
+  screen.Type("Name", "Silver tray");
+  onHand->SetText("99");
+  ASSERT_TRUE(dialog.Save());
+  EXPECT_EQ(screen.FieldText("On Hand"), "7.00");
+
+  // A new row starts at nothing, whatever the field shows.
+  dialog.New();
+  screen.Type("Name", "Chain");
+  onHand->SetText("99");
+  ASSERT_TRUE(dialog.Save());
+  EXPECT_EQ(screen.FieldText("On Hand"), "0.00");
+
+  auto rows = record::LoadAll<Tally>(db, {}, "Name");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Name, "Chain");
+  EXPECT_DOUBLE_EQ(rows[0].OnHand, 0);
+  EXPECT_EQ(rows[1].Name, "Silver tray");
+  EXPECT_DOUBLE_EQ(rows[1].OnHand, 7);
+  EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{{"Chain", "0.00"},
+                                                                      {"Silver tray", "7.00"}}));
 }
 
 }  // namespace
