@@ -13,6 +13,7 @@
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "platform/Clock.h"
+#include "platform/Folders.h"
 #include "platform/Text.h"
 #include "reports/Dashboards.h"
 #include "ui/wcsToolkit.h"
@@ -145,6 +146,7 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
     list.push_back({"Main Menu", "home.gif"});
   }
   if (App_Software::Instance().IsSalon()) list.push_back({"Send Reminders", "sendsms.gif"});
+  list.push_back({"Help", "order.gif"});
   for (const Command& c : list) {
     std::string label = c.label;
     commands->Add<wcsButton>(label, [run, label] { run(label); }, c.icon);
@@ -241,6 +243,8 @@ void TessaroMainFrame::RunCommand(const std::string& command) {
     ChangePassword();
   } else if (command == "Logout") {
     Logout();
+  } else if (command == "Help") {
+    OpenHelp();
   } else if (command == "New Customer") {
     std::string key = OpenCustomerScreen(*db, this, "");
     if (!key.empty()) SelectCustomer(key);
@@ -329,4 +333,17 @@ void TessaroMainFrame::ChangePassword() {
   }
   wcsMessageBox("Your password has been changed", "Change Password", wcsMB_OK,
                 wcsICON_INFORMATION, this);
+}
+
+void TessaroMainFrame::OpenHelp() {
+  const std::string& path = wcsApplication::Instance().HelpPath();
+  if (!folders::FileExists(path)) {
+    wcsMessageBox("The help file " + path + " could not be found", "Help", wcsMB_OK,
+                  wcsICON_EXCLAMATION, this);
+    return;
+  }
+  if (!wcsOpenDocument(path)) {
+    wcsMessageBox("The help file " + path + " could not be opened", "Help", wcsMB_OK,
+                  wcsICON_EXCLAMATION, this);
+  }
 }

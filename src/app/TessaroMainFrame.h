@@ -37,6 +37,8 @@ class TessaroMainFrame : public wcsFrame {
   void RunCommand(const std::string& command);
   void OpenSettings();
   void ChangePassword();
+  // Opens the help page with the desktop's viewer.
+  void OpenHelp();
   void RefreshCaption();
 
   wcsStackPanel* panels_ = nullptr;

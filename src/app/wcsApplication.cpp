@@ -34,6 +34,7 @@ void wcsApplication::SetPaths(const std::string& dataFolder, const std::string& 
   iniPath_ = iniPath;
   wcsToolkit::SetImagesFolder(imagesFolder);
   logPath_ = dataFolder + "/" + App_Software::Instance().edition + "Log.txt";
+  helpPath_ = dataFolder + "/" + App_Software::Instance().edition + ".html";
   // A log that cannot be created is no reason to stop the program.
   if (FILE* log = std::fopen(logPath_.c_str(), "wt+")) std::fclose(log);
 }

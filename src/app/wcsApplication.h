@@ -43,6 +43,9 @@ class wcsApplication {
   const std::string& ImagesFolder() const { return imagesFolder_; }
   const std::string& IniPath() const { return iniPath_; }
   const std::string& LogPath() const { return logPath_; }
+  // The help page, <edition>.html in the data folder (installed there with
+  // the images).
+  const std::string& HelpPath() const { return helpPath_; }
   // The full path of an image file of the images folder.
   std::string ImagePath(const std::string& fileName) const;
   // The database file used when the ini names none.
@@ -66,6 +69,7 @@ class wcsApplication {
   std::string imagesFolder_;
   std::string iniPath_;
   std::string logPath_;
+  std::string helpPath_;
   std::string defaultDatabaseFile_;
   CurrentLogin login_;
   std::vector<std::function<void(wcsDatabase&)>> loginHooks_;

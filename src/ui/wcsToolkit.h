@@ -34,6 +34,9 @@ class wcsToolkit {
   virtual void RunFrame(wcsFrame& frame) = 0;
   // The theme changed: repaint with the current theme colours.
   virtual void ApplyTheme() {}
+  // Hands a document (the help page, a generated HTML file) to the program
+  // the desktop opens it with. False when it could not be handed over.
+  virtual bool OpenDocument(const std::string& path) = 0;
 
   // The folder holding the images that buttons and windows name.
   static const std::string& ImagesFolder();
@@ -45,6 +48,10 @@ class wcsToolkit {
 // Every message the program shows goes through here.
 int wcsMessageBox(const std::string& text, const std::string& title, int buttons = wcsMB_OK,
                   int icon = wcsICON_NONE, wcsComponent* owner = nullptr);
+
+// Opens a document with the desktop's viewer for it; false without a window
+// system or when the desktop refuses it.
+bool wcsOpenDocument(const std::string& path);
 
 struct wcsPromptField {
   std::string label;

@@ -72,6 +72,11 @@ int wcsMessageBox(const std::string& text, const std::string& title, int buttons
   return buttons == wcsMB_YESNO || buttons == wcsMB_YESNOCANCEL ? wcsIDNO : wcsIDOK;
 }
 
+bool wcsOpenDocument(const std::string& path) {
+  wcsToolkit* toolkit = wcsToolkit::Current();
+  return toolkit && !path.empty() && toolkit->OpenDocument(path);
+}
+
 bool wcsPrompt(const std::string& title, std::vector<wcsPromptField>& fields,
                wcsComponent* owner) {
   wcsDialog dialog(title);

@@ -355,6 +355,41 @@ TEST_F(LoginTest, AnotherStoresLoginHidesNothingFromTheNext) {
   EXPECT_EQ(toolkit.Transcript()[1].text, "Invalid User/password");
 }
 
+// "Help" hands the help page in the data folder to the desktop's viewer, and
+// says which file is missing when it is not there.
+TEST_F(LoginTest, HelpOpensTheHelpPage) {
+  const std::string page = root.Path() + "/ZaDividOrErav/VuDadezad.html";
+  Run([&](HeadlessScreen& screen, TessaroMainFrame&) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    screen.Click("Help");
+    EXPECT_TRUE(toolkit.DocumentsOpened().empty());
+    WriteFile(page, "<html><title>Help</title></html>\n");
+    screen.Click("Help");
+    EXPECT_EQ(toolkit.DocumentsOpened(), std::vector<std::string>{page});
+    toolkit.SetDocumentsOpen(false);  // a desktop without a viewer for it
+    screen.Click("Help");
+  });
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Help");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "The help file " + page + " could not be found");
+  EXPECT_EQ(toolkit.Transcript()[1].title, "Help");
+  EXPECT_EQ(toolkit.Transcript()[1].text, "The help file " + page + " could not be opened");
+  EXPECT_EQ(toolkit.DocumentsOpened(), (std::vector<std::string>{page, page}));
+}
+
+// The build lays the help page down beside the images, named after the
+// edition, for the installation to copy into the data folder.
+TEST(HelpPage, TheBuildCarriesIt) {
+  std::filesystem::path page =
+      std::filesystem::path(ZADO_BUILD_IMAGES).parent_path() / "help" / "VuDadezad.html";
+  ASSERT_TRUE(std::filesystem::exists(page)) << page;
+  std::string html = ReadFile(page.string());
+  for (const char* part : {"<title>ZaDividOrErav help</title>", "Logging in</h2>",
+                           "VuDadezad.ini", "RebuildDatabase", "CHIEF"}) {
+    EXPECT_NE(html.find(part), std::string::npos) << part;
+  }
+}
+
 TEST(Dashboards, ChosenByEdition) {
   struct Case {
     const char* edition;

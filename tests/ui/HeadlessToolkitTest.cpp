@@ -124,6 +124,20 @@ TEST(HeadlessToolkit, AReadOnlyFieldRefusesTyping) {
             (std::vector<std::string>{"field \"Current Inventory\" is read-only"}));
 }
 
+TEST(HeadlessToolkit, DocumentsHandedToTheDesktopAreRecorded) {
+  EXPECT_FALSE(wcsOpenDocument("/data/help.html"));  // no window system
+  HeadlessToolkit toolkit;
+  wcsToolkit::SetCurrent(&toolkit);
+  EXPECT_TRUE(wcsOpenDocument("/data/VuDadezad.html"));
+  toolkit.SetDocumentsOpen(false);
+  EXPECT_FALSE(wcsOpenDocument("/data/quote.html"));
+  EXPECT_FALSE(wcsOpenDocument(""));
+  wcsToolkit::SetCurrent(nullptr);
+  EXPECT_EQ(toolkit.DocumentsOpened(),
+            (std::vector<std::string>{"/data/VuDadezad.html", "/data/quote.html"}));
+  EXPECT_TRUE(toolkit.Failures().empty());
+}
+
 // Anything the script did not plan for fails the test instead of hanging.
 TEST(HeadlessToolkit, UnexpectedThingsAreFailures) {
   HeadlessToolkit toolkit;

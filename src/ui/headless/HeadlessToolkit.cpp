@@ -253,3 +253,8 @@ void HeadlessToolkit::RunFrame(wcsFrame& frame) {
   }
   frame.Close();
 }
+
+bool HeadlessToolkit::OpenDocument(const std::string& path) {
+  documentsOpened_.push_back(path);
+  return documentsOpen_;
+}

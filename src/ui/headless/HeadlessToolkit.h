@@ -82,6 +82,10 @@ class HeadlessToolkit : public wcsToolkit {
   // Dialog titles shown, in order.
   const std::vector<std::string>& DialogsShown() const { return dialogsShown_; }
   int FramesRun() const { return framesRun_; }
+  // The documents the program asked the desktop to open, in order.
+  const std::vector<std::string>& DocumentsOpened() const { return documentsOpened_; }
+  // Makes the desktop refuse (or accept again) the documents handed to it.
+  void SetDocumentsOpen(bool open) { documentsOpen_ = open; }
   void RecordFailure(const std::string& what) { failures_.push_back(what); }
   // Scripts and answers that were queued but never used.
   std::vector<std::string> Leftovers() const;
@@ -90,6 +94,7 @@ class HeadlessToolkit : public wcsToolkit {
                  wcsComponent* owner) override;
   int RunModal(wcsDialog& dialog) override;
   void RunFrame(wcsFrame& frame) override;
+  bool OpenDocument(const std::string& path) override;
 
  private:
   struct DialogScript {
@@ -102,5 +107,7 @@ class HeadlessToolkit : public wcsToolkit {
   std::vector<Message> transcript_;
   std::vector<std::string> failures_;
   std::vector<std::string> dialogsShown_;
+  std::vector<std::string> documentsOpened_;
+  bool documentsOpen_ = true;
   int framesRun_ = 0;
 };

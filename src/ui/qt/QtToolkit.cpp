@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "ui/qt/QtTheme.h"
@@ -240,6 +242,10 @@ QtToolkit::~QtToolkit() {
 }
 
 void QtToolkit::ApplyTheme() { qtTheme::Apply(*qApp); }
+
+bool QtToolkit::OpenDocument(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
+}
 
 QtPeer* QtToolkit::MakePeer(wcsComponent& component, QWidget* widget) {
   auto peer = std::make_unique<QtPeer>(*this, component, widget);

@@ -25,6 +25,7 @@ class QtToolkit : public wcsToolkit {
   int RunModal(wcsDialog& dialog) override;
   void RunFrame(wcsFrame& frame) override;
   void ApplyTheme() override;
+  bool OpenDocument(const std::string& path) override;
 
   // Realizes a window, shows it, lets it paint and saves a PNG picture of it;
   // the window is taken down again afterwards. For checks and screenshots.
