@@ -31,15 +31,19 @@ VersionCheckResult CheckDatabaseVersion(wcsDatabase& database) {
   return VersionCheckResult::kCurrent;
 }
 
+bool StoreProgramVersion(wcsDatabase& database, std::string& message) {
+  auto rows = record::LoadAll<DatabaseVersion>(database);
+  DatabaseVersion version = rows.empty() ? DatabaseVersion{} : rows.front();
+  version.VersionNo = kProgramVersion;
+  return record::Save(database, version, message) != 0;
+}
+
 void RebuildDatabaseCommand(wcsDatabase& database) {
   wcsMessageBox("Rebuilding the Database, Please wait", "Rebuild Database", wcsMB_OK,
                 wcsICON_INFORMATION);
   UpgradeSchema(database);
-  auto rows = record::LoadAll<DatabaseVersion>(database);
-  DatabaseVersion version = rows.empty() ? DatabaseVersion{} : rows.front();
-  version.VersionNo = kProgramVersion;
   std::string message;
-  if (!record::Save(database, version, message)) {
+  if (!StoreProgramVersion(database, message)) {
     wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "app/App_Software.h"
 #include "app/DatabaseSettings.h"
+#include "app/DatabaseVersionCheck.h"
 #include "app/LanguageSettings.h"
 #include "app/TessaroMainFrame.h"
 #include "app/Theme.h"
@@ -21,6 +22,11 @@ std::string& IniPathSetting() {
 // The one-shot rebuild that the ini can ask for: a separate database object
 // creates the database, runs the schema pass and is dropped again. The request
 // is always cleared afterwards, whether or not it worked.
+//
+// A database that held no version yet (a new one) is current after the
+// schema pass, so its version is written here and the first start goes
+// straight to the login panel. One that holds an older version keeps it, and
+// the main frame still tells the user that it is outdated.
 void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPath) {
   {
     wcsDatabase database;
@@ -32,7 +38,12 @@ void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPat
                             DatabasePort(), settings.userName, settings.password,
                             settings.trusted ? 1 : 0);
     if (OpenWithSettings(database, settings)) {
+      bool brandNew = StoredDatabaseVersion(database).empty();
       UpgradeSchema(database);
+      if (brandNew) {
+        std::string message;
+        StoreProgramVersion(database, message);
+      }
       database.Close();
       if (OpenWithSettings(database, settings)) database.Close();
     }

@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "app/App_Software.h"
+#include "app/DatabaseVersionCheck.h"
 #include "app/Startup.h"
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
 #include "app/wcsIniFile.h"
 #include "db/wcsDatabase.h"
+#include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
 #include "support/TestSupport.h"
 
@@ -60,21 +62,51 @@ TEST_F(StartupTest, RebuildRunsOnceAndIsClearedInTheIni) {
   EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
   EXPECT_EQ(IniValue("CONNECTIONTYPE", "RebuildDatabase"), "N");
   EXPECT_EQ(IniValue("Connection", "DatabaseName"), db);
-  // The new database has no version yet, so the main frame brings it up to
-  // date and records the version.
-  EXPECT_EQ(UpgradeSchemaRuns(), before + 2);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Warning", "Rebuild Database", "Rebuild Database"}));
+  // The new database is built and stamped with the program's version in one
+  // go, so the first start goes straight to the login panel.
+  EXPECT_EQ(UpgradeSchemaRuns(), before + 1);
+  EXPECT_EQ(Titles(), std::vector<std::string>{});
   EXPECT_EQ(toolkit.FramesRun(), 1);
   EXPECT_TRUE(std::filesystem::exists(db));
+  {
+    wcsDatabase check;
+    ASSERT_EQ(check.Open(db, "", "", 0, "", "", 0), 1);
+    EXPECT_EQ(StoredDatabaseVersion(check), "2.46");
+  }
   // The theme file and the log were laid down beside the ini.
   EXPECT_TRUE(std::filesystem::exists(Data() + "/AppTheme.ini"));
   EXPECT_TRUE(std::filesystem::exists(Data() + "/VuDadezadLog.txt"));
 
   // The next start does not rebuild.
   EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
-  EXPECT_EQ(UpgradeSchemaRuns(), before + 2);
-  EXPECT_EQ(toolkit.Transcript().size(), 3u);
+  EXPECT_EQ(UpgradeSchemaRuns(), before + 1);
+  EXPECT_TRUE(toolkit.Transcript().empty());
   EXPECT_EQ(toolkit.FramesRun(), 2);
+}
+
+// The start-up rebuild brings the tables up to date but leaves an older
+// version as it is: the user is still told and the rebuild command runs.
+TEST_F(StartupTest, AnOlderDatabaseIsStillToldItIsOutdated) {
+  std::string db = root.File("shop.db");
+  {
+    wcsDatabase old;
+    ASSERT_EQ(old.Open(db, "", "", 0, "", "", 0), 1);
+    UpgradeSchema(old);
+    DatabaseVersion version;
+    version.VersionNo = "2.40";
+    std::string message;
+    ASSERT_EQ(record::Save(old, version, message), 1) << message;
+  }
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n[Connection]\nDatabaseName=" +
+           db + "\n");
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_EQ(Titles(),
+            (std::vector<std::string>{"Warning", "Rebuild Database", "Rebuild Database"}));
+  EXPECT_EQ(toolkit.Transcript()[0].text,
+            "Your database is outdated. Click OK to rebuild the database.");
+  wcsDatabase check;
+  ASSERT_EQ(check.Open(db, "", "", 0, "", "", 0), 1);
+  EXPECT_EQ(StoredDatabaseVersion(check), "2.46");
 }
 
 TEST_F(StartupTest, AFailedRebuildStillClearsTheRequest) {
