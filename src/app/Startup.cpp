@@ -71,6 +71,10 @@ int RunZaDividOrErav(const std::string& root) {
   });
 
   wcsFileLocations files = folders::Locations(root, software.applicationName, software.edition);
+  // Everything below writes into the data folder (theme, log, the default
+  // database), so it exists before anything is written, even when the
+  // database cannot be reached.
+  folders::MakeFolder(files.dataFolder);
   LoadTheme(files.themeFile);
   IniPathSetting() = files.iniFile;
 

@@ -109,6 +109,19 @@ TEST_F(StartupTest, AnOlderDatabaseIsStillToldItIsOutdated) {
   EXPECT_EQ(StoredDatabaseVersion(check), "2.46");
 }
 
+// Without an ini the data folder may not exist yet either; the theme and the
+// log still land in it.
+TEST_F(StartupTest, AMissingDataFolderIsMadeBeforeAnythingIsWritten) {
+  ASSERT_FALSE(std::filesystem::exists(Data()));
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  ASSERT_EQ(Titles(), std::vector<std::string>{"Connection Error"});
+  EXPECT_TRUE(std::filesystem::is_directory(Data()));
+  EXPECT_EQ(ReadFile(Data() + "/AppTheme.ini"),
+            "[Theme]\nAvailableColors=silver|gold|244,250,210|197,188,142|214,225,199|60,98,143\n"
+            "DefaultColor=taupe\n");
+  EXPECT_TRUE(std::filesystem::exists(Data() + "/VuDadezadLog.txt"));
+}
+
 TEST_F(StartupTest, AFailedRebuildStillClearsTheRequest) {
   WriteIni("[CONNECTIONTYPE]\nSqlDialect=sqlite\nRebuildDatabase=true\n[Connection]\n"
            "DatabaseName=" + root.File("no/such/folder/shop.db") + "\n");
