@@ -47,6 +47,25 @@ int DatabaseTypeFromDialect(const std::string& dialect) {
   return kDatabaseODBC;
 }
 
+std::string DescribeDatabase(const DatabaseSettings& settings) {
+  std::string name = settings.databaseName.empty() ? "(no name)" : settings.databaseName;
+  switch (DatabaseTypeFromDialect(settings.dialect)) {
+    case kDatabaseSQLite:
+      return "SQLite file " + name;
+    case kDatabaseMariaDB:
+      return "MariaDB database " + name;
+    default: {
+      std::string text = "ODBC database " + name;
+      if (!settings.server.empty()) {
+        text += " on server " + settings.server;
+        if (!settings.port.empty()) text += ":" + settings.port;
+      }
+      if (!settings.provider.empty()) text += " (" + settings.provider + ")";
+      return text;
+    }
+  }
+}
+
 bool SaveRebuildFlag(const std::string& iniPath, bool rebuild) {
   wcsIniFile ini;
   if (!ini.Load(iniPath)) return false;

@@ -30,5 +30,9 @@ bool LoadDatabaseSettings(const std::string& iniPath, const std::string& default
 // The database type a SqlDialect value selects.
 int DatabaseTypeFromDialect(const std::string& dialect);
 
+// The database the settings name, for the application log: the kind and the
+// file, or the server and database name. Never the login or its password.
+std::string DescribeDatabase(const DatabaseSettings& settings);
+
 // Sets RebuildDatabase to "Y" or "N" and saves the ini in place.
 bool SaveRebuildFlag(const std::string& iniPath, bool rebuild);

@@ -1,6 +1,7 @@
 #include "app/DatabaseVersionCheck.h"
 
 #include "app/App_Software.h"
+#include "app/wcsApplication.h"
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
 #include "model/SettingsTables.h"
@@ -39,14 +40,18 @@ bool StoreProgramVersion(wcsDatabase& database, std::string& message) {
 }
 
 void RebuildDatabaseCommand(wcsDatabase& database) {
+  const wcsApplication& app = wcsApplication::Instance();
   wcsMessageBox("Rebuilding the Database, Please wait", "Rebuild Database", wcsMB_OK,
                 wcsICON_INFORMATION);
+  app.WriteLog("Rebuild Database started");
   UpgradeSchema(database);
   std::string message;
   if (!StoreProgramVersion(database, message)) {
+    app.WriteLog("Rebuild Database failed: " + message);
     wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR);
     return;
   }
+  app.WriteLog(std::string("Rebuild Database finished; database version ") + kProgramVersion);
   wcsMessageBox("Rebuilding the database completed successfully", "Rebuild Database", wcsMB_OK,
                 wcsICON_INFORMATION);
 }

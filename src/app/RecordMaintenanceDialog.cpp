@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/wcsApplication.h"
 #include "db/wcsDatabase.h"
 #include "model/UpgradeSchema.h"
 #include "ui/wcsToolkit.h"
@@ -367,6 +368,8 @@ bool RecordMaintenanceDialog::Save() {
   std::string message;
   if (!record_->Save(db_, message)) {
     if (message.empty()) message = "This " + screen_.recordName + " no longer exists";
+    wcsApplication::Instance().WriteLog("Could not save " + screen_.recordName + " (table " +
+                                        record_->Schema().table + "): " + message);
     wcsMessageBox(message, screen_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
     return false;
   }

@@ -19,6 +19,17 @@ std::string& IniPathSetting() {
   return path;
 }
 
+// Error texts from a driver may echo what it was given; the log never gets
+// the password.
+std::string WithoutSecret(std::string text, const std::string& secret) {
+  if (secret.empty()) return text;
+  for (size_t at = text.find(secret); at != std::string::npos;
+       at = text.find(secret, at + 3)) {
+    text.replace(at, secret.size(), "***");
+  }
+  return text;
+}
+
 // The one-shot rebuild that the ini can ask for: a separate database object
 // creates the database, runs the schema pass and is dropped again. The request
 // is always cleared afterwards, whether or not it worked.
@@ -28,6 +39,8 @@ std::string& IniPathSetting() {
 // straight to the login panel. One that holds an older version keeps it, and
 // the main frame still tells the user that it is outdated.
 void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPath) {
+  const wcsApplication& app = wcsApplication::Instance();
+  app.WriteLog("Database rebuild asked for in " + iniPath + ": " + DescribeDatabase(settings));
   {
     wcsDatabase database;
     database.SetType(DatabaseTypeFromDialect(settings.dialect));
@@ -42,10 +55,20 @@ void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPat
       UpgradeSchema(database);
       if (brandNew) {
         std::string message;
-        StoreProgramVersion(database, message);
+        if (StoreProgramVersion(database, message)) {
+          app.WriteLog(std::string("New database: version ") + kProgramVersion + " recorded");
+        } else {
+          app.WriteLog("The new database's version could not be recorded: " + message);
+        }
       }
       database.Close();
       if (OpenWithSettings(database, settings)) database.Close();
+      app.WriteLog("Database rebuild finished");
+    } else {
+      std::string error;
+      database.GetLastError(error);
+      app.WriteLog("Database rebuild skipped, the database could not be opened: " +
+                   WithoutSecret(error, settings.password));
     }
   }
   SaveRebuildFlag(iniPath, false);
@@ -82,7 +105,12 @@ int RunZaDividOrErav(const std::string& root) {
   app.SetDefaultDatabaseFile(files.databaseFile);
   app.InitDatabase(files.iniFile);
   app.SetPaths(files.dataFolder, files.imagesFolder, files.iniFile);
+  app.WriteLog(software.applicationName + " " + kProgramVersion + " started, edition " +
+               software.edition);
 
+  if (!folders::FileExists(files.iniFile)) {
+    app.WriteLog("The settings file " + files.iniFile + " is missing");
+  }
   DatabaseSettings settings;
   LoadDatabaseSettings(files.iniFile, files.databaseFile, settings);
   if (settings.rebuild) RebuildDatabase(settings, files.iniFile);
@@ -91,10 +119,13 @@ int RunZaDividOrErav(const std::string& root) {
   if (!app.ConnectDatabase(*database, files.iniFile)) {
     std::string error;
     database->GetLastError(error);
+    app.WriteLog("The database could not be opened (" + DescribeDatabase(settings) + "): " +
+                 WithoutSecret(error, settings.password));
     wcsMessageBox(ConnectionErrorText(error, files.iniFile), "Connection Error", wcsMB_OK,
                   wcsICON_EXCLAMATION, nullptr);
     return 0;
   }
+  app.WriteLog("Database opened: " + DescribeDatabase(settings));
 
   UpgradeLoginColumns(*database);
   LoadLanguageSettings(database);
@@ -103,5 +134,6 @@ int RunZaDividOrErav(const std::string& root) {
     frame.Run();
     database->Close();
   }
+  app.WriteLog(software.applicationName + " closed");
   return 0;
 }

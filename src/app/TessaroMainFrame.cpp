@@ -76,6 +76,7 @@ bool TessaroMainFrame::Login(const std::string& userName, const std::string& pas
   std::string user = text::TrimBlanks(userName);
   Employee employee;
   if (!db || !Authenticate(*db, user, text::TrimBlanks(password), employee)) {
+    wcsApplication::Instance().WriteLog("Failed login for user name \"" + user + "\"");
     password_->SetText("");
     wcsMessageBox("Invalid User/password", "Login", wcsMB_OK, wcsICON_EXCLAMATION, this);
     return false;
@@ -86,6 +87,8 @@ bool TessaroMainFrame::Login(const std::string& userName, const std::string& pas
   login.userName = user;
   login.employee = employee;
   SetLocation(*db, employee.LocationNumber);
+  wcsApplication::Instance().WriteLog("User " + user + " logged in at location " +
+                                      db->GetLocationCode());
   password_->SetText("");
   SetTitle("Logged In as " + user + "  ");
   if (!mainBuilt_) {
@@ -103,7 +106,9 @@ bool TessaroMainFrame::Login(const std::string& userName, const std::string& pas
 }
 
 void TessaroMainFrame::Logout() {
-  wcsApplication::Instance().Login() = CurrentLogin{};
+  wcsApplication& app = wcsApplication::Instance();
+  if (app.Login().loggedIn) app.WriteLog("User " + app.Login().userName + " logged out");
+  app.Login() = CurrentLogin{};
   // The next login starts from the main location again.
   if (wcsDatabase* db = Database()) db->SetLocationCode(kMainLocationCode);
   SelectCustomer("");
@@ -294,7 +299,12 @@ void TessaroMainFrame::ChangePassword() {
   if (!wcsPrompt("Change Password", fields, this)) return;
   const std::string& oldPassword = fields[0].value;
   const std::string& newPassword = fields[1].value;
-  auto refuse = [this](const std::string& message) {
+  const wcsApplication& app = wcsApplication::Instance();
+  auto logFailure = [&app, &login](const std::string& reason) {
+    app.WriteLog("Password change failed for user " + login.userName + ": " + reason);
+  };
+  auto refuse = [this, &logFailure](const std::string& message) {
+    logFailure(message);
     wcsMessageBox(message, "Change Password", wcsMB_OK, wcsICON_EXCLAMATION, this);
   };
   if (newPassword.empty()) return refuse("The new password cannot be empty");
@@ -328,9 +338,11 @@ void TessaroMainFrame::ChangePassword() {
     if (saved) login.employee = employee;
   }
   if (!saved) {
+    logFailure(message);
     wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
     return;
   }
+  app.WriteLog("Password changed for user " + login.userName);
   wcsMessageBox("Your password has been changed", "Change Password", wcsMB_OK,
                 wcsICON_INFORMATION, this);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RecordMaintenanceDialog.h"
+#include "app/wcsApplication.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
@@ -229,6 +230,22 @@ TEST_F(RecordMaintenanceTest, RunningFiguresAreShownReadOnly) {
   EXPECT_DOUBLE_EQ(rows[1].OnHand, 7);
   EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{{"Chain", "0.00"},
                                                                       {"Silver tray", "7.00"}}));
+}
+
+TEST_F(RecordMaintenanceTest, AFailedSaveIsLogged) {
+  wcsApplication& app = wcsApplication::Instance();
+  app.SetPaths(folder.Path(), "", folder.File("VuDadezad.ini"));
+  toolkit.ExpectDialog("Gadgets", [](HeadlessScreen& screen) {
+    screen.Type("Price", "3");
+    screen.Click("Save");
+    screen.Click("Close");
+  });
+  ShowMaintenance<Gadget>(db, Screen());
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Gadget");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "Name is not set");
+  EXPECT_EQ(ReadFile(app.LogPath()),
+            "2026-12-12T11:00:00: Could not save Gadget (table Gadget): Name is not set\n");
 }
 
 }  // namespace

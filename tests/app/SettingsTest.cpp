@@ -130,6 +130,41 @@ TEST(DatabaseSettings, SaveRebuildFlagKeepsTheRest) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("none.ini")));
 }
 
+// How the log names a database: the kind and where it is, never the login's
+// password.
+TEST(DatabaseSettings, DescribedForTheLog) {
+  struct Case {
+    const char* dialect;
+    const char* name;
+    const char* server;
+    const char* port;
+    const char* provider;
+    const char* text;
+  } cases[] = {
+      {"SQLITE", "/data/VuDadezad.db", "127.0.0.1", "", "{SQL Server}",
+       "SQLite file /data/VuDadezad.db"},
+      {"sqlite", "", "", "", "", "SQLite file (no name)"},
+      {"MARIADB", "shop", "10.0.0.5", "3306", "", "MariaDB database shop"},
+      {"SQLSERVER", "Shop", "10.0.0.5", "1433", "{ODBC Driver 18 for SQL Server}",
+       "ODBC database Shop on server 10.0.0.5:1433 ({ODBC Driver 18 for SQL Server})"},
+      {"", "Shop", "db.example", "", "{SQL Server}",
+       "ODBC database Shop on server db.example ({SQL Server})"},
+      {"", "", "", "", "", "ODBC database (no name)"},
+  };
+  for (const Case& c : cases) {
+    DatabaseSettings s;
+    s.dialect = c.dialect;
+    s.databaseName = c.name;
+    s.server = c.server;
+    s.port = c.port;
+    s.provider = c.provider;
+    s.userName = "sa";
+    s.password = "Hush#1";
+    s.serverLoginPassword = "Wcs!User246";
+    EXPECT_EQ(DescribeDatabase(s), c.text);
+  }
+}
+
 // A database name of any length is read whole and written back whole.
 TEST(DatabaseSettings, ALongDatabaseNameSurvivesTheRoundTrip) {
   TempFolder folder;

@@ -110,8 +110,9 @@ TEST_F(StartupTest, AnOlderDatabaseIsStillToldItIsOutdated) {
 }
 
 // Without an ini the data folder may not exist yet either; the theme and the
-// log still land in it.
+// log still land in it, and the log says why the program stopped.
 TEST_F(StartupTest, AMissingDataFolderIsMadeBeforeAnythingIsWritten) {
+  FixedClock clock({2026, 3, 1, 9, 5, 7, 0});
   ASSERT_FALSE(std::filesystem::exists(Data()));
   EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
   ASSERT_EQ(Titles(), std::vector<std::string>{"Connection Error"});
@@ -119,7 +120,61 @@ TEST_F(StartupTest, AMissingDataFolderIsMadeBeforeAnythingIsWritten) {
   EXPECT_EQ(ReadFile(Data() + "/AppTheme.ini"),
             "[Theme]\nAvailableColors=silver|gold|244,250,210|197,188,142|214,225,199|60,98,143\n"
             "DefaultColor=taupe\n");
-  EXPECT_TRUE(std::filesystem::exists(Data() + "/VuDadezadLog.txt"));
+  EXPECT_EQ(ReadFile(Data() + "/VuDadezadLog.txt"),
+            "2026-03-01T09:05:07: ZaDividOrErav 2.46 started, edition VuDadezad\n"
+            "2026-03-01T09:05:07: The settings file " + Ini() + " is missing\n"
+            "2026-03-01T09:05:07: The database could not be opened (ODBC database (no name)): "
+            "No database name is set\n");
+}
+
+// What an operator finds in the log after a day's start: the program, the
+// database, rebuilds, logins and refusals, and never a password.
+TEST_F(StartupTest, TheLogTellsTheOperatorWhatHappened) {
+  FixedClock clock({2026, 3, 1, 9, 5, 7, 0});
+  std::string db = root.File("shop.db");
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n[Connection]\nDatabaseName=" +
+           db + "\nUserName=sa\nPassword=Hush#1\n");
+  toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
+    screen.Type("Old Password", "Wrong#2");
+    screen.Type("New Password", "N3w#pass");
+    screen.Type("Confirm New Password", "N3w#pass");
+    screen.Click("OK");
+  });
+  toolkit.OnFrame([](HeadlessScreen& screen) {
+    screen.Type("User Name", " Ann ");
+    screen.Type("Password", "Guess#9");
+    screen.Click("Login");
+    screen.Click("Rebuild Database");
+    screen.Type("User Name", "CHIEF");
+    screen.Type("Password", "CHIEF");
+    screen.Click("Login");
+    screen.Click("Change Password");
+    screen.Click("Logout");
+  });
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  std::vector<std::string> texts;
+  for (const auto& m : toolkit.Transcript()) texts.push_back(m.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Invalid User/password",
+                                             "Rebuilding the Database, Please wait",
+                                             "Rebuilding the database completed successfully",
+                                             "The old password is not correct"}));
+  const std::string at = "2026-03-01T09:05:07: ";
+  std::string log = ReadFile(Data() + "/VuDadezadLog.txt");
+  EXPECT_EQ(log, at + "ZaDividOrErav 2.46 started, edition VuDadezad\n" +
+                     at + "Database rebuild asked for in " + Ini() + ": SQLite file " + db + "\n" +
+                     at + "New database: version 2.46 recorded\n" +
+                     at + "Database rebuild finished\n" +
+                     at + "Database opened: SQLite file " + db + "\n" +
+                     at + "Failed login for user name \"Ann\"\n" +
+                     at + "Rebuild Database started\n" +
+                     at + "Rebuild Database finished; database version 2.46\n" +
+                     at + "User CHIEF logged in at location 1\n" +
+                     at + "Password change failed for user CHIEF: The old password is not correct\n" +
+                     at + "User CHIEF logged out\n" +
+                     at + "ZaDividOrErav closed\n");
+  for (const char* secret : {"Hush#1", "Guess#9", "Wrong#2", "N3w#pass"}) {
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+  }
 }
 
 TEST_F(StartupTest, AFailedRebuildStillClearsTheRequest) {
