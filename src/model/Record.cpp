@@ -5,6 +5,7 @@
 
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "platform/Money.h"
 #include "platform/Text.h"
 
 int DeclareTable(wcsDatabase& database, const TableSchema& schema) {
@@ -22,15 +23,7 @@ int DeclareTable(wcsDatabase& database, const TableSchema& schema) {
 
 namespace record {
 
-std::string FormatDecimal(double value, int decimals) {
-  if (!std::isfinite(value)) value = 0;
-  int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-  std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, value);
-  // Never write "-0.00".
-  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
-  return text;
-}
+std::string FormatDecimal(double value, int decimals) { return money::Format(value, decimals); }
 
 bool IsYes(const std::string& flag) { return flag == "Y" || flag == "y" || flag == "1"; }
 

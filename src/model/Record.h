@@ -24,6 +24,10 @@ struct ColumnSchema {
   std::string name;
   ColumnType type;
   int length;  // varchar only; 0 for decimals
+  // A running figure (stock count, balance) that only its own operations
+  // move with relative updates: written when the row is inserted, never by
+  // the save of an existing row, and shown read-only on screens.
+  bool counter = false;
 };
 
 struct IndexSchema {
@@ -58,6 +62,9 @@ struct TableDescriptor : TableSchema {
   std::vector<ColumnBinding<T>> bindings;  // parallel to `columns`
   // The table's own rules; false with the message of the first failed rule.
   std::function<bool(wcsDatabase&, const T&, std::string&)> validate;
+  // Fills what a new row takes from its other columns (a product's opening
+  // stock) just before it is inserted.
+  std::function<void(T&)> beforeInsert;
 
   TableDescriptor& Varchar(const std::string& name, int length, std::string T::*member) {
     columns.push_back({name, ColumnType::kVarchar, length});
@@ -78,6 +85,11 @@ struct TableDescriptor : TableSchema {
   TableDescriptor& YesNo(const std::string& name, int T::*member) {
     columns.push_back({name, ColumnType::kVarchar, 1});
     bindings.push_back({member, 0, true});
+    return *this;
+  }
+  // Marks the column declared last as a running figure (see ColumnSchema).
+  TableDescriptor& Counter() {
+    columns.back().counter = true;
     return *this;
   }
   TableDescriptor& Index(const std::string& column, bool unique = false) {
@@ -101,6 +113,18 @@ std::string ValueText(const T& r, const ColumnBinding<T>& binding) {
   int value = r.*std::get<int T::*>(binding.member);
   if (binding.yesNo) return value ? "Y" : "N";
   return std::to_string(value);
+}
+
+// The record as its row holds it once written: every decimal at the places
+// its column is written with. An effect computed from this form is the one
+// that taking the stored row back later undoes exactly.
+template <class T>
+T AsStored(const T& r) {
+  T copy = r;
+  for (const ColumnBinding<T>& b : T::Descriptor().bindings) {
+    if (auto p = std::get_if<double T::*>(&b.member)) copy.**p = text::ToDouble(FormatDecimal(copy.**p, b.decimals));
+  }
+  return copy;
 }
 
 // A failed validation rule: its message, and false.
@@ -237,15 +261,21 @@ int LoadByWcsuid(wcsDatabase& db, T& r, const std::string& key) {
   return LoadBy(db, r, "wcsuid", key);
 }
 
-// Validates, then inserts a new record or updates the existing row. On
+// Validates, then inserts a new record or updates the existing row; an update
+// leaves the running figures (counter columns) as they are stored. On
 // failure `message` holds the reason (empty when the row was gone).
 template <class T>
 int Save(wcsDatabase& db, T& r, std::string& message) {
   const TableDescriptor<T>& d = T::Descriptor();
   if (d.validate && !d.validate(db, r, message)) return 0;
+  const bool inserting = r.wcsuid.empty();
+  if (inserting && d.beforeInsert) d.beforeInsert(r);
   std::vector<std::pair<std::string, std::string>> values;
   values.reserve(d.columns.size());
   for (size_t i = 0; i < d.columns.size(); ++i) {
+    // A running figure of a stored row moves only through its operations; a
+    // copy loaded before a sale must not write the old figure back.
+    if (!inserting && d.columns[i].counter) continue;
     values.emplace_back(d.columns[i].name, ValueText(r, d.bindings[i]));
   }
   return SaveRow(db, d.table, r.wcsuid, r.NativeID, values, message) ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include "platform/Money.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -64,9 +66,6 @@ long long ToInteger(std::string_view s, long long fallback) {
   return errno == 0 ? v : fallback;
 }
 
-double ToDouble(std::string_view s) {
-  std::string t(s);
-  return std::strtod(t.c_str(), nullptr);
-}
+double ToDouble(std::string_view s) { return money::Parse(s); }
 
 }  // namespace text

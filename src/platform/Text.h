@@ -17,7 +17,8 @@ std::string TrimBlanks(std::string_view s);
 std::string TrimSpace(std::string_view s);
 // Whole decimal number, or `fallback` when the text is not one.
 long long ToInteger(std::string_view s, long long fallback = 0);
-// Floating-point number like atof: leading number part, 0 when there is none.
+// Floating-point number like atof in the C locale: leading number part, 0
+// when there is none. The process locale never changes what it reads.
 double ToDouble(std::string_view s);
 
 }  // namespace text

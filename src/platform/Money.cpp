@@ -1,0 +1,105 @@
+#include "platform/Money.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace money {
+
+namespace {
+
+double PowerOfTen(int decimals) {
+  double p = 1;
+  for (int i = 0; i < decimals; ++i) p *= 10;
+  return p;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// Beyond this the scaled value has no fraction left to round.
+constexpr double kExactLimit = 9007199254740992.0;  // 2^53
+
+}  // namespace
+
+double Round(double value, int decimals) {
+  if (!std::isfinite(value)) return 0;
+  if (decimals < 0) decimals = 0;
+  const double p = PowerOfTen(decimals);
+  const double scaled = value * p;
+  if (std::fabs(scaled) >= kExactLimit) return value;
+  // The arithmetic leaves 3.225 as 3.22499999...; a nudge far below a cent's
+  // fraction and far above the error of a double puts it back on its half.
+  const double nudge = std::fabs(scaled) * 1e-13 + 1e-9;
+  const double rounded = std::round(scaled + std::copysign(nudge, scaled)) / p;
+  return rounded == 0 ? 0.0 : rounded;
+}
+
+double RoundCents(double value) { return Round(value, 2); }
+
+std::string Format(double value, int decimals) {
+  if (decimals < 0) decimals = 0;
+  const double rounded = Round(value, decimals);
+  std::array<char, 400> buffer{};
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
+                                    std::chars_format::fixed, decimals);
+  if (error != std::errc()) return decimals > 0 ? "0." + std::string(decimals, '0') : "0";
+  std::string text(buffer.data(), end);
+  // Never write "-0.00".
+  if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
+    text.erase(0, 1);
+  }
+  return text;
+}
+
+double Parse(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  double value = 0;
+  auto [ptr, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+  if (error != std::errc()) return 0;
+  (void)ptr;
+  return value;
+}
+
+bool ParseExact(std::string_view text, double& value) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  std::string_view t = text.substr(begin, end - begin);
+  if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+  if (t.empty()) return false;
+  // Only digits, one point and a leading minus: no exponents, no "inf".
+  bool digit = false;
+  bool point = false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (!(c == '-' && i == 0)) {
+      return false;
+    }
+  }
+  if (!digit) return false;
+  double parsed = 0;
+  auto [ptr, error] = std::from_chars(t.data(), t.data() + t.size(), parsed);
+  if (error != std::errc() || ptr != t.data() + t.size()) return false;
+  value = parsed;
+  return true;
+}
+
+bool Same(double a, double b) { return std::fabs(a - b) < kTolerance - 1e-9; }
+
+bool IsZero(double value) { return Format(value) == "0.00"; }
+
+bool IsWhole(double quantity) {
+  if (!std::isfinite(quantity)) return false;
+  const double written = Round(quantity, 2);
+  return written == std::trunc(written);
+}
+
+}  // namespace money

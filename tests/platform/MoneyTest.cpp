@@ -1,0 +1,105 @@
+// How figures are rounded, written and read: the same under every process
+// locale.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "platform/Money.h"
+#include "platform/Text.h"
+
+namespace {
+
+// Switches the process's numeric locale to a comma-decimal one for the test
+// (when the machine has one), as the desktop toolkit does at start-up.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    old_ = old ? old : "C";
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+      if (std::setlocale(LC_NUMERIC, name)) {
+        active_ = true;
+        break;
+      }
+    }
+  }
+  ~CommaLocale() { std::setlocale(LC_NUMERIC, old_.c_str()); }
+  bool Active() const { return active_; }
+
+ private:
+  std::string old_;
+  bool active_ = false;
+};
+
+void ExpectFiguresRight() {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {12.5, 2, "12.50"},
+      {3.225, 2, "3.23"},  // three 1.00 items at 7.5 %: 3 + 0.225
+      {3 + 3 * 1.00 * 7.5 / 100, 2, "3.23"},
+      {1.005, 2, "1.01"},
+      {-1.005, 2, "-1.01"},
+      {2.675, 2, "2.68"},
+      {0.125, 2, "0.13"},
+      {-0.001, 2, "0.00"},  // never "-0.00"
+      {0, 2, "0.00"},
+      {1234567.891, 2, "1234567.89"},
+      {1e20, 2, "100000000000000000000.00"},
+      {2.5, 6, "2.500000"},
+      {0.0000005, 6, "0.000001"},
+      {7.0, 0, "7"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(money::Format(c.value, c.decimals), c.text) << c.value;
+  }
+  EXPECT_EQ(money::RoundCents(3.225), 3.23);
+  EXPECT_EQ(money::RoundCents(-3.225), -3.23);
+
+  struct Read {
+    const char* text;
+    double value;
+  } reads[] = {
+      {"12.50", 12.5}, {"  7.25xyz", 7.25}, {"+3", 3},  {"-0.5", -0.5},
+      {"", 0},         {"abc", 0},          {"2.46", 2.46}, {"1e2", 100},
+  };
+  for (const Read& r : reads) {
+    EXPECT_EQ(money::Parse(r.text), r.value) << r.text;
+    EXPECT_EQ(text::ToDouble(r.text), r.value) << r.text;
+  }
+  double v = -1;
+  EXPECT_TRUE(money::ParseExact(" 12.50 ", v));
+  EXPECT_EQ(v, 12.5);
+  for (const char* bad : {"12,50", "1.2.3", "abc", "", "1e2", "--1", "inf", "$5"}) {
+    EXPECT_FALSE(money::ParseExact(bad, v)) << bad;
+  }
+  // A version number read back compares the same way it was written.
+  EXPECT_LT(money::Parse("2.40"), money::Parse("2.46"));
+}
+
+TEST(MoneyTest, FiguresAreRoundedWrittenAndReadAsOnPaper) { ExpectFiguresRight(); }
+
+TEST(MoneyTest, TheProcessLocaleChangesNoFigure) {
+  CommaLocale locale;
+  ASSERT_TRUE(locale.Active()) << "no comma-decimal locale is installed (scripts/setup installs "
+                                  "de_DE.UTF-8)";
+  ExpectFiguresRight();
+}
+
+TEST(MoneyTest, WholeQuantitiesAndSameAmounts) {
+  struct Case {
+    double quantity;
+    bool whole;
+  } cases[] = {{2, true}, {2.0000001, true}, {-3, true}, {0, true}, {1.5, false},
+               {0.01, false}, {-0.5, false}, {2.004, true}, {2.006, false}};
+  for (const Case& c : cases) EXPECT_EQ(money::IsWhole(c.quantity), c.whole) << c.quantity;
+  EXPECT_TRUE(money::Same(10.00, 10.009));
+  EXPECT_FALSE(money::Same(10.00, 10.01));
+  EXPECT_TRUE(money::IsZero(0.004));
+  EXPECT_FALSE(money::IsZero(0.005));
+}
+
+}  // namespace
