@@ -47,3 +47,5 @@ bool NativeConnection::Execute(const std::string& statement, std::string& error)
   }
   return true;
 }
+
+long long NativeConnection::RowsAffected() const { return handle_ ? sqlite3_changes(handle_) : 0; }

@@ -19,6 +19,8 @@ class NativeConnection {
   // Runs statements without result rows; false with SQLite's message on error.
   bool Execute(const std::string& statement, std::string& error);
   sqlite3* Handle() const { return handle_; }
+  // Rows that the last statement changed.
+  long long RowsAffected() const;
 
  private:
   sqlite3* handle_ = nullptr;

@@ -88,7 +88,13 @@ bool ODBCConnection::Execute(const std::string& statement) {
   std::string text = statement;
   SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS);
   bool ok = Succeeded(rc);
-  if (!ok) StoreDiagnostic(SQL_HANDLE_STMT, stmt);
+  rowsAffected_ = 0;
+  if (!ok) {
+    StoreDiagnostic(SQL_HANDLE_STMT, stmt);
+  } else {
+    SQLLEN rows = 0;
+    if (SQL_SUCCEEDED(SQLRowCount(stmt, &rows)) && rows > 0) rowsAffected_ = rows;
+  }
   SQLFreeHandle(SQL_HANDLE_STMT, stmt);
   return ok;
 }

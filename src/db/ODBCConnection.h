@@ -19,6 +19,9 @@ class ODBCConnection {
 
   // Direct execution of a statement without result rows.
   bool Execute(const std::string& statement);
+  // Rows that the last successful Execute changed (0 when the driver cannot
+  // tell).
+  long long RowsAffected() const { return rowsAffected_; }
   bool SetAutocommit(bool on);
   bool EndTransaction(bool commit);
 
@@ -36,6 +39,7 @@ class ODBCConnection {
   void* env_ = nullptr;
   void* dbc_ = nullptr;
   bool connected_ = false;
+  long long rowsAffected_ = 0;
   std::string lastError_;
   std::string lastState_;
 };

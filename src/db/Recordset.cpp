@@ -64,8 +64,16 @@ int IndexOf(const std::vector<std::string>& columns, const std::string& name) {
 
 // One filter as SQL. Column names were checked when the filter was added;
 // literal values go through the quoting helper.
+// Keys (wcsuid and the columns ending in "ID" that hold them) and the row
+// number are digits: they compare as they are, so their indexes serve the
+// lookup, where UPPER() on the column would scan the table.
+bool ComparesDirectly(const std::string& column) {
+  if (text::EqualsNoCase(column, "NativeID") || text::EqualsNoCase(column, "wcsuid")) return true;
+  return column.size() > 2 && column.compare(column.size() - 2, 2, "ID") == 0;
+}
+
 std::string Condition(const RecordsetFilter& f) {
-  bool plain = text::EqualsNoCase(f.column, "NativeID");
+  bool plain = ComparesDirectly(f.column);
   std::string column = plain ? f.column : "UPPER(" + f.column + ")";
   bool like = text::EqualsNoCase(f.op, "contains") || text::EqualsNoCase(f.op, "startsWith") ||
               f.op == "%" || text::EqualsNoCase(f.op, "endsWith");
@@ -133,9 +141,13 @@ int wcsDatabase::RecordsetAddFilterColumn(int handle, const std::string& column,
   }
   // Column names and operators end up in the statement as they are: only
   // plain names and the known operators are taken.
-  if (!CheckName(column)) return 0;
+  if (!CheckName(column)) {
+    if (e->refusedFilter.empty()) e->refusedFilter = lastError_;
+    return 0;
+  }
   if (!IsKnownOperator(op)) {
     lastError_ = "Invalid filter operator \"" + op + "\"";
+    if (e->refusedFilter.empty()) e->refusedFilter = lastError_;
     return 0;
   }
   e->filters.push_back({column, op, value, isExpression, extra, {}});
@@ -232,6 +244,10 @@ int wcsDatabase::RecordsetOpen(int handle, const std::string& table, const std::
   if (!e || e->opened) return 0;
   if (!connected_) {
     lastError_ = "The database is not open";
+    return 0;
+  }
+  if (!e->refusedFilter.empty()) {
+    lastError_ = e->refusedFilter;
     return 0;
   }
   if (!CheckName(table)) return 0;

@@ -27,6 +27,9 @@ struct RecordsetEntry {
   std::string distinct;
   std::string whereClause;
   std::vector<RecordsetFilter> filters;
+  // The message of a filter that was refused; the open then fails with it
+  // rather than select more rows than the caller asked for.
+  std::string refusedFilter;
   std::vector<std::string> columns;
   std::vector<RecordsetRow> page;
   bool newRow = false;

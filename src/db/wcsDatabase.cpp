@@ -107,13 +107,20 @@ bool wcsDatabase::Run(const std::string& statement) {
     lastError_ = error;
     return false;
   }
+  rowsAffected_ = 0;
   if (type_ == kDatabaseSQLite) {
-    if (native_.Execute(statement, error)) return true;
+    if (native_.Execute(statement, error)) {
+      rowsAffected_ = native_.RowsAffected();
+      return true;
+    }
     lastError_ = error;
     return false;
   }
   if (type_ == kDatabaseODBC) {
-    if (odbc_->Execute(statement)) return true;
+    if (odbc_->Execute(statement)) {
+      rowsAffected_ = odbc_->RowsAffected();
+      return true;
+    }
     lastError_ = odbc_->LastError();
     return IsToleratedServerError(lastError_);
   }
@@ -332,7 +339,10 @@ void wcsDatabase::UpgradeCompanyTables() {
 
 int wcsDatabase::BeginTransaction() {
   if (!connected_) return 0;
-  if (type_ == kDatabaseSQLite) return Run("BEGIN TRANSACTION") ? 1 : 0;
+  // A write transaction takes the write lock at once: a second till then
+  // waits for the busy timeout instead of failing later with "database is
+  // locked" when its first write finds the lock taken.
+  if (type_ == kDatabaseSQLite) return Run("BEGIN IMMEDIATE TRANSACTION") ? 1 : 0;
   if (type_ == kDatabaseODBC) {
     if (odbc_->SetAutocommit(false)) return 1;
     lastError_ = odbc_->LastError();

@@ -80,6 +80,8 @@ class wcsDatabase : public IDatabase {
   int CommitTransaction() override;
   int RollbackTransaction() override;
   int ExecuteSQL(const std::string& statement) override;
+  // Rows changed by the last ExecuteSQL that succeeded.
+  long long RowsAffected() const { return rowsAffected_; }
   std::vector<std::string> ListTables() override;
   std::vector<wcsColumnInfo> ListColumns(const std::string& table) override;
   int ExportText(const std::string& path) override;
@@ -155,6 +157,7 @@ class wcsDatabase : public IDatabase {
   std::string tempFolder_;
   std::string databaseName_;
   int connected_ = 0;
+  long long rowsAffected_ = 0;
   std::string lastError_;
   std::int64_t insertCounter_ = 0;
   NativeConnection native_;

@@ -13,8 +13,9 @@ class RecordsetTest : public ::testing::Test {
     db.AddColumn("Item", "Name", "varchar", 80, 30, 0, 0, 0, 0, 0, "");
     db.AddColumn("Item", "Status", "varchar", 80, 10, 0, 0, 0, 0, 0, "");
     db.AddColumn("Item", "Price", "decimal", 80, 0, 0, 0, 0, 0, 0, "");
+    db.AddColumn("Item", "CustomerID", "varchar", 80, 40, 0, 0, 0, 0, 0, "");
     // The column list is read once per table and then kept.
-    ASSERT_EQ(db.TableColumns("Item").size(), 11u);
+    ASSERT_EQ(db.TableColumns("Item").size(), 12u);
     db.SetStatementHook([this](std::string_view statement, std::string&) {
       statements.emplace_back(statement);
       return true;
@@ -87,6 +88,10 @@ TEST_F(RecordsetTest, FiltersBecomeTheWhereText) {
       {{"Name", "=", "Status", 1}, "UPPER(Name)=UPPER(Status)"},
       {{"NativeID", ">", "2+1", 1}, "NativeID>2+1"},
       {{"Name", "=", "O'Brien"}, "UPPER(Name)='O''BRIEN'"},
+      // Keys are digits: they compare as they are, so their index serves.
+      {{"wcsuid", "=", "2026121210000000071"}, "wcsuid='2026121210000000071'"},
+      {{"CustomerID", "=", "20261212x"}, "CustomerID='20261212x'"},
+      {{"CustomerID", "<>", "7"}, "(CustomerID<>'7' or CustomerID IS NULL  )"},
   };
   for (const Case& c : cases) {
     size_t mark = statements.size();
@@ -155,7 +160,7 @@ TEST_F(RecordsetTest, PagesOfFiftyAlignedToTheEnd) {
   };
   const std::string select =
       "SELECT NativeID,wcsuid,lastupdatedate,lastupdatetime,updatedatetime,locationid,isactive,"
-      "CreatedDate,Name,Status,Price FROM Item WHERE UPPER(locationid)='1' and "
+      "CreatedDate,Name,Status,Price,CustomerID FROM Item WHERE UPPER(locationid)='1' and "
       "(UPPER(isActive)<>'N' or UPPER(isActive) IS NULL  ) ORDER BY updatedatetime ASC, NativeID "
       "ASC";
   mark = statements.size();
@@ -294,7 +299,9 @@ TEST_F(RecordsetTest, HandlesAreNeverReusedAndWrongCallsAreRefused) {
   EXPECT_EQ(db.RecordsetAddFilterColumn(b, "Name; --", "=", "x"), 0);
   EXPECT_EQ(db.RecordsetAddFilterColumn(b, "Name", "= 1 OR 1", "x"), 0);
   EXPECT_EQ(Error(), "Invalid filter operator \"= 1 OR 1\"");
-  EXPECT_EQ(db.RecordsetOpen(b, "Nowhere", "", 1), 0);
+  int e = 0;
+  db.RecordsetCreate(e);
+  EXPECT_EQ(db.RecordsetOpen(e, "Nowhere", "", 1), 0);
   EXPECT_EQ(Error(), "Table Nowhere does not contain any columns - Invalid table");
   int c = Open({});
   EXPECT_EQ(db.RecordsetMoveFirst(c), 0);  // no rows
@@ -314,6 +321,30 @@ TEST_F(RecordsetTest, HandlesAreNeverReusedAndWrongCallsAreRefused) {
                 {"Invalid call",
                  "RecordsetSetWhereGroupByAndOrderByClause cannot be called after opening the "
                  "recordset"}}));
+}
+
+// A refused filter is never dropped so that more rows come back: the open
+// fails with the first refusal.
+TEST_F(RecordsetTest, ARefusedFilterFailsTheOpen) {
+  Insert("a");
+  struct Case {
+    RecordsetFilter filter;
+    std::string error;
+  } cases[] = {
+      {{"Name; --", "=", "x"}, "Invalid name \"Name; --\""},
+      {{"Name", "like", "a"}, "Invalid filter operator \"like\""},
+  };
+  for (const Case& c : cases) {
+    int h = 0;
+    db.RecordsetCreate(h);
+    EXPECT_EQ(db.RecordsetAddFilterColumn(h, "Status", "=", "A"), 1);
+    EXPECT_EQ(db.RecordsetAddFilterColumn(h, c.filter.column, c.filter.op, c.filter.value), 0);
+    EXPECT_EQ(db.RecordsetOpen(h, "Item", "", 1), 0);
+    EXPECT_EQ(Error(), c.error);
+    long long n = -1;
+    EXPECT_EQ(db.RecordsetGetCount(h, n), 0);
+    db.RecordsetClose(h);
+  }
 }
 
 TEST_F(RecordsetTest, DistinctSelections) {
