@@ -6,18 +6,12 @@
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
+#include "model/Movements.h"
+#include "model/OrderReads.h"
 
 namespace {
 
 using record::Refuse;
-
-// Stock moves in whole units of the quantity as the receipt row holds it
-// (2 decimals), so that taking a stored receipt back undoes exactly what its
-// save added.
-int ReceiptUnits(double quantity) {
-  if (!std::isfinite(quantity)) return 0;
-  return static_cast<int>(std::lround(std::round(quantity * 100) / 100));
-}
 
 // Any row of the current location, live or not, with this sku and name.
 bool ProductRowExists(wcsDatabase& db, const std::string& sku, const std::string& name) {
@@ -105,6 +99,7 @@ const TableDescriptor<Product>& Product::Descriptor() {
         .Decimal("ReturnPrice", &R::ReturnPrice)
         .Decimal("InitialInventory", &R::InitialInventory)
         .Decimal("CurrentInventory", &R::CurrentInventory)
+        .Counter()
         .Decimal("MinimumInventory", &R::MinimumInventory)
         .Decimal("MaximumInventory", &R::MaximumInventory)
         .Decimal("ReorderLevel", &R::ReorderLevel)
@@ -137,6 +132,9 @@ const TableDescriptor<Product>& Product::Descriptor() {
         .Index("CategoryID")
         .Index("DepartmentID")
         .Index("SortOrder");
+    // A new product starts with its opening stock; after that only sales,
+    // returns, receipts and adjustments move it.
+    t.beforeInsert = [](R& r) { r.CurrentInventory = r.InitialInventory; };
     t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
       if (r.Sku.empty()) return Refuse(message, "Sku is not set");
       if (r.Name.empty()) return Refuse(message, "Product name is not set");
@@ -160,12 +158,20 @@ int Product::AdjustStock(wcsDatabase& db, const std::string& productId,
                          const std::string& serialNumber, int quantity, std::string& message) {
   if (quantity == 0) return 1;
   if (!serialNumber.empty()) {
-    return Execute(db,
-                   "UPDATE " + ProductPart::Descriptor().table +
-                       " SET IsInStock=" + sql::Quote(quantity >= 0 ? "Y" : "N") +
-                       " WHERE SerialNumber=" + sql::Quote(serialNumber) +
-                       " AND ProductID=" + sql::Quote(productId),
-                   message);
+    if (!Execute(db,
+                 "UPDATE " + ProductPart::Descriptor().table +
+                     " SET IsInStock=" + sql::Quote(quantity >= 0 ? "Y" : "N") +
+                     " WHERE SerialNumber=" + sql::Quote(serialNumber) +
+                     " AND ProductID=" + sql::Quote(productId),
+                 message)) {
+      return 0;
+    }
+    // A serial number that names no unit of the product moved nothing, and
+    // must not pass for a unit sold or taken back.
+    if (db.RowsAffected() == 0) {
+      return Refuse(message, "Serial Number " + serialNumber + " is not a unit of this product");
+    }
+    return 1;
   }
   return Execute(db,
                  "UPDATE " + Descriptor().table +
@@ -254,24 +260,43 @@ const TableDescriptor<ProductInventory>& ProductInventory::Descriptor() {
 
 int ProductInventory::Save(wcsDatabase& db, ProductInventory& r, std::string& message) {
   if (!Descriptor().validate(db, r, message)) return 0;
+  if (!movements::CheckWholeQuantity(r.Quantity, message)) return 0;
   const bool existing = !r.wcsuid.empty();
-  ProductInventory stored;
-  // A receipt deleted meanwhile is not written again (no message, as for
-  // any record whose row is gone).
-  if (existing && !record::LoadByWcsuid(db, stored, r.wcsuid)) return 0;
   ProductInventory saved = r;
   int ok = catalogue::RunInTransaction(db, message, [&] {
+    ProductInventory stored;
+    bool found = false;
+    if (existing) {
+      if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", r.wcsuid), stored, found, message)) {
+        return false;
+      }
+      // A receipt deleted meanwhile is not written again (no message, as for
+      // any record whose row is gone).
+      if (!found) return false;
+    }
     if (!record::Save(db, saved, message)) return false;
-    if (existing && !Product::AdjustStock(db, stored.ProductID, "",
-                                          -ReceiptUnits(stored.Quantity), message)) {
+    if (existing && !movements::MoveStock(db, stored.ProductID, "",
+                                          -movements::Units(stored.Quantity), message)) {
       return false;
     }
-    return Product::AdjustStock(db, saved.ProductID, "", ReceiptUnits(saved.Quantity),
-                                message) != 0;
+    return movements::MoveStock(db, saved.ProductID, "", movements::Units(saved.Quantity),
+                                message);
   });
   // On a rollback the record keeps its old key, so a retry inserts again.
   if (ok) r = saved;
   return ok;
+}
+
+int ProductInventory::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
+  return DeleteWithEffect<ProductInventory>(db, key, message, [&](const ProductInventory& stored) {
+    return movements::MoveStock(db, stored.ProductID, "", -movements::Units(stored.Quantity),
+                                message);
+  });
+}
+
+int ProductInventory::Delete(wcsDatabase& db, const std::string& key) {
+  std::string message;
+  return Delete(db, key, message);
 }
 
 const TableDescriptor<ProductComboItem>& ProductComboItem::Descriptor() {
@@ -398,6 +423,45 @@ const TableDescriptor<InventoryAdjustment>& InventoryAdjustment::Descriptor() {
     return t;
   }();
   return d;
+}
+
+int InventoryAdjustment::Save(wcsDatabase& db, InventoryAdjustment& r, std::string& message) {
+  if (!Descriptor().validate(db, r, message)) return 0;
+  if (!movements::CheckWholeQuantity(r.AdjustmentQuantity, message)) return 0;
+  const bool existing = !r.wcsuid.empty();
+  InventoryAdjustment saved = r;
+  int ok = catalogue::RunInTransaction(db, message, [&] {
+    InventoryAdjustment stored;
+    bool found = false;
+    if (existing) {
+      if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", r.wcsuid), stored, found, message)) {
+        return false;
+      }
+      if (!found) return false;
+    }
+    if (!record::Save(db, saved, message)) return false;
+    if (existing && !movements::MoveStock(db, stored.ProductID, "",
+                                          -movements::Units(stored.AdjustmentQuantity), message)) {
+      return false;
+    }
+    return movements::MoveStock(db, saved.ProductID, "",
+                                movements::Units(saved.AdjustmentQuantity), message);
+  });
+  if (ok) r = saved;
+  return ok;
+}
+
+int InventoryAdjustment::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
+  return DeleteWithEffect<InventoryAdjustment>(
+      db, key, message, [&](const InventoryAdjustment& stored) {
+        return movements::MoveStock(db, stored.ProductID, "",
+                                    -movements::Units(stored.AdjustmentQuantity), message);
+      });
+}
+
+int InventoryAdjustment::Delete(wcsDatabase& db, const std::string& key) {
+  std::string message;
+  return Delete(db, key, message);
 }
 
 const TableDescriptor<ProductRentalHistory>& ProductRentalHistory::Descriptor() {

@@ -139,8 +139,12 @@ struct ProductInventory {
   // Saves a receipt together with its stock effect, all or nothing: a new
   // receipt adds its quantity to the product's stock; an updated one first
   // takes the stored quantity back from the stored product, then adds the
-  // new quantity. Quantities move as whole numbers.
+  // new quantity. A quantity that is not whole is refused.
   static int Save(wcsDatabase& db, ProductInventory& r, std::string& message);
+  // Deletes the receipt and takes its quantity back out of stock, all or
+  // nothing; 0 when the row is not there.
+  static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
+  static int Delete(wcsDatabase& db, const std::string& key);
 };
 
 struct ProductComboItem {
@@ -200,6 +204,12 @@ struct InventoryAdjustment {
   double AdjustmentQuantity = 0;
 
   static const TableDescriptor<InventoryAdjustment>& Descriptor();
+  // Saves the adjustment with its stock move (the quantity, signed, as a
+  // whole number), all or nothing; an update first takes the stored move
+  // back. Deleting gives the move back in the same transaction.
+  static int Save(wcsDatabase& db, InventoryAdjustment& r, std::string& message);
+  static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
+  static int Delete(wcsDatabase& db, const std::string& key);
 };
 
 struct ProductRentalHistory {

@@ -11,6 +11,7 @@
 #include "model/CatalogueProducts.h"
 #include "model/CataloguePurchasing.h"
 #include "model/CatalogueTaxes.h"
+#include "model/OrderReads.h"
 
 namespace catalogue {
 
@@ -26,6 +27,35 @@ std::string PreviousDay(const std::string& date);
 // everything back; a failed begin or commit puts the database's last error
 // in `message`.
 int RunInTransaction(wcsDatabase& db, std::string& message, const std::function<bool()>& step);
+
+}  // namespace catalogue
+
+// Deletes a row (hard) of the current location together with the effect it
+// had, all or nothing: the stored row is read, deleted, and `undo` gives its
+// effect back. 0 when the row is not there or a step failed (`message` then
+// holds the reason).
+template <class T, class Undo>
+int DeleteWithEffect(wcsDatabase& db, const std::string& key, std::string& message, Undo undo) {
+  message.clear();
+  if (key.empty()) return 0;
+  return catalogue::RunInTransaction(db, message, [&] {
+    T stored;
+    bool found = false;
+    if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", key), stored, found, message)) {
+      return false;
+    }
+    if (!found) return false;
+    if (!orderdb::Execute(db,
+                          "DELETE FROM " + T::Descriptor().table + " WHERE " +
+                              orderdb::Equals("wcsuid", key),
+                          message)) {
+      return false;
+    }
+    return undo(stored);
+  });
+}
+
+namespace catalogue {
 
 // True when a live row other than the record itself has these values.
 template <class T>

@@ -92,15 +92,20 @@ struct OrderHeader {
   // The order's lines and its payments, in order (not columns).
   std::vector<OrderDetail> Lines;
   std::vector<OrderPayment> Payments;
+  // Set once the lines and payments were read (or saved): the save of a
+  // stored order refuses a record without them rather than delete its lines.
+  bool LinesLoaded = false;
 
   static const TableDescriptor<OrderHeader>& Descriptor();
-  static int LoadByNativeID(wcsDatabase& db, OrderHeader& r, const std::string& value) {
-    return record::LoadBy(db, r, "NativeID", value);
-  }
+  // Loads the order with this number (NativeID) with its lines, add-ons
+  // and payments, as LoadByWcsuid does.
+  static int LoadByNativeID(wcsDatabase& db, OrderHeader& r, const std::string& number);
 
   // Saves the order with its lines, their add-ons and, when `savePayments`
   // is set, its payments, in one transaction: nothing is written unless
-  // every step succeeds. Type and status default to "DineIn" and "New";
+  // every step succeeds. Refused: an order without lines, a voided order
+  // (stored or in memory), a stored order whose lines were not loaded, a
+  // fractional quantity on a product line. Type and status default to "DineIn" and "New";
   // OrderTotal is computed by the order-totals rule and PaymentsTotal is the
   // sum of the payment sequence. The stored lines' stock and balance effects
   // (and, with `savePayments`, the stored payments' balance effects) are
@@ -118,9 +123,12 @@ struct OrderHeader {
   static int LoadLines(wcsDatabase& db, OrderHeader& order);
   // Changes OrderStatus. A "Voided" order never changes (0); the status it
   // already has succeeds without writing. Voiding empties ReferenceID and
-  // ReferenceType and, in the same transaction, deletes the gift
+  // ReferenceType and, in the same transaction, gives back the stock of the
+  // lines (unless stock moves at fulfilment), takes the order's total and
+  // its payments off the customer's balance, and deletes the gift
   // certificates sold on the order that no payment used.
-  static int SetStatus(wcsDatabase& db, const std::string& key, const std::string& status);
+  static int SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
+                       const OrderSaveContext& context = {});
   // Writes into PaymentsTotal the sum of the order's live payments.
   static int UpdatePaymentsTotal(wcsDatabase& db, const std::string& key);
   // The key of the first live order tied to the record `referenceId` of the

@@ -14,71 +14,68 @@
 #include "model/CatalogueTables.h"
 #include "model/OrderHeaderTables.h"
 #include "model/OrderReads.h"
+#include "model/Movements.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
 #include "platform/Clock.h"
+#include "platform/Money.h"
 #include "platform/Text.h"
 
 namespace {
 
 using orderdb::Equals;
 
-bool MoveBalance(wcsDatabase& db, const std::string& customer, double amount,
-                 std::string& message) {
-  if (Customer::AdjustBalance(db, customer, amount)) return true;
-  db.GetLastError(message);
-  return false;
-}
+// The messages of the order save's refusals.
+constexpr const char* kEmptyOrder = "Cart must contain at least one item";
+constexpr const char* kVoidedOrder = "This order has been voided and cannot be changed";
+constexpr const char* kLinesNotLoaded =
+    "The order's lines were not loaded; open the order again before saving it";
 
 // ------------------------------------------------------------ order lines
 
-// The line as its row holds it once written: every decimal at the places
-// its column is written with. A line's effect is computed from this form,
-// so that taking it back from the stored row later moves exactly as much.
+// The line as its row holds it once written, CommissionRate with its own
+// rule. A line's effect is computed from this form, so that taking it back
+// from the stored row later moves exactly as much.
 OrderDetail AsStored(const OrderDetail& line) {
-  OrderDetail r = line;
-  for (const ColumnBinding<OrderDetail>& b : OrderDetail::Descriptor().bindings) {
-    if (auto p = std::get_if<double OrderDetail::*>(&b.member)) {
-      r.** p = orderdb::AsWritten(r.**p, b.decimals);
-    }
-  }
+  OrderDetail r = record::AsStored(line);
   r.CommissionRate = text::ToDouble(OrderDetail::CommissionRateText(line.CommissionRate));
   return r;
 }
 
-// The stock and balance moves of one order save. A line's effect, applied
-// (+1) or taken back (-1), moves the product's stock by the line's whole
-// quantity (out for a sale, in for a return) and the customer's balance by
-// the line's total. A serialized unit's ProductPart row is written at once,
-// line by line; the counts and balances are summed and each product's count
-// and each customer's balance written once with the net change (each amount
-// counted at the 2 decimals it is written with), which leaves them exactly
-// where moving them line by line would.
+// The stock and balance moves of one order save, void or re-save. A line
+// moves the product's stock by its whole quantity (out for a sale, in for a
+// return), applied (+1) or taken back (-1); while stock moves at fulfilment
+// (the fulfilment switch), the order's lines move none. The order moves its
+// customer's balance by its stored, rounded OrderTotal (lines, surcharge
+// and tip); its payments move it back down (OrderPayment). A serialized
+// unit's ProductPart row is written at once, line by line; counts and
+// balances are summed (in cents) and each product's count and each
+// customer's balance written once with the net change.
 class Effects {
  public:
+  explicit Effects(bool stockAtFulfilment) : stockAtFulfilment_(stockAtFulfilment) {}
+
   bool AddLine(wcsDatabase& db, const OrderDetail& stored, int direction, std::string& message) {
+    if (stockAtFulfilment_ || stored.ProductID.empty()) return true;
     const int quantity = WholeQuantity(stored.OrderQuantity);
     const int stock = direction * (IsReturnLine(stored) ? quantity : -quantity);
     if (!stored.SerialNumber.empty()) {
-      if (!stored.ProductID.empty() &&
-          !Product::AdjustStock(db, stored.ProductID, stored.SerialNumber, stock, message)) {
-        return false;
-      }
-    } else if (!stored.ProductID.empty()) {
-      Add(stock_, stored.ProductID, stock);
+      return Product::AdjustStock(db, stored.ProductID, stored.SerialNumber, stock, message) != 0;
     }
-    AddBalance(stored.CustomerID, direction * ComputeOrderLine(stored).total);
+    Add(stock_, stored.ProductID, stock);
     return true;
   }
   void AddBalance(const std::string& customer, double amount) {
-    Add(balance_, customer, std::llround(orderdb::AsWritten(amount) * 100));
+    Add(balance_, customer, std::llround(money::RoundCents(amount) * 100));
   }
   bool Write(wcsDatabase& db, std::string& message) const {
     for (const auto& [product, quantity] : stock_) {
-      if (!Product::AdjustStock(db, product, "", static_cast<int>(quantity), message)) return false;
+      if (!movements::MoveStock(db, product, "", static_cast<int>(quantity), message)) return false;
     }
     for (const auto& [customer, cents] : balance_) {
-      if (!MoveBalance(db, customer, static_cast<double>(cents) / 100, message)) return false;
+      if (!movements::MoveBalance(db, customer, static_cast<double>(cents) / 100, message)) {
+        return false;
+      }
     }
     return true;
   }
@@ -94,9 +91,25 @@ class Effects {
     }
     sums.emplace_back(key, amount);
   }
+  bool stockAtFulfilment_;
   Sums stock_;
   Sums balance_;
 };
+
+// The refusals that need no database: an order without lines, a voided
+// order, an existing order whose lines were never loaded (saving it would
+// delete them), a fractional quantity where stock moves.
+bool CheckOrder(const OrderHeader& order, std::string& message) {
+  if (text::EqualsNoCase(order.OrderStatus, "Voided")) return record::Refuse(message, kVoidedOrder);
+  if (!order.wcsuid.empty() && !order.LinesLoaded) return record::Refuse(message, kLinesNotLoaded);
+  if (order.Lines.empty()) return record::Refuse(message, kEmptyOrder);
+  for (const OrderDetail& line : order.Lines) {
+    if (!line.ProductID.empty() && !movements::CheckWholeQuantity(line.OrderQuantity, message)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 // The columns of a line as the order save writes them: CommissionRate with 6
 // decimals above 0.01 and "0" otherwise.
@@ -182,19 +195,37 @@ bool TakeBackPayments(wcsDatabase& db, const std::string& orderKey, Effects& eff
 // Steps 4 to 9 of the order save, inside its transaction.
 bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                     const OrderSaveContext& context, std::string& message) {
-  // Totals. An order without lines has nothing to total.
-  if (!ComputeOrderTotals(order)) order.OrderTotal = 0;
+  // Totals.
+  ComputeOrderTotals(order);
   order.PaymentsTotal = 0;
   for (const OrderPayment& payment : order.Payments) order.PaymentsTotal += payment.PaymentAmount;
 
-  // The header.
   const bool existing = !order.wcsuid.empty();
+  Effects effects(context.fulfilmentFlag);
+
+  // The stored header, read inside the transaction: a voided order stays
+  // voided whatever another screen still holds, and its stored total is
+  // what its balance effect was.
+  if (existing) {
+    OrderHeader stored;
+    bool found = false;
+    if (!orderdb::ReadFirst(db, Equals("wcsuid", order.wcsuid), stored, found, message)) {
+      return false;
+    }
+    // A row deleted meanwhile: nothing is written and there is no message,
+    // as for any record whose row is gone.
+    if (!found) return false;
+    if (text::EqualsNoCase(stored.OrderStatus, "Voided")) return record::Refuse(message, kVoidedOrder);
+    effects.AddBalance(stored.CustomerID, -stored.OrderTotal);
+  }
+
+  // The header.
   if (!record::Save(db, order, message)) return false;
   const std::string key = order.wcsuid;
   const std::string byOrder = Equals("OrderID", key);
-  Effects effects;
+  effects.AddBalance(order.CustomerID, orderdb::AsWritten(order.OrderTotal));
 
-  // The stored lines: their effects taken back, then the lines deleted.
+  // The stored lines: their stock taken back, then the lines deleted.
   if (existing) {
     std::vector<OrderDetail> stored;
     if (!orderdb::ReadRows(db, byOrder, stored, message)) return false;
@@ -289,13 +320,17 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
                       const OrderSaveContext& context) {
   message.clear();
   if (!Descriptor().validate(db, order, message)) return 0;
+  if (!CheckOrder(order, message)) return 0;
   OrderHeader saved = order;
   if (saved.OrderType.empty()) saved.OrderType = "DineIn";
   if (saved.OrderStatus.empty()) saved.OrderStatus = "New";
   const int ok = catalogue::RunInTransaction(
       db, message, [&] { return SaveOrderSteps(db, saved, savePayments, context, message); });
   // After a rollback the record keeps its old keys, so a retry saves again.
-  if (ok) order = std::move(saved);
+  if (ok) {
+    saved.LinesLoaded = true;
+    order = std::move(saved);
+  }
   return ok;
 }
 
@@ -314,6 +349,19 @@ int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
     return 0;
   }
   AttachAddOns(order.Lines, addOns);
+  order.LinesLoaded = true;
+  return 1;
+}
+
+int OrderHeader::LoadByNativeID(wcsDatabase& db, OrderHeader& order, const std::string& number) {
+  std::string message;
+  bool found = false;
+  if (text::TrimSpace(number).empty() ||
+      !orderdb::ReadFirst(db, Equals("NativeID", text::TrimSpace(number)), order, found, message) ||
+      !found || !LoadLines(db, order)) {
+    record::Clear(order);
+    return 0;
+  }
   return 1;
 }
 
@@ -328,15 +376,29 @@ int OrderHeader::LoadByWcsuid(wcsDatabase& db, OrderHeader& order, const std::st
   return 1;
 }
 
-int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::string& status) {
+int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
+                           const OrderSaveContext& context) {
   if (status.empty()) return 0;
-  OrderHeader order;
-  if (!LoadByWcsuid(db, order, key)) return 0;
-  if (text::EqualsNoCase(order.OrderStatus, "Voided")) return 0;
-  if (text::EqualsNoCase(order.OrderStatus, status)) return 1;
   const bool voiding = text::EqualsNoCase(status, "Voided");
   std::string message;
+  // The answers that write nothing need no write lock: a voided order never
+  // changes, the status it has already succeeds.
+  {
+    OrderHeader current;
+    bool found = false;
+    if (key.empty() || !orderdb::ReadFirst(db, Equals("wcsuid", key), current, found, message) ||
+        !found || text::EqualsNoCase(current.OrderStatus, "Voided")) {
+      return 0;
+    }
+    if (text::EqualsNoCase(current.OrderStatus, status)) return 1;
+  }
+  // The order is read again inside the transaction, so that what the void
+  // gives back is what is stored at that moment, whatever another till did.
   return catalogue::RunInTransaction(db, message, [&] {
+    OrderHeader order;
+    if (!LoadByWcsuid(db, order, key)) return false;
+    if (text::EqualsNoCase(order.OrderStatus, "Voided")) return false;
+    if (text::EqualsNoCase(order.OrderStatus, status)) return true;
     std::string assignment = "OrderStatus=" + sql::Quote(status);
     if (voiding) assignment += ",ReferenceID='',ReferenceType=''";
     if (!orderdb::Execute(db,
@@ -346,6 +408,19 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
       return false;
     }
     if (!voiding) return true;
+    // A voided order leaves stock and balances as if it had never been
+    // saved: its lines' stock comes back, and its total and its payments
+    // come off the balance (the payment rows stay as the record of money
+    // taken).
+    Effects effects(context.fulfilmentFlag);
+    for (const OrderDetail& line : order.Lines) {
+      if (!effects.AddLine(db, line, -1, message)) return false;
+    }
+    effects.AddBalance(order.CustomerID, -order.OrderTotal);
+    for (const OrderPayment& payment : order.Payments) {
+      effects.AddBalance(payment.CustomerID, payment.PaymentAmount);
+    }
+    if (!effects.Write(db, message)) return false;
     // The certificates sold on a voided order go with it, unless a payment
     // used them already.
     for (const OrderDetail& line : order.Lines) {

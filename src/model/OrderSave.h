@@ -12,6 +12,8 @@ struct OrderSaveContext {
   // employee take it.
   std::string loggedInEmployeeId;
   // The application's fulfilment flag (start-up clears it). While it is
-  // clear, a saved line counts as shipped in full.
+  // clear, a saved line counts as shipped in full and the order save moves
+  // its stock; while it is set, stock moves once, at fulfilment
+  // (OrderFullfilment), and the order save and its void move none.
   bool fulfilmentFlag = false;
 };

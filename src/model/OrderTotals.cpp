@@ -96,3 +96,13 @@ QuoteTotals ComputeQuoteTotals(QuoteHeader& quote) {
   quote.QuoteTotal = totals.total;
   return totals;
 }
+
+double ComputeReturnAmount(const Returns& r) {
+  const int n = WholeQuantity(r.Quantity);
+  const double amount = (r.UnitPrice + r.AddOnsPricePerUnit) * n;
+  const LineTaxes t = ComputeLineTaxes(n, r.UnitPrice, r.AddOnsPricePerUnit * n,
+                                       IsYes(r.IsTaxExempt), IsYes(r.VATIncluded),
+                                       r.VATAmountPerUnit, r.Tax1Rate, r.Tax2Rate, r.Tax3Rate,
+                                       UsableDiscountRate(r.DiscountRate));
+  return amount + t.TaxSum() - t.discount;
+}

@@ -71,3 +71,8 @@ struct QuoteTotals {
 // the sum of quantity × price. DiscountAmount takes the discount and
 // QuoteTotal subtotal + surcharge − discount.
 QuoteTotals ComputeQuoteTotals(QuoteHeader& quote);
+
+// What a stand-alone return is worth to its customer: the line routine on its
+// whole quantity, price and add-ons (quantity × price, less discount, plus
+// taxes), positive.
+double ComputeReturnAmount(const Returns& r);

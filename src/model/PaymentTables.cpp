@@ -3,11 +3,16 @@
 #include <utility>
 #include <vector>
 
+#include "db/ReadOnlyCursor.h"
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "model/OrderHeaderTables.h"
 #include "model/CatalogueTables.h"
+#include "model/Movements.h"
 #include "model/OrderReads.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
+#include "platform/Money.h"
 #include "platform/Text.h"
 
 namespace {
@@ -17,21 +22,8 @@ using record::Refuse;
 // Money and quantities count as given only above 0.01.
 bool IsGiven(double amount) { return amount > 0.01; }
 
-// Adds a signed amount to a customer's balance (nothing for the walk-in
-// customer or an amount of 0).
-bool MoveBalance(wcsDatabase& db, const std::string& customer, double amount,
-                 std::string& message) {
-  if (Customer::AdjustBalance(db, customer, amount)) return true;
-  db.GetLastError(message);
-  return false;
-}
-
-// Moves a product's stock (or its serialized unit) by a whole quantity.
-bool MoveStock(wcsDatabase& db, const std::string& product, const std::string& serial,
-               int quantity, std::string& message) {
-  if (product.empty()) return true;
-  return Product::AdjustStock(db, product, serial, quantity, message) != 0;
-}
+using movements::MoveBalance;
+using movements::MoveStock;
 
 // The stored row of an existing record; false when the read failed.
 template <class T>
@@ -90,6 +82,7 @@ const TableDescriptor<OrderPayment>& OrderPayment::Descriptor() {
 
 int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::string& message) {
   if (!Descriptor().validate(db, r, message)) return 0;
+  if (!movements::CheckCertificatePayment(db, r, message)) return 0;
   std::vector<PaymentMethod> methods;
   if (!orderdb::ReadRows(db, "1=1", methods, message)) return 0;
   for (const PaymentMethod& method : methods) {
@@ -113,6 +106,66 @@ int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::strin
 
 int OrderPayment::Save(wcsDatabase& db, OrderPayment& r, std::string& message) {
   return SaveAllOrNothing(db, r, message, &OrderPayment::SaveInTransaction);
+}
+
+namespace {
+
+// Writes into the total column of the order (or layaway item) the sum of
+// the live payments that name it.
+template <class Owner>
+bool RecomputePaymentsTotal(wcsDatabase& db, const std::string& ownerColumn,
+                            const std::string& ownerKey, std::string& message) {
+  if (ownerKey.empty()) return true;
+  std::vector<OrderPayment> payments;
+  if (!orderdb::ReadRows(db, orderdb::Equals(ownerColumn, ownerKey), payments, message)) {
+    return false;
+  }
+  double total = 0;
+  for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
+  return orderdb::Execute(db,
+                          "UPDATE " + Owner::Descriptor().table +
+                              " SET PaymentsTotal=" + sql::Quote(money::Format(total)) +
+                              " WHERE " + orderdb::Equals("wcsuid", ownerKey),
+                          message);
+}
+
+// Whether the order is voided: its void already gave back the balance
+// effect of its payments.
+bool OrderIsVoided(wcsDatabase& db, const std::string& orderKey, bool& voided,
+                   std::string& message) {
+  voided = false;
+  if (orderKey.empty()) return true;
+  ReadOnlyCursor cursor(db, "SELECT OrderStatus FROM OrderHeader WHERE " +
+                                orderdb::Equals("wcsuid", orderKey));
+  if (!cursor.Open()) {
+    message = cursor.Error();
+    return false;
+  }
+  if (cursor.Next()) voided = text::EqualsNoCase(cursor.Get(size_t{0}), "Voided");
+  if (!cursor.Error().empty()) {
+    message = cursor.Error();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int OrderPayment::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
+  return DeleteWithEffect<OrderPayment>(db, key, message, [&](const OrderPayment& stored) {
+    bool voided = false;
+    if (!OrderIsVoided(db, stored.OrderID, voided, message)) return false;
+    if (!voided && !MoveBalance(db, stored.CustomerID, stored.PaymentAmount, message)) {
+      return false;
+    }
+    return RecomputePaymentsTotal<OrderHeader>(db, "OrderID", stored.OrderID, message) &&
+           RecomputePaymentsTotal<Layaway>(db, "LayawayItemID", stored.LayawayItemID, message);
+  });
+}
+
+int OrderPayment::Delete(wcsDatabase& db, const std::string& key) {
+  std::string message;
+  return Delete(db, key, message);
 }
 
 const TableDescriptor<PaymentMethod>& PaymentMethod::Descriptor() {
@@ -206,6 +259,41 @@ const TableDescriptor<Returns>& Returns::Descriptor() {
   return d;
 }
 
+// What a stand-alone return does: its units come back into stock (its unit,
+// with a serial number) and its amount comes off the customer's balance.
+bool ApplyReturn(wcsDatabase& db, const Returns& r, int direction, std::string& message) {
+  return MoveStock(db, r.ProductID, r.SerialNumber, direction * movements::Units(r.Quantity),
+                   message) &&
+         MoveBalance(db, r.CustomerID, -direction * ComputeReturnAmount(r), message);
+}
+
+int Returns::Save(wcsDatabase& db, Returns& r, std::string& message) {
+  message.clear();
+  if (!movements::CheckWholeQuantity(r.Quantity, message)) return 0;
+  return SaveAllOrNothing(db, r, message, [](wcsDatabase& d, Returns& saved, std::string& m) {
+    Returns stored;
+    bool found = false;
+    const bool existing = !saved.wcsuid.empty();
+    if (existing) {
+      if (!ReadStored(d, saved, stored, found, m)) return 0;
+      if (!found) return 0;  // deleted meanwhile: nothing is written
+    }
+    if (!record::Save(d, saved, m)) return 0;
+    if (existing && !ApplyReturn(d, stored, -1, m)) return 0;
+    return ApplyReturn(d, record::AsStored(saved), +1, m) ? 1 : 0;
+  });
+}
+
+int Returns::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
+  return DeleteWithEffect<Returns>(
+      db, key, message, [&](const Returns& stored) { return ApplyReturn(db, stored, -1, message); });
+}
+
+int Returns::Delete(wcsDatabase& db, const std::string& key) {
+  std::string message;
+  return Delete(db, key, message);
+}
+
 const TableDescriptor<Refund>& Refund::Descriptor() {
   static const TableDescriptor<Refund> d = [] {
     using R = Refund;
@@ -248,6 +336,17 @@ int Refund::SaveInTransaction(wcsDatabase& db, Refund& r, std::string& message) 
 
 int Refund::Save(wcsDatabase& db, Refund& r, std::string& message) {
   return SaveAllOrNothing(db, r, message, &Refund::SaveInTransaction);
+}
+
+int Refund::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
+  return DeleteWithEffect<Refund>(db, key, message, [&](const Refund& stored) {
+    return MoveBalance(db, stored.CustomerID, -stored.RefundAmount, message);
+  });
+}
+
+int Refund::Delete(wcsDatabase& db, const std::string& key) {
+  std::string message;
+  return Delete(db, key, message);
 }
 
 const TableDescriptor<Layaway>& Layaway::Descriptor() {
@@ -378,7 +477,8 @@ const TableDescriptor<OrderFullfilment>& OrderFullfilment::Descriptor() {
 int OrderFullfilment::SaveInTransaction(wcsDatabase& db, OrderFullfilment& r,
                                         std::string& message) {
   if (!Descriptor().validate(db, r, message)) return 0;
-  const int quantity = WholeQuantity(orderdb::AsWritten(r.Quantity));
+  if (!movements::CheckWholeQuantity(r.Quantity, message)) return 0;
+  const int quantity = movements::Units(r.Quantity);
   if (r.wcsuid.empty()) {
     if (!record::Save(db, r, message)) return 0;
     return MoveStock(db, r.ProductID, r.SerialNumber, -quantity, message) ? 1 : 0;
@@ -388,7 +488,7 @@ int OrderFullfilment::SaveInTransaction(wcsDatabase& db, OrderFullfilment& r,
   if (!ReadStored(db, r, stored, found, message)) return 0;
   if (!found) return 0;  // deleted meanwhile: nothing is written
   if (!record::Save(db, r, message)) return 0;
-  if (!MoveStock(db, stored.ProductID, stored.SerialNumber, WholeQuantity(stored.Quantity),
+  if (!MoveStock(db, stored.ProductID, stored.SerialNumber, movements::Units(stored.Quantity),
                  message)) {
     return 0;
   }

@@ -42,6 +42,12 @@ struct OrderPayment {
   // The same steps inside the caller's transaction; on failure the caller
   // rolls back.
   static int SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::string& message);
+  // Deletes the payment, all or nothing with its effects: the customer's
+  // balance goes back up by the amount (not for a payment of a voided order,
+  // whose void gave it back already) and the PaymentsTotal of its order or
+  // layaway item is summed anew. 0 when the row is not there.
+  static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
+  static int Delete(wcsDatabase& db, const std::string& key);
 };
 
 // A payment method of the payment screen; at most one per payment type.
@@ -91,6 +97,13 @@ struct Returns {
   std::string VATIncluded;
 
   static const TableDescriptor<Returns>& Descriptor();
+  // Saves the return with its effects, all or nothing: its quantity (a whole
+  // number) comes back into stock and its amount (ComputeReturnAmount) comes
+  // off the customer's balance; an update first takes the stored effects
+  // back. Deleting gives both back in the same transaction.
+  static int Save(wcsDatabase& db, Returns& r, std::string& message);
+  static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
+  static int Delete(wcsDatabase& db, const std::string& key);
 };
 
 // Money paid back to a customer.
@@ -113,6 +126,10 @@ struct Refund {
   // amount, then raises the record customer's balance by the new amount.
   static int Save(wcsDatabase& db, Refund& r, std::string& message);
   static int SaveInTransaction(wcsDatabase& db, Refund& r, std::string& message);
+  // Deletes the refund and lowers its customer's balance by its amount
+  // again, all or nothing.
+  static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
+  static int Delete(wcsDatabase& db, const std::string& key);
 };
 
 // One item put on layaway; its payments are OrderPayment rows whose

@@ -91,6 +91,7 @@ const TableDescriptor<Customer>& Customer::Descriptor() {
         .Varchar("Email", 60, &R::Email)
         .Varchar("Website", 100, &R::Website)
         .Decimal("Balance", &R::Balance)
+        .Counter()
         .Decimal("CreditLimit", &R::CreditLimit)
         .Varchar("CreditCardNumber", 30, &R::CreditCardNumber)
         .Varchar("CreditCardType", 20, &R::CreditCardType)

@@ -41,7 +41,7 @@ class CatalogueStockTest : public ::testing::Test {
     p.Sku = sku;
     p.Name = "Item " + sku;
     p.CategoryID = "c";
-    p.CurrentInventory = stock;
+    p.InitialInventory = stock;
     std::string message;
     EXPECT_EQ(record::Save(db, p, message), 1) << message;
     return p;
@@ -205,22 +205,26 @@ TEST_F(CatalogueStockTest, AReceiptMovesStockWithItsSaveAllOrNothing) {
   EXPECT_EQ(message, "Product ID is not set");
 }
 
-// A receipt's stock move and its later correction use the quantity as the
-// row holds it (2 decimals), so a correction undoes exactly what was added.
-TEST_F(CatalogueStockTest, ACorrectedFractionalReceiptLeavesTheRightStock) {
+// Stock moves in whole units: a fractional receipt is refused, and a
+// corrected receipt moves stock by exactly the difference.
+TEST_F(CatalogueStockTest, FractionalReceiptsAreRefusedAndCorrectionsMoveTheDifference) {
   Product gold = NewProduct("GOLD", 0);
   ProductInventory receipt;
   receipt.ProductID = gold.wcsuid;
-  receipt.Quantity = 2.499;  // stored as 2.50
+  receipt.Quantity = 2.499;  // would be stored as 2.50
   std::string message;
+  EXPECT_EQ(ProductInventory::Save(db, receipt, message), 0);
+  EXPECT_EQ(message, "Quantity must be a whole number");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ProductInventory"), "0");
+  receipt.Quantity = 2.001;  // stored as 2.00
   ASSERT_EQ(ProductInventory::Save(db, receipt, message), 1) << message;
-  const double first = Stock(gold.wcsuid);
-  receipt.Quantity = 3;
+  EXPECT_DOUBLE_EQ(Stock(gold.wcsuid), 2);
+  receipt.Quantity = 5;
   ASSERT_EQ(ProductInventory::Save(db, receipt, message), 1) << message;
-  EXPECT_DOUBLE_EQ(Stock(gold.wcsuid), 3);
+  EXPECT_DOUBLE_EQ(Stock(gold.wcsuid), 5);
   receipt.Quantity = 0.5;
-  ASSERT_EQ(ProductInventory::Save(db, receipt, message), 1) << message;
-  EXPECT_DOUBLE_EQ(Stock(gold.wcsuid), first - 2);  // 2.50 and 0.50 move as many units
+  EXPECT_EQ(ProductInventory::Save(db, receipt, message), 0);
+  EXPECT_DOUBLE_EQ(Stock(gold.wcsuid), 5);
 }
 
 TEST_F(CatalogueStockTest, AddOnGroupsAreRenamedAndDeletedWithinTheirSet) {

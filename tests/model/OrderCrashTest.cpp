@@ -45,7 +45,7 @@ class OrderCrashTest : public ::testing::Test {
       p.Sku = "SKU-" + std::to_string(i);
       p.Name = p.Sku;
       p.CategoryID = "CAT";
-      p.CurrentInventory = 100;
+      p.InitialInventory = 100;
       ASSERT_EQ(record::Save(db, p, message), 1) << message;
       products.push_back(p.wcsuid);
     }

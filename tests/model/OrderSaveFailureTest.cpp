@@ -47,7 +47,7 @@ class OrderSaveFailureTest : public ::testing::Test {
       p.Sku = "SKU-" + std::to_string(i);
       p.Name = "Product " + std::to_string(i);
       p.CategoryID = "CAT";
-      p.CurrentInventory = 100;
+      p.InitialInventory = 100;
       p.ProductCost = 2 + i;
       p.CommissionRate = i;
       ASSERT_EQ(record::Save(db, p, message), 1) << message;

@@ -43,7 +43,7 @@ class OrderSavePaymentsTest : public ::testing::Test {
     p.Sku = "RING";
     p.Name = "Ring";
     p.CategoryID = "CAT";
-    p.CurrentInventory = 10;
+    p.InitialInventory = 10;
     ASSERT_EQ(record::Save(db, p, message), 1) << message;
     ring = p.wcsuid;
     ProductPart unit;
@@ -63,10 +63,10 @@ class OrderSavePaymentsTest : public ::testing::Test {
     return cursor.Next() ? cursor.Get(size_t{0}) : "<none>";
   }
   double Balance(const std::string& customer) {
-    return std::stod(
+    return text::ToDouble(
         Value("SELECT COALESCE(Balance,0) FROM Customer WHERE wcsuid='" + customer + "'"));
   }
-  double Stock() { return std::stod(Value("SELECT CurrentInventory FROM Product")); }
+  double Stock() { return text::ToDouble(Value("SELECT CurrentInventory FROM Product")); }
   std::string InStock() { return Value("SELECT IsInStock FROM ProductPart"); }
   void FailStatementsStartingWith(const std::string& head, int nth = 1) {
     int seen = 0;

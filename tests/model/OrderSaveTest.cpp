@@ -56,7 +56,7 @@ class OrderSaveTest : public ::testing::Test {
     p.Sku = sku;
     p.Name = sku;
     p.CategoryID = "CAT";
-    p.CurrentInventory = stock;
+    p.InitialInventory = stock;
     p.ProductCost = cost;
     p.CommissionRate = commission;
     std::string message;
@@ -134,10 +134,10 @@ class OrderSaveTest : public ::testing::Test {
     return values.empty() ? "<none>" : values.front();
   }
   double Stock(const std::string& product) {
-    return std::stod(Value("SELECT CurrentInventory FROM Product WHERE wcsuid='" + product + "'"));
+    return text::ToDouble(Value("SELECT CurrentInventory FROM Product WHERE wcsuid='" + product + "'"));
   }
   double Balance(const std::string& customer) {
-    return std::stod(
+    return text::ToDouble(
         Value("SELECT COALESCE(Balance,0) FROM Customer WHERE wcsuid='" + customer + "'"));
   }
   std::string InStock(const std::string& serial) {
@@ -484,6 +484,7 @@ TEST_F(OrderSaveTest, StatusChangesAndTheVoidRules) {
     g.CustomerID = ann;
     g.IssuedToName = "Ann";
     g.PurchaseValue = 25;
+    g.Value = 25;
     EXPECT_EQ(record::Save(db, g, message), 1) << message;
     return g.wcsuid;
   };

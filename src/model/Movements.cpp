@@ -1,0 +1,95 @@
+#include "model/Movements.h"
+
+#include <cmath>
+#include <vector>
+
+#include "db/wcsDatabase.h"
+#include "model/CatalogueProducts.h"
+#include "model/OrderReads.h"
+#include "model/PaymentTables.h"
+#include "model/PeopleTables.h"
+#include "platform/Money.h"
+#include "platform/Text.h"
+
+namespace movements {
+
+bool CheckWholeQuantity(double quantity, std::string& message) {
+  if (money::IsWhole(quantity)) return true;
+  message = kWholeQuantity;
+  return false;
+}
+
+int Units(double quantity) { return static_cast<int>(money::Round(quantity, 2)); }
+
+bool MoveStock(wcsDatabase& db, const std::string& productId, const std::string& serialNumber,
+               int units, std::string& message) {
+  if (productId.empty() || units == 0) return true;
+  return Product::AdjustStock(db, productId, serialNumber, units, message) != 0;
+}
+
+bool MoveBalance(wcsDatabase& db, const std::string& customerId, double amount,
+                 std::string& message) {
+  if (Customer::AdjustBalance(db, customerId, money::RoundCents(amount))) return true;
+  db.GetLastError(message);
+  return false;
+}
+
+bool IsGiftCardType(const std::string& paymentType) {
+  return text::EqualsNoCase(paymentType, "GiftCard");
+}
+
+bool CertificateBalance(wcsDatabase& db, const std::string& certificateNumber,
+                        const std::string& exceptPaymentKey, double& balance, bool& found,
+                        std::string& message) {
+  balance = 0;
+  found = false;
+  GiftCertificate certificate;
+  if (!orderdb::ReadFirst(db, orderdb::Equals("CertificateNumber", certificateNumber), certificate,
+                          found, message)) {
+    return false;
+  }
+  if (!found) return true;
+  std::vector<OrderPayment> payments;
+  if (!orderdb::ReadRows(db,
+                         "UPPER(PaymentType)='GIFTCARD' AND PaymentReferenceNo=" +
+                             sql::Quote(certificateNumber),
+                         payments, message)) {
+    return false;
+  }
+  double used = 0;
+  for (const OrderPayment& payment : payments) {
+    if (payment.wcsuid != exceptPaymentKey) used += payment.PaymentAmount;
+  }
+  balance = money::RoundCents(certificate.Value - used);
+  return true;
+}
+
+bool CheckCertificatePayment(wcsDatabase& db, const OrderPayment& payment, std::string& message) {
+  if (!IsGiftCardType(payment.PaymentType)) return true;
+  const std::string number = text::TrimSpace(payment.PaymentReferenceNo);
+  if (number.empty()) {
+    message = "Please enter the gift certificate number";
+    return false;
+  }
+  double balance = 0;
+  bool found = false;
+  if (!CertificateBalance(db, number, payment.wcsuid, balance, found, message)) {
+    message = "Error retrieving the gift certificate balance";
+    return false;
+  }
+  if (!found) {
+    message = "The gift certificate number you have entered is invalid";
+    return false;
+  }
+  // Counted in whole cents: 5.01 on a balance of 5.00 passes, 5.02 does not.
+  const long long left = std::llround(balance * 100) - std::llround(payment.PaymentAmount * 100);
+  if (left < -1) {
+    message = "The gift certificate you have entered has a remaining balance of " +
+              money::Format(balance) +
+              ", which is insufficient for the payment amount you have specified.";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace movements
