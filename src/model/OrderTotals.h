@@ -42,6 +42,19 @@ struct LineFigures {
 };
 LineFigures ComputeOrderLine(const OrderDetail& line);
 
+// The balance rule. An order moves its customer's balance by its stored,
+// rounded OrderTotal (lines, surcharge and tip) and each payment moves it
+// back down by its amount, so a fully paid order leaves the balance where it
+// was; a refund raises it, a stand-alone return lowers it by
+// ComputeReturnAmount, and a void gives back the order's total and its
+// payments. The "Customer Balance Sheet Report" must agree with the stored
+// balance on the same data, so it counts: sales = gross + tax - discount of
+// settled sale lines plus the settled orders' surcharges; returns = the same
+// of settled return lines plus stand-alone returns; payments = the payments
+// of orders that are not voided (and layaway payments) less the settled
+// orders' tips (GratuityAmount); refunds = RefundAmount; Balance = sales -
+// returns - payments + refunds. Orders still open ("New") are in the stored
+// balance but not in the report. BalanceRulesTest computes both.
 struct OrderTotals {
   double subtotal = 0;
   double tax = 0;
