@@ -1,11 +1,15 @@
 // Recordset costs on a table of 1,000,000 rows: statements per operation, the
 // time of a random page read through a recordset against a bare prepared
 // statement reading the same 50 rows, and the schema pass on a current
-// database.
+// database. Then one row looked up by its key on a table of 200,000 rows:
+// through a recordset filter on wcsuid (and on a column ending in "ID"),
+// beside the old statement form that wrapped both sides in UPPER() and so
+// read the whole table.
 //
-//   build/bench/bench_recordset [rows]
+//   build/bench/bench_recordset [rows] [lookup rows]
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "db/ReadOnlyCursor.h"
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/UpgradeSchema.h"
 
@@ -23,6 +29,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string TicketKey(long long i) { return "20261212120000000" + std::to_string(i + 1); }
+std::string CustomerKey(long long i) { return "20261101090000000" + std::to_string(i + 1); }
+std::string TicketName(long long i) { return "Ticket " + std::to_string(i); }
 
 void Fill(wcsDatabase& db, long long rows) {
   db.CreateTable("Item");
@@ -53,10 +68,127 @@ void Fill(wcsDatabase& db, long long rows) {
   sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// A lookup table as the schema makes one: CreateTable gives wcsuid its unique
+// index, and the reference column CustomerID gets an index of its own. Keys
+// look like the program's (date, time and a counter, all digits).
+void FillLookup(wcsDatabase& db, long long rows) {
+  db.CreateTable("Ticket");
+  db.AddColumn("Ticket", "Name", "varchar", 80, 40, 0, 0, 0, 0, 0, "");
+  db.AddColumn("Ticket", "CustomerID", "varchar", 80, 40, 0, 0, 0, 0, 0, "");
+  db.CreateIndex("Ticket", "CustomerID", 0);
+  auto* handle = static_cast<sqlite3*>(db.GetNativeHandle());
+  sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(handle,
+                     "INSERT INTO Ticket(wcsuid,lastupdatedate,lastupdatetime,updatedatetime,"
+                     "locationid,isactive,CreatedDate,Name,CustomerID) "
+                     "VALUES(?,'20261212','120000000','20261212120000000','1','Y','20261212',?,?)",
+                     -1, &insert, nullptr);
+  for (long long i = 0; i < rows; ++i) {
+    std::string key = TicketKey(i), name = TicketName(i), customer = CustomerKey(i);
+    sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, customer.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// How SQLite runs a statement: "SCAN Ticket" reads every row, "SEARCH Ticket
+// USING INDEX ..." goes straight to the key.
+std::string Plan(wcsDatabase& db, const std::string& statement) {
+  auto* handle = static_cast<sqlite3*>(db.GetNativeHandle());
+  sqlite3_stmt* explain = nullptr;
+  std::string plan;
+  if (sqlite3_prepare_v2(handle, ("EXPLAIN QUERY PLAN " + statement).c_str(), -1, &explain,
+                         nullptr) != SQLITE_OK) {
+    return sqlite3_errmsg(handle);
+  }
+  while (sqlite3_step(explain) == SQLITE_ROW) {
+    const unsigned char* detail = sqlite3_column_text(explain, 3);
+    if (!detail) continue;
+    if (!plan.empty()) plan += "; ";
+    plan += reinterpret_cast<const char*>(detail);
+  }
+  sqlite3_finalize(explain);
+  return plan;
+}
+
+std::string Duration(double ms) {
+  char text[32];
+  if (ms < 1) {
+    std::snprintf(text, sizeof text, "%.0f us", ms * 1000);
+  } else {
+    std::snprintf(text, sizeof text, "%.2f ms", ms);
+  }
+  return text;
+}
+
+// One row by one key column, both ways; the timings are medians over a
+// number of random keys, and every lookup must find its row.
+bool LookupBy(wcsDatabase& db, const char* column, long long rows,
+              std::string (*keyOf)(long long)) {
+  std::mt19937_64 random(4242);
+  const int kLookups = 25;
+  std::vector<long long> picks;
+  for (int i = 0; i < kLookups; ++i) picks.push_back(static_cast<long long>(random() % rows));
+
+  // The recordset's own statements for one lookup, and how they run.
+  std::vector<std::string> statements;
+  db.SetStatementHook([&](std::string_view s, std::string&) {
+    statements.emplace_back(s);
+    return true;
+  });
+  std::vector<double> after, before;
+  bool found = true;
+  for (long long i : picks) {
+    statements.clear();
+    auto start = Clock::now();
+    int handle = 0;
+    db.RecordsetCreate(handle);
+    db.RecordsetAddFilterColumn(handle, column, "=", keyOf(i));
+    db.RecordsetOpen(handle, "Ticket", "", 1);
+    std::string name;
+    db.RecordsetGetValue(handle, "Name", name);
+    db.RecordsetClose(handle);
+    after.push_back(Millis(Clock::now() - start));
+    found = found && name == TicketName(i);
+  }
+  std::vector<std::string> recordsetStatements = statements;
+  db.SetStatementHook({});
+
+  std::string upperForm;
+  for (long long i : picks) {
+    upperForm = "SELECT * FROM Ticket WHERE UPPER(" + std::string(column) + ")=UPPER(" +
+                sql::Quote(keyOf(i)) + ")";
+    auto start = Clock::now();
+    ReadOnlyCursor cursor(db, upperForm);
+    std::string name;
+    if (cursor.Open() && cursor.Next()) name = cursor.Get("Name");
+    before.push_back(Millis(Clock::now() - start));
+    found = found && name == TicketName(i);
+  }
+
+  double ratio = Median(before) / Median(after);
+  std::printf("lookup by %s: before (UPPER form) %s, after (recordset) %s, %.1fx %s%s\n", column,
+              Duration(Median(before)).c_str(), Duration(Median(after)).c_str(),
+              ratio >= 1 ? ratio : 1 / ratio, ratio >= 1 ? "faster" : "slower",
+              found ? "" : "  ROWS NOT FOUND");
+  std::printf("  before: %s\n          plan: %s\n", upperForm.c_str(),
+              Plan(db, upperForm).c_str());
+  for (const std::string& s : recordsetStatements) {
+    std::printf("  after:  %s\n          plan: %s\n", s.c_str(), Plan(db, s).c_str());
+  }
+  return found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long long rows = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  long long lookupRows = argc > 2 ? std::atoll(argv[2]) : 200000;
   auto folder = std::filesystem::temp_directory_path() / "zado-bench-recordset";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -146,7 +278,15 @@ int main(int argc, char** argv) {
   std::printf("schema pass on a current database: %.1f ms (goal < 100 ms)\n",
               Millis(Clock::now() - start));
 
+  // One row by its key.
+  start = Clock::now();
+  FillLookup(db, lookupRows);
+  std::printf("lookup table of %lld rows filled in %.0f ms\n", lookupRows,
+              Millis(Clock::now() - start));
+  bool found = LookupBy(db, "wcsuid", lookupRows, TicketKey);
+  found = LookupBy(db, "CustomerID", lookupRows, CustomerKey) && found;
+
   db.Close();
   std::filesystem::remove_all(folder);
-  return bytes > 0 ? 0 : 1;
+  return bytes > 0 && found ? 0 : 1;
 }
