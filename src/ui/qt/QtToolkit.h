@@ -31,16 +31,14 @@ class QtToolkit : public wcsToolkit {
   // the window is taken down again afterwards. For checks and screenshots.
   bool Capture(wcsWindowBase& window, const std::string& pngPath);
 
-  // Building and tearing down widgets; used by the peers.
+  // Building and tearing down widgets; used by the peers. Each kind of
+  // component is realized by its own file, found in the table of QtKinds.h.
   QWidget* Realize(wcsComponent& component, QWidget* parent);
   void Unrealize(wcsComponent& component);
   QWidget* WidgetOf(wcsComponent* component) const;
   void ForgetPeer(wcsComponent& component);
 
  private:
-  QWidget* RealizeWindow(wcsWindowBase& window);
-  QtPeer* MakePeer(wcsComponent& component, QWidget* widget);
-
   std::unique_ptr<QApplication> ownedApp_;
   std::map<wcsComponent*, std::unique_ptr<QtPeer>> peers_;
 };

@@ -1,0 +1,32 @@
+// Check boxes.
+#include <QCheckBox>
+
+#include "ui/qt/QtKinds.h"
+#include "ui/qt/QtPeer.h"
+#include "ui/wcsWidgets.h"
+
+namespace {
+
+class CheckBoxPeer : public QtPeer {
+ public:
+  CheckBoxPeer(QtToolkit& toolkit, wcsCheckBox& box, QCheckBox* widget)
+      : QtPeer(toolkit, box, widget), box_(box), widget_(widget) {}
+
+  void SyncContent() override {
+    widget_->setChecked(box_.IsChecked());
+  }
+
+ private:
+  wcsCheckBox& box_;
+  QCheckBox* widget_;
+};
+
+}  // namespace
+
+std::unique_ptr<QtPeer> RealizeQtCheckBox(QtToolkit& toolkit, wcsComponent& component,
+                                          QWidget* parent) {
+  auto& box = static_cast<wcsCheckBox&>(component);
+  auto* w = new QCheckBox(QtText(box.Text()), parent);
+  QObject::connect(w, &QCheckBox::clicked, [&box](bool on) { box.SetCheckedFromUser(on); });
+  return std::make_unique<CheckBoxPeer>(toolkit, box, w);
+}

@@ -1,0 +1,57 @@
+// Drop-downs: the caption and the box side by side.
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "ui/qt/QtKinds.h"
+#include "ui/qt/QtPeer.h"
+#include "ui/wcsListView.h"
+
+namespace {
+
+class ComboBoxPeer : public QtPeer {
+ public:
+  ComboBoxPeer(QtToolkit& toolkit, wcsComboBox& box, QWidget* widget, QComboBox* combo)
+      : QtPeer(toolkit, box, widget), box_(box), combo_(combo) {
+    Listen(combo);
+  }
+
+  void SyncContent() override {
+    if (!combo_) return;
+    QSignalBlocker block(combo_);
+    if (combo_->count() != static_cast<int>(box_.Choices().size())) {
+      combo_->clear();
+      for (const auto& c : box_.Choices()) combo_->addItem(QtText(c));
+    }
+    combo_->setCurrentIndex(box_.Selected());
+  }
+
+  void Rebuild() override {
+    if (combo_) combo_->clear();
+    Sync();
+  }
+
+ private:
+  wcsComboBox& box_;
+  QPointer<QComboBox> combo_;
+};
+
+}  // namespace
+
+std::unique_ptr<QtPeer> RealizeQtComboBox(QtToolkit& toolkit, wcsComponent& component,
+                                          QWidget* parent) {
+  auto& box = static_cast<wcsComboBox&>(component);
+  auto* w = new QWidget(parent);
+  auto* row = new QHBoxLayout(w);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* caption = new QLabel(QtText(box.Label()), w);
+  caption->setMinimumWidth(140);
+  auto* combo = new QComboBox(w);
+  combo->setAccessibleName(QtText(box.Label()));
+  combo->setMinimumHeight(34);
+  row->addWidget(caption);
+  row->addWidget(combo, 1);
+  QObject::connect(combo, QOverload<int>::of(&QComboBox::activated),
+                   [&box](int index) { box.SelectFromUser(index); });
+  return std::make_unique<ComboBoxPeer>(toolkit, box, w, combo);
+}

@@ -1,0 +1,80 @@
+#include "ui/qt/QtPeer.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLayout>
+#include <algorithm>
+
+#include "ui/qt/QtToolkit.h"
+
+QtPeer::QtPeer(QtToolkit& toolkit, wcsComponent& component, QWidget* widget)
+    : toolkit_(toolkit), component_(component), widget_(widget) {}
+
+void QtPeer::Realized() { Sync(); }
+
+void QtPeer::Sync() {
+  if (!widget_) return;
+  widget_->setVisible(component_.IsVisible());
+  widget_->setEnabled(component_.IsEnabled());
+  SyncContent();
+}
+
+void QtPeer::Changed(wcsComponent& component, wcsChange change) {
+  if (!widget_) return;
+  switch (change) {
+    case wcsChange::kStructure: Rebuild(); break;
+    case wcsChange::kClosed: Closed(); break;
+    case wcsChange::kContent: Sync(); break;
+  }
+}
+
+void QtPeer::Detach(wcsComponent& component) {
+  Disconnect();
+  // Deletes this peer: nothing may follow.
+  toolkit_.ForgetPeer(component);
+}
+
+void QtPeer::Disconnect() {
+  if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
+  for (const QPointer<QObject>& source : sources_) {
+    if (source) QObject::disconnect(source, nullptr, nullptr, nullptr);
+  }
+}
+
+void QtContainerPeer::Realized() {
+  AddChildren();
+  Sync();
+}
+
+void QtContainerPeer::Rebuild() {
+  QWidget* container = Content();
+  if (!container || !container->layout()) return;
+  for (auto& child : Component().Children()) Toolkit().Unrealize(*child);
+  QLayoutItem* item;
+  while ((item = container->layout()->takeAt(0)) != nullptr) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  AddChildren();
+}
+
+void QtContainerPeer::AddChildren() {
+  QWidget* container = Content();
+  if (!container) return;
+  QLayout* layout = container->layout();
+  bool centered = Centered();
+  auto* box = dynamic_cast<QBoxLayout*>(layout);
+  if (centered && box) box->addStretch(1);
+  int index = 0;
+  for (auto& child : Component().Children()) {
+    QWidget* w = Toolkit().Realize(*child, container);
+    if (auto* grid = dynamic_cast<QGridLayout*>(layout)) {
+      int columns = std::max(1, GridColumns());
+      grid->addWidget(w, index / columns, index % columns);
+    } else if (box) {
+      box->addWidget(w, child->Stretch(), centered ? Qt::AlignHCenter : Qt::Alignment());
+    }
+    ++index;
+  }
+  if (centered && box) box->addStretch(1);
+}

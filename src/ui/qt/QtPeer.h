@@ -1,0 +1,79 @@
+// The Qt side of one realized component. Each kind of component has its own
+// peer (QtButton.cpp, QtTextField.cpp ...) that builds the widgets and keeps
+// them in step with the component; this base holds what they share.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "ui/wcsComponent.h"
+
+class QtToolkit;
+
+inline QString QtText(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+inline std::string StdText(const QString& s) { return s.toStdString(); }
+
+class QtPeer : public wcsComponentPeer {
+ public:
+  QtPeer(QtToolkit& toolkit, wcsComponent& component, QWidget* widget);
+
+  QWidget* Widget() const { return widget_; }
+  wcsComponent& Component() const { return component_; }
+
+  // The peer has been registered: build the children and show the state.
+  virtual void Realized();
+  // Mirrors the component's state into the widgets.
+  void Sync();
+  // Children, rows or choices were replaced. Plain widgets just sync.
+  virtual void Rebuild() { Sync(); }
+  // The component's window ended.
+  virtual void Closed() {}
+  // The state of the kind (texts, choices, selection); visible and enabled
+  // are done already.
+  virtual void SyncContent() {}
+
+  void Changed(wcsComponent& component, wcsChange change) override;
+  void Detach(wcsComponent& component) override;
+  // Cuts every signal from the widgets to the component, which is going away.
+  void Disconnect();
+
+ protected:
+  QtToolkit& Toolkit() const { return toolkit_; }
+  // A widget besides the main one whose signals reach the component.
+  void Listen(QObject* source) { sources_.emplace_back(source); }
+
+ private:
+  QtToolkit& toolkit_;
+  wcsComponent& component_;
+  QPointer<QWidget> widget_;
+  std::vector<QPointer<QObject>> sources_;
+};
+
+// A peer whose widget holds the widgets of the component's children, laid
+// out in a box or a grid (panels, stacks, windows).
+class QtContainerPeer : public QtPeer {
+ public:
+  QtContainerPeer(QtToolkit& toolkit, wcsComponent& component, QWidget* widget,
+                  QWidget* content = nullptr)
+      : QtPeer(toolkit, component, widget), content_(content ? content : widget) {}
+
+  void Realized() override;
+  // Takes the child widgets down and builds them again.
+  void Rebuild() override;
+  virtual void AddChildren();
+
+ protected:
+  QWidget* Content() const { return content_; }
+  // Centre the children instead of filling the room.
+  virtual bool Centered() const { return false; }
+  // Columns of a grid layout.
+  virtual int GridColumns() const { return 1; }
+
+ private:
+  QPointer<QWidget> content_;
+};
