@@ -1,29 +1,14 @@
-#include "GifWriter.h"
+#include "GifQuantizer.h"
 
-#include <QSaveFile>
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 #include <unordered_map>
-#include <vector>
+#include <utility>
 
 namespace zadividorerav::tools {
 namespace {
 
-constexpr int kMaxCodeBits = 12;
-constexpr int kMaxCodes = 1 << kMaxCodeBits;
 constexpr int kMaxPaletteSize = 256;
-constexpr int kMaxSubBlock = 255;
-constexpr int kMaxSide = 0xFFFF;
-
-// One palette index a pixel, as the GIF stores it.
-struct IndexedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<QRgb> palette;  // The transparent slot, if any, is the last.
-  int transparent_index = -1;
-  std::vector<std::uint8_t> indices;
-};
 
 // Applies GIF's one-bit transparency: every pixel becomes either
 // 0x00000000 or an opaque colour blended over the matte.
@@ -216,159 +201,15 @@ IndexedImage Quantize(const QImage& flat, QRgb matte) {
   return indexed;
 }
 
+}  // namespace
+
 IndexedImage ToIndexed(const QImage& image, const GifOptions& options) {
+  if (image.isNull()) return {};
   return Quantize(Flatten(image, options), options.matte);
 }
 
-// Packs codes least significant bit first, as GIF wants.
-class BitWriter {
- public:
-  void Put(int code, int width) {
-    buffer_ |= static_cast<std::uint32_t>(code) << used_;
-    used_ += width;
-    while (used_ >= 8) {
-      bytes_.append(static_cast<char>(buffer_ & 0xFF));
-      buffer_ >>= 8;
-      used_ -= 8;
-    }
-  }
-
-  QByteArray Finish() {
-    if (used_ > 0) bytes_.append(static_cast<char>(buffer_ & 0xFF));
-    buffer_ = 0;
-    used_ = 0;
-    return bytes_;
-  }
-
- private:
-  QByteArray bytes_;
-  std::uint32_t buffer_ = 0;
-  int used_ = 0;
-};
-
-// Variable width LZW as GIF defines it: starts with a clear code, widens the
-// codes as the table grows and clears the table once all 4096 codes are used.
-QByteArray LzwCompress(const std::vector<std::uint8_t>& indices, int min_code_size) {
-  const int clear_code = 1 << min_code_size;
-  const int end_code = clear_code + 1;
-  std::unordered_map<std::uint32_t, int> table;
-  int code_size = min_code_size + 1;
-  int next_code = end_code + 1;
-
-  BitWriter bits;
-  bits.Put(clear_code, code_size);
-  int prefix = indices.front();
-  for (std::size_t i = 1; i < indices.size(); ++i) {
-    const std::uint8_t pixel = indices[i];
-    const std::uint32_t key = (static_cast<std::uint32_t>(prefix) << 8) | pixel;
-    const auto found = table.find(key);
-    if (found != table.end()) {
-      prefix = found->second;
-      continue;
-    }
-    bits.Put(prefix, code_size);
-    if (next_code < kMaxCodes) {
-      table.emplace(key, next_code);
-      if (next_code == (1 << code_size) && code_size < kMaxCodeBits) {
-        ++code_size;
-      }
-      ++next_code;
-    } else {
-      bits.Put(clear_code, code_size);
-      table.clear();
-      code_size = min_code_size + 1;
-      next_code = end_code + 1;
-    }
-    prefix = pixel;
-  }
-  bits.Put(prefix, code_size);
-  bits.Put(end_code, code_size);
-  return bits.Finish();
-}
-
-void AppendByte(QByteArray* out, int value) { out->append(static_cast<char>(value & 0xFF)); }
-
-void AppendLe16(QByteArray* out, int value) {
-  AppendByte(out, value);
-  AppendByte(out, value >> 8);
-}
-
-void AppendSubBlocks(QByteArray* out, const QByteArray& data) {
-  for (qsizetype at = 0; at < data.size(); at += kMaxSubBlock) {
-    const qsizetype length = std::min<qsizetype>(kMaxSubBlock, data.size() - at);
-    AppendByte(out, static_cast<int>(length));
-    out->append(data.constData() + at, length);
-  }
-  AppendByte(out, 0);
-}
-
-// Bits an index needs for `entries` palette entries: 1..8.
-int PaletteBits(int entries) {
-  int bits = 1;
-  while ((1 << bits) < entries) ++bits;
-  return bits;
-}
-
-void AppendHeader(QByteArray* out, const IndexedImage& image, int bits) {
-  out->append("GIF89a", 6);
-  AppendLe16(out, image.width);
-  AppendLe16(out, image.height);
-  // Global colour table present, colour resolution and table size = bits.
-  AppendByte(out, 0x80 | ((bits - 1) << 4) | (bits - 1));
-  AppendByte(out, std::max(image.transparent_index, 0));  // Background.
-  AppendByte(out, 0);                                     // Square pixels.
-  for (int i = 0; i < (1 << bits); ++i) {
-    const QRgb color =
-        i < static_cast<int>(image.palette.size()) ? image.palette[i] : qRgb(0, 0, 0);
-    AppendByte(out, qRed(color));
-    AppendByte(out, qGreen(color));
-    AppendByte(out, qBlue(color));
-  }
-}
-
-void AppendTransparency(QByteArray* out, int transparent_index) {
-  AppendByte(out, 0x21);  // Extension introducer.
-  AppendByte(out, 0xF9);  // Graphic Control Extension.
-  AppendByte(out, 4);
-  AppendByte(out, 0x01);  // No disposal, no user input, transparent colour.
-  AppendLe16(out, 0);     // No delay.
-  AppendByte(out, transparent_index);
-  AppendByte(out, 0);  // Block terminator.
-}
-
-void AppendFrame(QByteArray* out, const IndexedImage& image, int bits) {
-  AppendByte(out, 0x2C);  // Image separator.
-  AppendLe16(out, 0);
-  AppendLe16(out, 0);
-  AppendLe16(out, image.width);
-  AppendLe16(out, image.height);
-  AppendByte(out, 0);  // No local table, not interlaced.
-  const int min_code_size = std::max(2, bits);
-  AppendByte(out, min_code_size);
-  AppendSubBlocks(out, LzwCompress(image.indices, min_code_size));
-}
-
-QByteArray Assemble(const IndexedImage& image) {
-  const int bits = PaletteBits(static_cast<int>(image.palette.size()));
-  QByteArray out;
-  AppendHeader(&out, image, bits);
-  if (image.transparent_index >= 0) {
-    AppendTransparency(&out, image.transparent_index);
-  }
-  AppendFrame(&out, image, bits);
-  AppendByte(&out, 0x3B);  // Trailer.
-  return out;
-}
-
-bool Encodable(const QImage& image) {
-  return !image.isNull() && image.width() <= kMaxSide && image.height() <= kMaxSide;
-}
-
-}  // namespace
-
-QImage PreviewGif(const QImage& image, const GifOptions& options) {
-  if (image.isNull()) return {};
-  const IndexedImage indexed = ToIndexed(image, options);
+QImage Preview(const IndexedImage& indexed) {
+  if (indexed.width <= 0 || indexed.height <= 0) return {};
   QImage preview(indexed.width, indexed.height, QImage::Format_ARGB32);
   std::size_t at = 0;
   for (int y = 0; y < indexed.height; ++y) {
@@ -379,25 +220,6 @@ QImage PreviewGif(const QImage& image, const GifOptions& options) {
     }
   }
   return preview;
-}
-
-QByteArray EncodeGif(const QImage& image, const GifOptions& options) {
-  if (!Encodable(image)) return {};
-  return Assemble(ToIndexed(image, options));
-}
-
-bool WriteGif(const QImage& image, const QString& path, QString* error, const GifOptions& options) {
-  auto fail = [error](const QString& why) {
-    if (error != nullptr) *error = why;
-    return false;
-  };
-  const QByteArray data = EncodeGif(image, options);
-  if (data.isEmpty()) return fail(QStringLiteral("the image cannot be encoded"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  if (file.write(data) != data.size()) return fail(file.errorString());
-  if (!file.commit()) return fail(file.errorString());
-  return true;
 }
 
 }  // namespace zadividorerav::tools

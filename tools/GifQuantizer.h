@@ -1,18 +1,18 @@
-// A small GIF89a encoder for the build-time image tool.
+// Colour reduction for the build-time GIF images.
 //
-// Qt reads GIF but cannot write it, so the tool encodes its button images
-// itself: colours are reduced to one palette of at most 256 entries (median
-// cut), fully transparent pixels share one palette index announced through a
-// Graphic Control Extension, and the pixel indices are packed with variable
-// width LZW codes (2..12 bits, clear code when the table fills up).
+// A GIF holds one palette of at most 256 colours and knows only fully
+// transparent or fully opaque pixels. The button images are reduced to that
+// here: pixels below an alpha threshold become transparent and share one
+// palette slot (the last), the others are blended over a light matte and
+// mapped onto a median-cut palette.
 
-#ifndef ZADIVIDORERAV_TOOLS_GIFWRITER_H_
-#define ZADIVIDORERAV_TOOLS_GIFWRITER_H_
+#ifndef ZADIVIDORERAV_TOOLS_GIFQUANTIZER_H_
+#define ZADIVIDORERAV_TOOLS_GIFQUANTIZER_H_
 
-#include <QByteArray>
 #include <QColor>
 #include <QImage>
-#include <QString>
+#include <cstdint>
+#include <vector>
 
 namespace zadividorerav::tools {
 
@@ -24,19 +24,22 @@ struct GifOptions {
   QRgb matte = qRgb(0xF2, 0xF2, 0xF2);
 };
 
-// The image as it will look once encoded: matted, quantized, transparent
-// pixels set to 0x00000000. Decoding the GIF gives back exactly this image.
-QImage PreviewGif(const QImage& image, const GifOptions& options = {});
+// One palette index a pixel, row by row, as the GIF stores it.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<QRgb> palette;  // The transparent slot, if any, is the last.
+  int transparent_index = -1;
+  std::vector<std::uint8_t> indices;
+};
 
-// Encodes `image` (any format, at most 65535 pixels a side) as a single
-// frame GIF89a file. Returns an empty array if the image is null or too big.
-QByteArray EncodeGif(const QImage& image, const GifOptions& options = {});
+// Matte, threshold and quantize `image`. A null image gives an empty result.
+IndexedImage ToIndexed(const QImage& image, const GifOptions& options = {});
 
-// Encodes and writes `image` to `path`. On failure returns false and, when
-// `error` is not null, says why.
-bool WriteGif(const QImage& image, const QString& path, QString* error,
-              const GifOptions& options = {});
+// The indexed image as straight ARGB, transparent pixels 0x00000000: what
+// decoding its GIF must give back.
+QImage Preview(const IndexedImage& indexed);
 
 }  // namespace zadividorerav::tools
 
-#endif  // ZADIVIDORERAV_TOOLS_GIFWRITER_H_
+#endif  // ZADIVIDORERAV_TOOLS_GIFQUANTIZER_H_

@@ -31,7 +31,8 @@
 #include <set>
 #include <vector>
 
-#include "GifWriter.h"
+#include "GifFile.h"
+#include "GifQuantizer.h"
 
 namespace zadividorerav::tools {
 namespace {
@@ -562,16 +563,15 @@ bool SamePixels(const QImage& a, const QImage& b) { return Canonical(a) == Canon
 
 bool CanRead(const char* format) { return QImageReader::supportedImageFormats().contains(format); }
 
-// Reads `path` back and compares it with what should be in it.
-bool CheckGif(const QString& path, const QImage& drawn, QString* error) {
-  if (!CanRead("gif")) return true;  // Nothing to read it with.
-  QImageReader reader(path, "gif");
-  const QImage decoded = reader.read();
+// Reads `path` back with giflib and compares it with what was written.
+bool CheckGif(const QString& path, const IndexedImage& written, QString* error) {
+  QString why;
+  const QImage decoded = ReadGif(path, &why);
   if (decoded.isNull()) {
-    *error = QStringLiteral("does not decode: ") + reader.errorString();
-  } else if (decoded.size() != drawn.size()) {
+    *error = QStringLiteral("does not decode: ") + why;
+  } else if (decoded.width() != written.width || decoded.height() != written.height) {
     *error = QStringLiteral("decodes to the wrong size");
-  } else if (!SamePixels(decoded, PreviewGif(drawn))) {
+  } else if (!SamePixels(decoded, Preview(written))) {
     *error = QStringLiteral("decodes to different pixels");
   } else if (!HasContent(decoded)) {
     *error = QStringLiteral("is blank");
@@ -607,7 +607,7 @@ class ImageMaker {
   void MakeButtons() {
     for (const ButtonImage& button : ButtonImages()) {
       bool stand_in = false;
-      const QImage image = RenderButton(button, theme_, &stand_in);
+      const IndexedImage image = ToIndexed(RenderButton(button, theme_, &stand_in));
       if (stand_in) drawn_ << button.file;
       const QString path = folder_.filePath(button.file);
       QString error;
