@@ -13,15 +13,32 @@ bool SodiumReady() {
   return ready;
 }
 
+PasswordHashCost& Cost() {
+  static PasswordHashCost cost = PasswordHashCost::Interactive();
+  return cost;
+}
+
 }  // namespace
+
+PasswordHashCost PasswordHashCost::Interactive() {
+  return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+PasswordHashCost PasswordHashCost::Minimum() {
+  return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+void SetPasswordHashCost(const PasswordHashCost& cost) { Cost() = cost; }
+
+PasswordHashCost CurrentPasswordHashCost() { return Cost(); }
 
 std::string HashPassword(const std::string& plain) {
   if (!SodiumReady()) return {};
   std::string folded = text::ToLowerAscii(plain);
   char hash[crypto_pwhash_STRBYTES] = {0};
   int failed =
-      crypto_pwhash_str(hash, folded.data(), folded.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE);
+      crypto_pwhash_str(hash, folded.data(), folded.size(), Cost().operations,
+                        static_cast<size_t>(Cost().memoryBytes));
   sodium_memzero(folded.data(), folded.size());
   return failed ? std::string() : std::string(hash);
 }

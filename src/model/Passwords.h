@@ -6,6 +6,18 @@
 
 #include <string>
 
+// How much work and memory one hash costs. The program hashes at the
+// interactive strength; tests, which hash thousands of passwords, use the
+// minimum. A stored hash carries its own cost, so either verifies.
+struct PasswordHashCost {
+  unsigned long long operations;
+  unsigned long long memoryBytes;
+  static PasswordHashCost Interactive();
+  static PasswordHashCost Minimum();
+};
+void SetPasswordHashCost(const PasswordHashCost& cost);
+PasswordHashCost CurrentPasswordHashCost();
+
 // The hash text of a password (up to 127 characters); empty if hashing failed.
 std::string HashPassword(const std::string& plain);
 // True when `entered` is the password whose hash is `hash`, ignoring the case

@@ -8,6 +8,17 @@
 
 #include <unistd.h>
 
+#include "model/Passwords.h"
+
+namespace {
+// Tests hash thousands of passwords: at the minimum cost, not the program's
+// interactive one. The test that checks the program's own cost sets it back.
+const bool kCheapPasswordHashes = [] {
+  SetPasswordHashCost(PasswordHashCost::Minimum());
+  return true;
+}();
+}  // namespace
+
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   auto base = std::filesystem::temp_directory_path();
