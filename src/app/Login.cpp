@@ -11,9 +11,10 @@ bool Authenticate(wcsDatabase& db, const std::string& userName, const std::strin
     // Without a stored administrator row the built-in default password
     // holds; a row that cannot be read lets nobody in.
     AdminLogin admin;
-    bool failed = false;
-    record::LoadCompanyWide(db, admin, "", "", &failed);
-    if (failed || !admin.CheckPassword(password)) return false;
+    if (record::LoadCompanyWide(db, admin, "", "") == record::ReadResult::kFailed ||
+        !admin.CheckPassword(password)) {
+      return false;
+    }
     employee.FirstName = AdminLoginDefaults().userName;
     employee.LastName = AdminLoginDefaults().userName;
     employee.UserName = AdminLoginDefaults().userName;
@@ -23,7 +24,10 @@ bool Authenticate(wcsDatabase& db, const std::string& userName, const std::strin
   }
   Employee found;
   // Logins belong to the company, whichever store wrote the employee.
-  if (userName.empty() || !record::LoadCompanyWide(db, found, "UserName", userName)) return false;
+  if (userName.empty() ||
+      record::LoadCompanyWide(db, found, "UserName", userName) != record::ReadResult::kFound) {
+    return false;
+  }
   if (!found.CheckPassword(password)) return false;
   employee = found;
   return true;

@@ -11,7 +11,10 @@ bool MayDo(wcsDatabase& db, const CurrentLogin& login, const std::string& permis
   if (IsAdministrator(login.employee)) return true;
   if (login.employee.wcsuid.empty()) return false;
   EmployeePermissions permissions;
-  if (!record::LoadCompanyWide(db, permissions, "EmployeeID", login.employee.wcsuid)) return false;
+  if (record::LoadCompanyWide(db, permissions, "EmployeeID", login.employee.wcsuid) !=
+      record::ReadResult::kFound) {
+    return false;
+  }
   if (text::EqualsNoCase(permissions.IsAdministrator, "Y")) return true;
   RecordAdapterFor<EmployeePermissions> adapter;
   adapter.Record() = permissions;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "db/UnitOfWork.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 #include "model/Movements.h"
-#include "model/OrderReads.h"
 
 namespace {
 
@@ -263,16 +263,15 @@ int ProductInventory::Save(wcsDatabase& db, ProductInventory& r, std::string& me
   if (!movements::CheckWholeQuantity(r.Quantity, message)) return 0;
   const bool existing = !r.wcsuid.empty();
   ProductInventory saved = r;
-  int ok = catalogue::RunInTransaction(db, message, [&] {
+  int ok = UnitOfWork::Run(db, message, [&] {
     ProductInventory stored;
-    bool found = false;
     if (existing) {
-      if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", r.wcsuid), stored, found, message)) {
-        return false;
-      }
+      const record::ReadResult read =
+          record::Find(db, record::Equals("wcsuid", r.wcsuid), stored, message);
+      if (read == record::ReadResult::kFailed) return false;
       // A receipt deleted meanwhile is not written again (no message, as for
       // any record whose row is gone).
-      if (!found) return false;
+      if (read == record::ReadResult::kMissing) return false;
     }
     if (!record::Save(db, saved, message)) return false;
     if (existing && !movements::MoveStock(db, stored.ProductID, "",
@@ -430,14 +429,13 @@ int InventoryAdjustment::Save(wcsDatabase& db, InventoryAdjustment& r, std::stri
   if (!movements::CheckWholeQuantity(r.AdjustmentQuantity, message)) return 0;
   const bool existing = !r.wcsuid.empty();
   InventoryAdjustment saved = r;
-  int ok = catalogue::RunInTransaction(db, message, [&] {
+  int ok = UnitOfWork::Run(db, message, [&] {
     InventoryAdjustment stored;
-    bool found = false;
     if (existing) {
-      if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", r.wcsuid), stored, found, message)) {
-        return false;
-      }
-      if (!found) return false;
+      const record::ReadResult read =
+          record::Find(db, record::Equals("wcsuid", r.wcsuid), stored, message);
+      if (read == record::ReadResult::kFailed) return false;
+      if (read == record::ReadResult::kMissing) return false;
     }
     if (!record::Save(db, saved, message)) return false;
     if (existing && !movements::MoveStock(db, stored.ProductID, "",

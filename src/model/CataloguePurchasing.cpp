@@ -1,5 +1,6 @@
 #include "model/CataloguePurchasing.h"
 
+#include "db/UnitOfWork.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
@@ -59,7 +60,7 @@ const TableDescriptor<PurchaseOrderHeader>& PurchaseOrderHeader::Descriptor() {
 
 int PurchaseOrderHeader::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
   if (key.empty()) return 0;
-  return catalogue::RunInTransaction(db, message, [&] {
+  return UnitOfWork::Run(db, message, [&] {
     if (db.ExecuteSQL("DELETE FROM " + Descriptor().table + " WHERE wcsuid=" + sql::Quote(key)) &&
         db.ExecuteSQL("DELETE FROM " + PurchaseOrderDetail::Descriptor().table +
                       " WHERE OrderID=" + sql::Quote(key))) {
@@ -96,7 +97,7 @@ int PurchaseOrderDetail::Receive(wcsDatabase& db, const std::string& orderId,
                                  const std::string& productId, double quantity,
                                  std::string& message) {
   if (catalogue::IsZeroAmount(quantity)) return 1;
-  return catalogue::RunInTransaction(db, message, [&] {
+  return UnitOfWork::Run(db, message, [&] {
     PurchaseOrderDetail line;
     // No such line: nothing is received (and there is no database message).
     if (!record::LoadWhere(db, line, {{"OrderID", orderId}, {"ProductID", productId}})) {

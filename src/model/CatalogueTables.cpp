@@ -42,21 +42,4 @@ std::string PreviousDay(const std::string& date) {
   return buffer;
 }
 
-int RunInTransaction(wcsDatabase& db, std::string& message, const std::function<bool()>& step) {
-  if (!db.BeginTransaction()) {
-    db.GetLastError(message);
-    return 0;
-  }
-  if (!step()) {
-    db.RollbackTransaction();
-    return 0;
-  }
-  if (!db.CommitTransaction()) {
-    db.GetLastError(message);
-    db.RollbackTransaction();
-    return 0;
-  }
-  return 1;
-}
-
 }  // namespace catalogue

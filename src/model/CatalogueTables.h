@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "db/UnitOfWork.h"
 #include "model/CatalogueFuel.h"
 #include "model/CatalogueProducts.h"
 #include "model/CataloguePurchasing.h"
 #include "model/CatalogueTaxes.h"
-#include "model/OrderReads.h"
 
 namespace catalogue {
 
@@ -21,12 +21,6 @@ bool IsZeroAmount(double value);
 // The day before a YYYYMMDD date, across month and year ends, leap years
 // counted; empty when the text is not a valid date.
 std::string PreviousDay(const std::string& date);
-
-// Runs the step between BeginTransaction and CommitTransaction. A step that
-// fails (leaving its own reason in `message`) or a failed commit rolls
-// everything back; a failed begin or commit puts the database's last error
-// in `message`.
-int RunInTransaction(wcsDatabase& db, std::string& message, const std::function<bool()>& step);
 
 }  // namespace catalogue
 
@@ -38,16 +32,15 @@ template <class T, class Undo>
 int DeleteWithEffect(wcsDatabase& db, const std::string& key, std::string& message, Undo undo) {
   message.clear();
   if (key.empty()) return 0;
-  return catalogue::RunInTransaction(db, message, [&] {
+  return UnitOfWork::Run(db, message, [&] {
     T stored;
-    bool found = false;
-    if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", key), stored, found, message)) {
+    if (record::Find(db, record::Equals("wcsuid", key), stored, message) !=
+        record::ReadResult::kFound) {
       return false;
     }
-    if (!found) return false;
-    if (!orderdb::Execute(db,
+    if (!record::Execute(db,
                           "DELETE FROM " + T::Descriptor().table + " WHERE " +
-                              orderdb::Equals("wcsuid", key),
+                              record::Equals("wcsuid", key),
                           message)) {
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 #include "platform/Clock.h"
@@ -64,7 +65,7 @@ int TaxRate::Save(wcsDatabase& db, TaxRate& r, std::string& message) {
   fresh.Tax1Rate = RateText(r.Tax1Rate);
   fresh.Tax2Rate = RateText(r.Tax2Rate);
   fresh.Tax3Rate = RateText(r.Tax3Rate);
-  int ok = catalogue::RunInTransaction(db, message, [&] {
+  int ok = UnitOfWork::Run(db, message, [&] {
     if (!record::Save(db, fresh, message)) return false;
     for (TaxRate& previous : record::LoadAll<TaxRate>(db)) {
       if (!previous.TaxEndDate.empty() || previous.wcsuid == fresh.wcsuid) continue;

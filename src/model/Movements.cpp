@@ -5,7 +5,6 @@
 
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
-#include "model/OrderReads.h"
 #include "model/PaymentTables.h"
 #include "model/PeopleTables.h"
 #include "platform/Money.h"
@@ -42,15 +41,14 @@ bool CertificateBalance(wcsDatabase& db, const std::string& certificateNumber,
                         const std::string& exceptPaymentKey, double& balance, bool& found,
                         std::string& message) {
   balance = 0;
-  found = false;
   GiftCertificate certificate;
-  if (!orderdb::ReadFirst(db, orderdb::Equals("CertificateNumber", certificateNumber), certificate,
-                          found, message)) {
-    return false;
-  }
+  const record::ReadResult read =
+      record::Find(db, record::Equals("CertificateNumber", certificateNumber), certificate, message);
+  found = read == record::ReadResult::kFound;
+  if (read == record::ReadResult::kFailed) return false;
   if (!found) return true;
   std::vector<OrderPayment> payments;
-  if (!orderdb::ReadRows(db,
+  if (!record::Select(db,
                          "UPPER(PaymentType)='GIFTCARD' AND PaymentReferenceNo=" +
                              sql::Quote(certificateNumber),
                          payments, message)) {

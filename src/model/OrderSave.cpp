@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "db/UnitOfWork.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 #include "model/OrderHeaderTables.h"
-#include "model/OrderReads.h"
 #include "model/Movements.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-using orderdb::Equals;
+using record::Equals;
 
 // The messages of the order save's refusals.
 constexpr const char* kEmptyOrder = "Cart must contain at least one item";
@@ -138,7 +138,7 @@ bool FillFromProducts(wcsDatabase& db, std::vector<OrderDetail>& lines, std::str
   std::string list;
   for (const std::string& key : keys) list += (list.empty() ? "" : ",") + sql::Quote(key);
   ReadOnlyCursor cursor(db, "SELECT wcsuid,ProductCost,CommissionRate FROM " +
-                                Product::Descriptor().table + " WHERE " + orderdb::LiveRows(db) +
+                                Product::Descriptor().table + " WHERE " + record::LiveRows(db) +
                                 " AND wcsuid IN (" + list + ")");
   if (!cursor.Open()) {
     message = cursor.Error();
@@ -208,13 +208,11 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   // what its balance effect was.
   if (existing) {
     OrderHeader stored;
-    bool found = false;
-    if (!orderdb::ReadFirst(db, Equals("wcsuid", order.wcsuid), stored, found, message)) {
-      return false;
-    }
+    const record::ReadResult read = record::Find(db, Equals("wcsuid", order.wcsuid), stored, message);
+    if (read == record::ReadResult::kFailed) return false;
     // A row deleted meanwhile: nothing is written and there is no message,
     // as for any record whose row is gone.
-    if (!found) return false;
+    if (read == record::ReadResult::kMissing) return false;
     if (text::EqualsNoCase(stored.OrderStatus, "Voided")) return record::Refuse(message, kVoidedOrder);
     effects.AddBalance(stored.CustomerID, -stored.OrderTotal);
   }
@@ -223,19 +221,19 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   if (!record::Save(db, order, message)) return false;
   const std::string key = order.wcsuid;
   const std::string byOrder = Equals("OrderID", key);
-  effects.AddBalance(order.CustomerID, orderdb::AsWritten(order.OrderTotal));
+  effects.AddBalance(order.CustomerID, money::Round(order.OrderTotal));
 
   // The stored lines: their stock taken back, then the lines deleted.
   if (existing) {
     std::vector<OrderDetail> stored;
-    if (!orderdb::ReadRows(db, byOrder, stored, message)) return false;
+    if (!record::Select(db, byOrder, stored, message)) return false;
     for (const OrderDetail& line : stored) {
       if (!effects.AddLine(db, line, -1, message)) return false;
     }
     if (!stored.empty() &&
-        !orderdb::Execute(db,
+        !record::Execute(db,
                           "DELETE FROM " + OrderDetail::Descriptor().table + " WHERE " +
-                              orderdb::LiveRows(db) + " AND " + byOrder,
+                              record::LiveRows(db) + " AND " + byOrder,
                           message)) {
       return false;
     }
@@ -263,7 +261,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   if (savePayments) {
     if (existing) {
       if (!TakeBackPayments(db, key, effects, message)) return false;
-      if (!orderdb::Execute(db,
+      if (!record::Execute(db,
                             "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " + byOrder,
                             message)) {
         return false;
@@ -284,7 +282,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
 
   // The add-ons of the lines.
   if (existing &&
-      !orderdb::Execute(db,
+      !record::Execute(db,
                         "DELETE FROM " + OrderDetailAddOn::Descriptor().table + " WHERE " + byOrder,
                         message)) {
     return false;
@@ -324,7 +322,7 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
   OrderHeader saved = order;
   if (saved.OrderType.empty()) saved.OrderType = "DineIn";
   if (saved.OrderStatus.empty()) saved.OrderStatus = "New";
-  const int ok = catalogue::RunInTransaction(
+  const int ok = UnitOfWork::Run(
       db, message, [&] { return SaveOrderSteps(db, saved, savePayments, context, message); });
   // After a rollback the record keeps its old keys, so a retry saves again.
   if (ok) {
@@ -341,9 +339,9 @@ int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
   std::string message;
   const std::string byOrder = Equals("OrderID", order.wcsuid);
   std::vector<OrderDetailAddOn> addOns;
-  if (!orderdb::ReadRows(db, byOrder, order.Lines, message) ||
-      !orderdb::ReadRows(db, byOrder, addOns, message) ||
-      !orderdb::ReadRows(db, byOrder, order.Payments, message)) {
+  if (!record::Select(db, byOrder, order.Lines, message) ||
+      !record::Select(db, byOrder, addOns, message) ||
+      !record::Select(db, byOrder, order.Payments, message)) {
     order.Lines.clear();
     order.Payments.clear();
     return 0;
@@ -355,10 +353,10 @@ int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
 
 int OrderHeader::LoadByNativeID(wcsDatabase& db, OrderHeader& order, const std::string& number) {
   std::string message;
-  bool found = false;
   if (text::TrimSpace(number).empty() ||
-      !orderdb::ReadFirst(db, Equals("NativeID", text::TrimSpace(number)), order, found, message) ||
-      !found || !LoadLines(db, order)) {
+      record::Find(db, Equals("NativeID", text::TrimSpace(number)), order, message) !=
+          record::ReadResult::kFound ||
+      !LoadLines(db, order)) {
     record::Clear(order);
     return 0;
   }
@@ -367,9 +365,9 @@ int OrderHeader::LoadByNativeID(wcsDatabase& db, OrderHeader& order, const std::
 
 int OrderHeader::LoadByWcsuid(wcsDatabase& db, OrderHeader& order, const std::string& key) {
   std::string message;
-  bool found = false;
-  if (key.empty() || !orderdb::ReadFirst(db, Equals("wcsuid", key), order, found, message) ||
-      !found || !LoadLines(db, order)) {
+  if (key.empty() ||
+      record::Find(db, Equals("wcsuid", key), order, message) != record::ReadResult::kFound ||
+      !LoadLines(db, order)) {
     record::Clear(order);
     return 0;
   }
@@ -385,23 +383,23 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
   // changes, the status it has already succeeds.
   {
     OrderHeader current;
-    bool found = false;
-    if (key.empty() || !orderdb::ReadFirst(db, Equals("wcsuid", key), current, found, message) ||
-        !found || text::EqualsNoCase(current.OrderStatus, "Voided")) {
+    if (key.empty() ||
+        record::Find(db, Equals("wcsuid", key), current, message) != record::ReadResult::kFound ||
+        text::EqualsNoCase(current.OrderStatus, "Voided")) {
       return 0;
     }
     if (text::EqualsNoCase(current.OrderStatus, status)) return 1;
   }
   // The order is read again inside the transaction, so that what the void
   // gives back is what is stored at that moment, whatever another till did.
-  return catalogue::RunInTransaction(db, message, [&] {
+  return UnitOfWork::Run(db, message, [&] {
     OrderHeader order;
     if (!LoadByWcsuid(db, order, key)) return false;
     if (text::EqualsNoCase(order.OrderStatus, "Voided")) return false;
     if (text::EqualsNoCase(order.OrderStatus, status)) return true;
     std::string assignment = "OrderStatus=" + sql::Quote(status);
     if (voiding) assignment += ",ReferenceID='',ReferenceType=''";
-    if (!orderdb::Execute(db,
+    if (!record::Execute(db,
                           "UPDATE " + Descriptor().table + " SET " + assignment + " WHERE " +
                               Equals("wcsuid", key),
                           message)) {
@@ -438,10 +436,11 @@ int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
   if (key.empty()) return 0;
   std::string message;
   OrderHeader order;
-  bool found = false;
-  if (!orderdb::ReadFirst(db, Equals("wcsuid", key), order, found, message) || !found) return 0;
+  if (record::Find(db, Equals("wcsuid", key), order, message) != record::ReadResult::kFound) {
+    return 0;
+  }
   std::vector<OrderPayment> payments;
-  if (!orderdb::ReadRows(db, Equals("OrderID", key), payments, message)) return 0;
+  if (!record::Select(db, Equals("OrderID", key), payments, message)) return 0;
   double total = 0;
   for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
   return db.ExecuteSQL("UPDATE " + Descriptor().table +
@@ -454,16 +453,16 @@ int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
   message.clear();
   if (!Descriptor().validate(db, quote, message)) return 0;
   QuoteHeader saved = quote;
-  const int ok = catalogue::RunInTransaction(db, message, [&] {
+  const int ok = UnitOfWork::Run(db, message, [&] {
     ComputeQuoteTotals(saved);
     const bool existing = !saved.wcsuid.empty();
     if (!record::Save(db, saved, message)) return false;
     const std::string key = saved.wcsuid;
-    if (existing && (!orderdb::Execute(db,
+    if (existing && (!record::Execute(db,
                                        "DELETE FROM " + QuoteDetail::Descriptor().table +
                                            " WHERE " + Equals("QuoteID", key),
                                        message) ||
-                     !orderdb::Execute(db,
+                     !record::Execute(db,
                                        "DELETE FROM " + QuoteDetailAddOn::Descriptor().table +
                                            " WHERE " + Equals("OrderID", key),
                                        message))) {
@@ -494,11 +493,11 @@ int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
 
 int QuoteHeader::LoadByWcsuid(wcsDatabase& db, QuoteHeader& quote, const std::string& key) {
   std::string message;
-  bool found = false;
   std::vector<QuoteDetailAddOn> addOns;
-  if (key.empty() || !orderdb::ReadFirst(db, Equals("wcsuid", key), quote, found, message) ||
-      !found || !orderdb::ReadRows(db, Equals("QuoteID", key), quote.Lines, message) ||
-      !orderdb::ReadRows(db, Equals("OrderID", key), addOns, message)) {
+  if (key.empty() ||
+      record::Find(db, Equals("wcsuid", key), quote, message) != record::ReadResult::kFound ||
+      !record::Select(db, Equals("QuoteID", key), quote.Lines, message) ||
+      !record::Select(db, Equals("OrderID", key), addOns, message)) {
     record::Clear(quote);
     return 0;
   }
@@ -509,15 +508,15 @@ int QuoteHeader::LoadByWcsuid(wcsDatabase& db, QuoteHeader& quote, const std::st
 int QuoteHeader::Delete(wcsDatabase& db, const std::string& key) {
   if (key.empty()) return 0;
   std::string message;
-  return catalogue::RunInTransaction(db, message, [&] {
-    return orderdb::Execute(db,
+  return UnitOfWork::Run(db, message, [&] {
+    return record::Execute(db,
                             "DELETE FROM " + Descriptor().table + " WHERE " + Equals("wcsuid", key),
                             message) &&
-           orderdb::Execute(db,
+           record::Execute(db,
                             "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
                                 Equals("QuoteID", key),
                             message) &&
-           orderdb::Execute(db,
+           record::Execute(db,
                             "DELETE FROM " + QuoteDetailAddOn::Descriptor().table + " WHERE " +
                                 Equals("OrderID", key),
                             message);

@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "db/UnitOfWork.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/OrderHeaderTables.h"
 #include "model/CatalogueTables.h"
 #include "model/Movements.h"
-#include "model/OrderReads.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
 #include "platform/Money.h"
@@ -25,10 +25,10 @@ bool IsGiven(double amount) { return amount > 0.01; }
 using movements::MoveBalance;
 using movements::MoveStock;
 
-// The stored row of an existing record; false when the read failed.
+// The stored row of an existing record.
 template <class T>
-bool ReadStored(wcsDatabase& db, const T& r, T& stored, bool& found, std::string& message) {
-  return orderdb::ReadFirst(db, orderdb::Equals("wcsuid", r.wcsuid), stored, found, message);
+record::ReadResult ReadStored(wcsDatabase& db, const T& r, T& stored, std::string& message) {
+  return record::Find(db, record::Equals("wcsuid", r.wcsuid), stored, message);
 }
 
 // Validates, then runs `step` on a copy of the record between begin and
@@ -39,7 +39,7 @@ int SaveAllOrNothing(wcsDatabase& db, T& r, std::string& message, Step step) {
   if (validate && !validate(db, r, message)) return 0;
   T saved = r;
   const int ok =
-      catalogue::RunInTransaction(db, message, [&] { return step(db, saved, message) != 0; });
+      UnitOfWork::Run(db, message, [&] { return step(db, saved, message) != 0; });
   if (ok) r = std::move(saved);
   return ok;
 }
@@ -84,7 +84,7 @@ int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::strin
   if (!Descriptor().validate(db, r, message)) return 0;
   if (!movements::CheckCertificatePayment(db, r, message)) return 0;
   std::vector<PaymentMethod> methods;
-  if (!orderdb::ReadRows(db, "1=1", methods, message)) return 0;
+  if (!record::Select(db, "1=1", methods, message)) return 0;
   for (const PaymentMethod& method : methods) {
     if (text::EqualsNoCase(method.PaymentType, r.PaymentType)) {
       r.PaymentMethodName = method.Name;
@@ -93,15 +93,14 @@ int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::strin
   }
   if (r.wcsuid.empty()) {
     if (!record::Save(db, r, message)) return 0;
-    return MoveBalance(db, r.CustomerID, -orderdb::AsWritten(r.PaymentAmount), message) ? 1 : 0;
+    return MoveBalance(db, r.CustomerID, -money::Round(r.PaymentAmount), message) ? 1 : 0;
   }
   OrderPayment stored;
-  bool found = false;
-  if (!ReadStored(db, r, stored, found, message)) return 0;
-  if (!found) return 0;  // deleted meanwhile: nothing is written
+  // A row deleted meanwhile is not written again.
+  if (ReadStored(db, r, stored, message) != record::ReadResult::kFound) return 0;
   if (!record::Save(db, r, message)) return 0;
   if (!MoveBalance(db, stored.CustomerID, stored.PaymentAmount, message)) return 0;
-  return MoveBalance(db, r.CustomerID, -orderdb::AsWritten(r.PaymentAmount), message) ? 1 : 0;
+  return MoveBalance(db, r.CustomerID, -money::Round(r.PaymentAmount), message) ? 1 : 0;
 }
 
 int OrderPayment::Save(wcsDatabase& db, OrderPayment& r, std::string& message) {
@@ -117,15 +116,15 @@ bool RecomputePaymentsTotal(wcsDatabase& db, const std::string& ownerColumn,
                             const std::string& ownerKey, std::string& message) {
   if (ownerKey.empty()) return true;
   std::vector<OrderPayment> payments;
-  if (!orderdb::ReadRows(db, orderdb::Equals(ownerColumn, ownerKey), payments, message)) {
+  if (!record::Select(db, record::Equals(ownerColumn, ownerKey), payments, message)) {
     return false;
   }
   double total = 0;
   for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
-  return orderdb::Execute(db,
+  return record::Execute(db,
                           "UPDATE " + Owner::Descriptor().table +
                               " SET PaymentsTotal=" + sql::Quote(money::Format(total)) +
-                              " WHERE " + orderdb::Equals("wcsuid", ownerKey),
+                              " WHERE " + record::Equals("wcsuid", ownerKey),
                           message);
 }
 
@@ -136,7 +135,7 @@ bool OrderIsVoided(wcsDatabase& db, const std::string& orderKey, bool& voided,
   voided = false;
   if (orderKey.empty()) return true;
   ReadOnlyCursor cursor(db, "SELECT OrderStatus FROM OrderHeader WHERE " +
-                                orderdb::Equals("wcsuid", orderKey));
+                                record::Equals("wcsuid", orderKey));
   if (!cursor.Open()) {
     message = cursor.Error();
     return false;
@@ -272,12 +271,9 @@ int Returns::Save(wcsDatabase& db, Returns& r, std::string& message) {
   if (!movements::CheckWholeQuantity(r.Quantity, message)) return 0;
   return SaveAllOrNothing(db, r, message, [](wcsDatabase& d, Returns& saved, std::string& m) {
     Returns stored;
-    bool found = false;
     const bool existing = !saved.wcsuid.empty();
-    if (existing) {
-      if (!ReadStored(d, saved, stored, found, m)) return 0;
-      if (!found) return 0;  // deleted meanwhile: nothing is written
-    }
+    // A row deleted meanwhile is not written again.
+    if (existing && ReadStored(d, saved, stored, m) != record::ReadResult::kFound) return 0;
     if (!record::Save(d, saved, m)) return 0;
     if (existing && !ApplyReturn(d, stored, -1, m)) return 0;
     return ApplyReturn(d, record::AsStored(saved), +1, m) ? 1 : 0;
@@ -323,15 +319,14 @@ int Refund::SaveInTransaction(wcsDatabase& db, Refund& r, std::string& message) 
   if (!Descriptor().validate(db, r, message)) return 0;
   if (r.wcsuid.empty()) {
     if (!record::Save(db, r, message)) return 0;
-    return MoveBalance(db, r.CustomerID, orderdb::AsWritten(r.RefundAmount), message) ? 1 : 0;
+    return MoveBalance(db, r.CustomerID, money::Round(r.RefundAmount), message) ? 1 : 0;
   }
   Refund stored;
-  bool found = false;
-  if (!ReadStored(db, r, stored, found, message)) return 0;
-  if (!found) return 0;  // deleted meanwhile: nothing is written
+  // A row deleted meanwhile is not written again.
+  if (ReadStored(db, r, stored, message) != record::ReadResult::kFound) return 0;
   if (!record::Save(db, r, message)) return 0;
   if (!MoveBalance(db, stored.CustomerID, -stored.RefundAmount, message)) return 0;
-  return MoveBalance(db, r.CustomerID, orderdb::AsWritten(r.RefundAmount), message) ? 1 : 0;
+  return MoveBalance(db, r.CustomerID, money::Round(r.RefundAmount), message) ? 1 : 0;
 }
 
 int Refund::Save(wcsDatabase& db, Refund& r, std::string& message) {
@@ -423,22 +418,21 @@ int GiftCertificate::DeleteIfUnused(wcsDatabase& db, const std::string& key, boo
   if (key.empty()) return 1;
   // Only a certificate this location can see is deleted.
   GiftCertificate certificate;
-  bool found = false;
-  if (!orderdb::ReadFirst(db, orderdb::Equals("wcsuid", key), certificate, found, message)) {
-    return 0;
-  }
-  if (!found) return 1;
+  const record::ReadResult read =
+      record::Find(db, record::Equals("wcsuid", key), certificate, message);
+  if (read == record::ReadResult::kFailed) return 0;
+  if (read == record::ReadResult::kMissing) return 1;
   // A certificate that paid for anything stays.
   std::vector<OrderPayment> payments;
-  if (!orderdb::ReadRows(db,
+  if (!record::Select(db,
                          "UPPER(PaymentType)='GIFTCARD' AND UPPER(PaymentReferenceNo)=" +
                              sql::Quote(text::ToUpperAscii(certificate.CertificateNumber)),
                          payments, message)) {
     return 0;
   }
   if (!payments.empty()) return 1;
-  if (!orderdb::Execute(db, "DELETE FROM " + Descriptor().table + " WHERE " +
-                                orderdb::Equals("wcsuid", key),
+  if (!record::Execute(db, "DELETE FROM " + Descriptor().table + " WHERE " +
+                                record::Equals("wcsuid", key),
                         message)) {
     return 0;
   }
@@ -484,9 +478,8 @@ int OrderFullfilment::SaveInTransaction(wcsDatabase& db, OrderFullfilment& r,
     return MoveStock(db, r.ProductID, r.SerialNumber, -quantity, message) ? 1 : 0;
   }
   OrderFullfilment stored;
-  bool found = false;
-  if (!ReadStored(db, r, stored, found, message)) return 0;
-  if (!found) return 0;  // deleted meanwhile: nothing is written
+  // A row deleted meanwhile is not written again.
+  if (ReadStored(db, r, stored, message) != record::ReadResult::kFound) return 0;
   if (!record::Save(db, r, message)) return 0;
   if (!MoveStock(db, stored.ProductID, stored.SerialNumber, movements::Units(stored.Quantity),
                  message)) {

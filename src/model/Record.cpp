@@ -29,25 +29,58 @@ bool IsYes(const std::string& flag) { return flag == "Y" || flag == "y" || flag 
 
 int CreateRecordset(wcsDatabase& db, int& handle) { return db.RecordsetCreate(handle); }
 
-bool OpenFiltered(wcsDatabase& db, int handle, const std::string& table,
-                  const std::vector<std::pair<std::string, std::string>>& equals,
-                  const std::string& sortColumn, bool ascending) {
-  for (const auto& [column, value] : equals) db.RecordsetAddFilterColumn(handle, column, "=", value);
-  if (!db.RecordsetOpen(handle, table, sortColumn, ascending ? 1 : 0)) return false;
-  return db.RecordsetMoveFirst(handle) != 0;
-}
-
 void CloseRecordset(wcsDatabase& db, int handle) { db.RecordsetClose(handle); }
 
-bool OpenCompanyWide(wcsDatabase& db, int handle, const std::string& table,
-                     const std::string& column, const std::string& value) {
-  if (!column.empty() && !sql::IsPlainName(column)) return false;
-  std::string condition = "(isactive IS NULL OR isactive<>'N')";
-  if (!column.empty()) {
-    condition = "UPPER(" + column + ")=" + sql::Quote(text::ToUpperAscii(value)) + " AND " + condition;
+std::string LiveRows(wcsDatabase& db) {
+  return "locationid=" + sql::Quote(db.GetLocationCode()) +
+         " AND (UPPER(isactive)<>'N' OR isactive IS NULL)";
+}
+
+std::string VisibleRows(wcsDatabase& db,
+                        const std::vector<std::pair<std::string, std::string>>& equals) {
+  for (const auto& [column, value] : equals) {
+    if (text::EqualsNoCase(column, "isactive")) return "locationid=" + sql::Quote(db.GetLocationCode());
   }
-  db.RecordsetSetWhereGroupByAndOrderByClause(handle, condition);
-  return db.RecordsetOpen(handle, table, "", 1) != 0;
+  return LiveRows(db);
+}
+
+std::string Equals(const std::string& column, const std::string& value) {
+  return column + "=" + sql::Quote(value);
+}
+
+namespace {
+bool IsKeyColumn(const std::string& column) {
+  if (text::EqualsNoCase(column, "NativeID") || text::EqualsNoCase(column, "wcsuid")) return true;
+  return column.size() > 2 && column.compare(column.size() - 2, 2, "ID") == 0;
+}
+}  // namespace
+
+std::string Matches(const std::string& column, const std::string& value) {
+  if (!sql::IsPlainName(column)) return {};
+  if (IsKeyColumn(column)) return Equals(column, value);
+  return "UPPER(" + column + ")=" + sql::Quote(text::ToUpperAscii(value));
+}
+
+std::string MatchAll(const std::vector<std::pair<std::string, std::string>>& equals) {
+  std::string condition;
+  for (const auto& [column, value] : equals) {
+    const std::string match = Matches(column, value);
+    if (match.empty()) return {};
+    condition += (condition.empty() ? "" : " AND ") + match;
+  }
+  return condition.empty() ? "1=1" : condition;
+}
+
+bool Execute(wcsDatabase& db, const std::string& statement, std::string& message) {
+  if (db.ExecuteSQL(statement)) return true;
+  db.GetLastError(message);
+  return false;
+}
+
+std::string SelectList(const TableSchema& schema) {
+  std::string columns = "wcsuid,NativeID";
+  for (const ColumnSchema& c : schema.columns) columns += "," + c.name;
+  return columns;
 }
 
 bool ReadText(wcsDatabase& db, int handle, const std::string& column, std::string& out) {

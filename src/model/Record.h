@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "db/ReadOnlyCursor.h"
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "platform/Text.h"
 
@@ -147,11 +149,6 @@ void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
 
 // Shared non-template parts (defined in Record.cpp).
 int CreateRecordset(wcsDatabase& db, int& handle);
-// Opens the live rows whose columns equal the values and moves to the first;
-// false when none is found.
-bool OpenFiltered(wcsDatabase& db, int handle, const std::string& table,
-                  const std::vector<std::pair<std::string, std::string>>& equals,
-                  const std::string& sortColumn = {}, bool ascending = true);
 bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
              std::string& nativeId, const std::vector<std::pair<std::string, std::string>>& values,
              std::string& message);
@@ -208,47 +205,133 @@ int LoadFromRecordset(wcsDatabase& db, T& r, int handle) {
   return 1;
 }
 
-// The first live row (oldest change first) whose columns equal the values.
+// What a read found: the row, no row, or a statement that failed (the
+// reason in the read's message). A write built on a read must tell the last
+// two apart, or it goes on as if rows that could not be read were not there.
+enum class ReadResult { kFound, kMissing, kFailed };
+
+// The rows a record lookup sees: the current location's live rows.
+std::string LiveRows(wcsDatabase& db);
+// The rows a lookup by these column values sees: the current location's
+// live rows, or all its rows when the values name isactive themselves.
+std::string VisibleRows(wcsDatabase& db,
+                        const std::vector<std::pair<std::string, std::string>>& equals);
+// "column=value" with the value quoted (an exact comparison).
+std::string Equals(const std::string& column, const std::string& value);
+// The comparison a lookup by value makes: keys (wcsuid, NativeID and the
+// columns ending in "ID", which hold digits) compare as they are, so their
+// index serves; stored words compare ignoring case. Empty when the column is
+// not a plain name.
+std::string Matches(const std::string& column, const std::string& value);
+// Runs a statement that writes; false with the database's message.
+bool Execute(wcsDatabase& db, const std::string& statement, std::string& message);
+// The columns a read selects: wcsuid, NativeID, then the declared ones.
+std::string SelectList(const TableSchema& schema);
+
+// Every row that passes `where` (SQL whose values the caller quoted), in
+// `order`, as a lookup loads them. False, with the database's message, when
+// the statement fails.
+template <class T>
+bool SelectWhere(wcsDatabase& db, const std::string& where, const std::string& order,
+                 std::vector<T>& rows, std::string& message) {
+  rows.clear();
+  const TableDescriptor<T>& d = T::Descriptor();
+  ReadOnlyCursor cursor(db, "SELECT " + SelectList(d) + " FROM " + d.table + " WHERE " + where +
+                                " ORDER BY " + order);
+  if (!cursor.Open()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  while (cursor.Next()) {
+    T r{};
+    r.wcsuid = cursor.Get(size_t{0});
+    r.NativeID = cursor.Get(size_t{1});
+    for (size_t i = 0; i < d.columns.size(); ++i) AssignText(r, d.bindings[i], cursor.Get(i + 2));
+    rows.push_back(std::move(r));
+  }
+  if (!cursor.Error().empty()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  return true;
+}
+
+// The current location's live rows that pass `condition`, oldest change
+// first.
+template <class T>
+bool Select(wcsDatabase& db, const std::string& condition, std::vector<T>& rows,
+            std::string& message) {
+  return SelectWhere(db, LiveRows(db) + " AND (" + condition + ")",
+                     "updatedatetime ASC, NativeID ASC", rows, message);
+}
+
+// The first row Select finds, in `r` (cleared when there is none).
+template <class T>
+ReadResult Find(wcsDatabase& db, const std::string& condition, T& r, std::string& message) {
+  std::vector<T> rows;
+  Clear(r);
+  if (!Select(db, condition, rows, message)) return ReadResult::kFailed;
+  if (rows.empty()) return ReadResult::kMissing;
+  r = std::move(rows.front());
+  return ReadResult::kFound;
+}
+
+// The condition of a lookup by column values (see Matches); empty when a
+// column is not a plain name.
+std::string MatchAll(const std::vector<std::pair<std::string, std::string>>& equals);
+
+// The first live row (oldest change first) whose columns match the values.
+template <class T>
+ReadResult Lookup(wcsDatabase& db, T& r,
+                  const std::vector<std::pair<std::string, std::string>>& equals,
+                  std::string& message) {
+  Clear(r);
+  const std::string condition = MatchAll(equals);
+  if (condition.empty()) {
+    message = "Invalid lookup column";
+    return ReadResult::kFailed;
+  }
+  std::vector<T> rows;
+  if (!SelectWhere(db, VisibleRows(db, equals) + " AND (" + condition + ")",
+                   "updatedatetime ASC, NativeID ASC", rows, message)) {
+    return ReadResult::kFailed;
+  }
+  if (rows.empty()) return ReadResult::kMissing;
+  r = std::move(rows.front());
+  return ReadResult::kFound;
+}
+
+// Lookup, as 1 when the row was found and 0 otherwise.
 template <class T>
 int LoadWhere(wcsDatabase& db, T& r, const std::vector<std::pair<std::string, std::string>>& equals) {
-  Clear(r);
-  int handle = 0;
-  if (!CreateRecordset(db, handle)) return 0;
-  int found = 0;
-  if (OpenFiltered(db, handle, T::Descriptor().table, equals)) {
-    LoadFromRecordset(db, r, handle);
-    found = 1;
-  }
-  CloseRecordset(db, handle);
-  return found;
+  std::string message;
+  return Lookup(db, r, equals, message) == ReadResult::kFound ? 1 : 0;
 }
 
 // Rows that belong to the whole company rather than one store (logins, the
 // administrator, permissions) are looked up at every location: the first
-// live row whose column equals the value (any live row when `column` is
-// empty). `failed` tells a statement failure from a row that is not there.
-bool OpenCompanyWide(wcsDatabase& db, int handle, const std::string& table,
-                     const std::string& column, const std::string& value);
+// live row whose column matches the value (any live row when `column` is
+// empty).
 template <class T>
-int LoadCompanyWide(wcsDatabase& db, T& r, const std::string& column, const std::string& value,
-                    bool* failed = nullptr) {
+ReadResult LoadCompanyWide(wcsDatabase& db, T& r, const std::string& column,
+                           const std::string& value) {
   Clear(r);
-  if (failed) *failed = false;
-  int handle = 0;
-  if (!CreateRecordset(db, handle)) {
-    if (failed) *failed = true;
-    return 0;
+  std::string where = "(isactive IS NULL OR isactive<>'N')";
+  if (!column.empty()) {
+    const std::string match = Matches(column, value);
+    if (match.empty()) return ReadResult::kFailed;
+    where = match + " AND " + where;
   }
-  int found = 0;
-  long long count = 0;
-  if (!OpenCompanyWide(db, handle, T::Descriptor().table, column, value)) {
-    if (failed) *failed = true;
-  } else if (db.RecordsetGetCount(handle, count) && count > 0 && db.RecordsetMoveFirst(handle)) {
-    LoadFromRecordset(db, r, handle);
-    found = 1;
+  std::vector<T> rows;
+  std::string message;
+  if (!SelectWhere(db, where, "updatedatetime ASC, NativeID ASC", rows, message)) {
+    return ReadResult::kFailed;
   }
-  CloseRecordset(db, handle);
-  return found;
+  if (rows.empty()) return ReadResult::kMissing;
+  r = std::move(rows.front());
+  return ReadResult::kFound;
 }
 
 template <class T>
@@ -293,22 +376,25 @@ int Declare(wcsDatabase& db) {
   return DeclareTable(db, T::Descriptor());
 }
 
-// Every live row of the table in order of last change, oldest first, or
-// ordered by `sortColumn`.
+// Every live row of the table whose columns match the values, in order of
+// last change, oldest first, or ordered by `sortColumn` (then NativeID).
+// Empty when the read fails.
 template <class T>
 std::vector<T> LoadAll(wcsDatabase& db,
                        const std::vector<std::pair<std::string, std::string>>& equals = {},
                        const std::string& sortColumn = {}, bool ascending = true) {
   std::vector<T> rows;
-  int handle = 0;
-  if (!CreateRecordset(db, handle)) return rows;
-  if (OpenFiltered(db, handle, T::Descriptor().table, equals, sortColumn, ascending)) {
-    do {
-      rows.emplace_back();
-      LoadFromRecordset(db, rows.back(), handle);
-    } while (db.RecordsetMoveNext(handle));
+  std::string condition = equals.empty() ? std::string("1=1") : MatchAll(equals);
+  if (condition.empty() || (!sortColumn.empty() && !sql::IsPlainName(sortColumn))) return rows;
+  const std::string direction = ascending ? " ASC" : " DESC";
+  const std::string order = sortColumn.empty()
+                                ? "updatedatetime ASC, NativeID ASC"
+                                : sortColumn + direction + ", NativeID" + direction;
+  std::string message;
+  if (!SelectWhere(db, VisibleRows(db, equals) + " AND (" + condition + ")", order, rows,
+                   message)) {
+    rows.clear();
   }
-  CloseRecordset(db, handle);
   return rows;
 }
 
