@@ -10,6 +10,7 @@
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "model/Accounts.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "platform/Clock.h"
@@ -198,30 +199,11 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
 void TessaroMainFrame::SearchCustomers(const std::string& searchText) {
   wcsDatabase* db = Database();
   if (!db || !results_) return;
-  std::string wanted = text::TrimBlanks(searchText);
   std::vector<std::vector<std::string>> rows;
   resultKeys_.clear();
-  if (!wanted.empty()) {
-    // The name parts ignore case; telephone numbers match as typed.
-    std::string like = "'%" + sql::Escape(text::ToUpperAscii(wanted)) + "%'";
-    std::string phone = "'%" + sql::Escape(wanted) + "%'";
-    std::string where = "(UPPER(FirstName) LIKE " + like + " OR UPPER(LastName) LIKE " + like +
-                        " OR UPPER(Name) LIKE " + like + " OR Telephone LIKE " + phone +
-                        " OR MobilePhone LIKE " + phone + ") AND (isactive IS NULL OR isactive<>'N')" +
-                        " AND locationid=" + sql::Quote(db->GetLocationCode());
-    int handle = 0;
-    db->RecordsetCreate(handle);
-    db->RecordsetSetWhereGroupByAndOrderByClause(handle, where);
-    if (db->RecordsetOpen(handle, "Customer", "LastName", 1) && db->RecordsetMoveFirst(handle)) {
-      do {
-        Customer c;
-        record::LoadFromRecordset(*db, c, handle);
-        resultKeys_.push_back(c.wcsuid);
-        rows.push_back({c.FirstName.empty() ? c.Name : c.FirstName, c.LastName, c.Telephone,
-                        "Select"});
-      } while (static_cast<int>(rows.size()) < kCustomerResults && db->RecordsetMoveNext(handle));
-    }
-    db->RecordsetClose(handle);
+  for (const Customer& c : ::SearchCustomers(*db, searchText, kCustomerResults)) {
+    resultKeys_.push_back(c.wcsuid);
+    rows.push_back({c.FirstName.empty() ? c.Name : c.FirstName, c.LastName, c.Telephone, "Select"});
   }
   results_->SetRows(std::move(rows));
 }
@@ -307,40 +289,19 @@ void TessaroMainFrame::ChangePassword() {
     logFailure(message);
     wcsMessageBox(message, "Change Password", wcsMB_OK, wcsICON_EXCLAMATION, this);
   };
-  if (newPassword.empty()) return refuse("The new password cannot be empty");
   if (newPassword != fields[2].value) return refuse("The new passwords do not match");
   std::string message;
-  bool saved = false;
-  if (login.employee.wcsuid.empty()) {
-    AdminLogin admin;
-    bool failed = false;
-    record::LoadCompanyWide(*db, admin, "", "", &failed);
-    if (failed || !admin.CheckPassword(oldPassword)) {
-      return refuse("The old password is not correct");
-    }
-    admin.SetPassword(newPassword);
-    saved = AdminLogin::Save(*db, admin, message) != 0;
-  } else {
-    Employee employee;
-    if (!record::LoadCompanyWide(*db, employee, "wcsuid", login.employee.wcsuid) ||
-        !employee.CheckPassword(oldPassword)) {
-      return refuse("The old password is not correct");
-    }
-    employee.SetPassword(newPassword);
-    // The employee's row may belong to another store than the one logged
-    // into; it is saved where it lives.
-    std::string here = db->GetLocationCode();
-    ReadOnlyCursor home(*db, "SELECT locationid FROM Employee WHERE wcsuid=" +
-                                 sql::Quote(employee.wcsuid));
-    if (home.Open() && home.Next()) db->SetLocationCode(home.Get(size_t{0}));
-    saved = Employee::Save(*db, employee, message) != 0;
-    db->SetLocationCode(here);
-    if (saved) login.employee = employee;
-  }
-  if (!saved) {
-    logFailure(message);
-    wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
-    return;
+  Employee saved;
+  switch (::ChangePassword(*db, login.employee.wcsuid, oldPassword, newPassword, message, &saved)) {
+    case PasswordChange::kRefused:
+      return refuse(message);
+    case PasswordChange::kFailed:
+      logFailure(message);
+      wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+      return;
+    case PasswordChange::kChanged:
+      if (!login.employee.wcsuid.empty()) login.employee = saved;
+      break;
   }
   app.WriteLog("Password changed for user " + login.userName);
   wcsMessageBox("Your password has been changed", "Change Password", wcsMB_OK,

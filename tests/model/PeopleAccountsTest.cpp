@@ -4,6 +4,7 @@
 
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
+#include "model/Accounts.h"
 #include "model/Passwords.h"
 #include "model/PeopleTables.h"
 #include "model/Record.h"
@@ -209,6 +210,18 @@ TEST_F(PeopleAccountsTest, PasswordHashesVerifyIgnoringCase) {
   EXPECT_FALSE(VerifyPassword("not a hash", "Open Sesame"));
 }
 
+TEST_F(PeopleAccountsTest, TheProgramHashesAtInteractiveStrengthAndAnyCostVerifies) {
+  const PasswordHashCost tests = CurrentPasswordHashCost();
+  const std::string cheap = HashPassword("Open Sesame");
+  SetPasswordHashCost(PasswordHashCost::Interactive());
+  const std::string strong = HashPassword("Open Sesame");
+  SetPasswordHashCost(tests);
+  EXPECT_NE(cheap.substr(0, 30), strong.substr(0, 30));  // the cost is part of the hash text
+  EXPECT_TRUE(VerifyPassword(strong, "open sesame"));
+  EXPECT_TRUE(VerifyPassword(cheap, "open sesame"));
+  EXPECT_GT(PasswordHashCost::Interactive().memoryBytes, PasswordHashCost::Minimum().memoryBytes);
+}
+
 TEST_F(PeopleAccountsTest, EmployeePasswordsAreStoredOnlyAsHashes) {
   Employee ann;
   ann.FirstName = "Ann";
@@ -340,3 +353,112 @@ TEST_F(PeopleAccountsTest, TheClearedAdminLoginHoldsTheConfiguredDefaults) {
 }
 
 }  // namespace
+
+// ------------------------------------------- search and password change
+
+TEST_F(PeopleAccountsTest, CustomerSearchFindsNamesAndNumbersAtThisLocationOnly) {
+  auto add = [&](const std::string& first, const std::string& last, const std::string& phone) {
+    Customer c;
+    c.FirstName = first;
+    c.LastName = last;
+    c.Telephone = phone;
+    std::string message;
+    EXPECT_EQ(Customer::Save(db, c, message), 1) << message;
+    return c.wcsuid;
+  };
+  add("Ann", "Zeller", "555-0100");
+  add("Bob", "O'Hara", "555-0199");
+  const std::string gone = add("Annette", "Ames", "555-0142");
+  add("Cy", "100% Wool", "555-0777");
+  ASSERT_EQ(db.ExecuteSQL("UPDATE Customer SET isactive='N' WHERE wcsuid='" + gone + "'"), 1);
+  auto names = [&](const std::string& text, int limit = 10) {
+    std::vector<std::string> out;
+    for (const Customer& c : SearchCustomers(db, text, limit)) out.push_back(c.LastName);
+    return out;
+  };
+  struct Case {
+    std::string text;
+    std::vector<std::string> found;
+  } cases[] = {
+      {"ann", {"Zeller"}},                   // ignores case, skips the deactivated customer
+      {"555-01", {"O'Hara", "Zeller"}},      // by last name
+      {"o'h", {"O'Hara"}},                   // a quote is searched for as a quote
+      {"wool", {"100% Wool"}},
+      {"  ", {}},
+      {"nobody", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(names(c.text), c.found) << c.text;
+  EXPECT_EQ(names("555", 2).size(), 2u);
+  db.SetLocationCode("2");
+  EXPECT_TRUE(names("ann").empty());
+}
+
+TEST_F(PeopleAccountsTest, PasswordChangesForEmployeesAndTheAdministrator) {
+  Employee ann;
+  ann.FirstName = "Ann";
+  ann.LastName = "Lee";
+  ann.LocationNumber = "1";
+  ann.UserName = "ann";
+  ann.SetPassword("first");
+  std::string message;
+  ASSERT_EQ(Employee::Save(db, ann, message), 1) << message;
+
+  struct Case {
+    std::string key, oldPassword, newPassword;
+    PasswordChange result;
+    std::string message;
+  } cases[] = {
+      {ann.wcsuid, "first", "", PasswordChange::kRefused, "The new password cannot be empty"},
+      {ann.wcsuid, "wrong", "second", PasswordChange::kRefused, "The old password is not correct"},
+      {"no such key", "first", "second", PasswordChange::kRefused,
+       "The old password is not correct"},
+      {ann.wcsuid, "FIRST", "second", PasswordChange::kChanged, ""},
+      {"0", "wrong", "boss", PasswordChange::kRefused, "The old password is not correct"},
+      {"0", "chief", "boss", PasswordChange::kChanged, ""},
+      {"", "boss", "chief2", PasswordChange::kChanged, ""},
+  };
+  for (const Case& c : cases) {
+    Employee saved;
+    EXPECT_EQ(ChangePassword(db, c.key, c.oldPassword, c.newPassword, message, &saved), c.result)
+        << c.key << "/" << c.oldPassword;
+    EXPECT_EQ(message, c.message) << c.key << "/" << c.oldPassword;
+  }
+  Employee stored;
+  ASSERT_EQ(record::LoadByWcsuid(db, stored, ann.wcsuid), 1);
+  EXPECT_TRUE(stored.CheckPassword("second"));
+  AdminLogin admin;
+  ASSERT_EQ(record::LoadCompanyWide(db, admin, "", ""), record::ReadResult::kFound);
+  EXPECT_TRUE(admin.CheckPassword("chief2"));
+
+  // Logged in at another store, the employee's row is still written where
+  // it lives, and the store logged into is kept.
+  db.SetLocationCode("2");
+  EXPECT_EQ(ChangePassword(db, ann.wcsuid, "second", "third", message), PasswordChange::kChanged)
+      << message;
+  EXPECT_EQ(db.GetLocationCode(), "2");
+  EXPECT_EQ(Column("Employee", "locationid", ann.wcsuid), "1");
+  EXPECT_EQ(Rows(db, "SELECT COUNT(*) FROM Employee")[0], "1");
+}
+
+TEST_F(PeopleAccountsTest, ReadsTellFoundMissingAndFailedApart) {
+  Customer c;
+  c.Name = "Ann's Bakery";
+  std::string message;
+  ASSERT_EQ(Customer::Save(db, c, message), 1) << message;
+  Customer read;
+  EXPECT_EQ(record::Lookup(db, read, {{"Name", "ANN'S BAKERY"}}, message),
+            record::ReadResult::kFound);
+  EXPECT_EQ(read.wcsuid, c.wcsuid);
+  EXPECT_EQ(record::Lookup(db, read, {{"wcsuid", "nothing"}}, message),
+            record::ReadResult::kMissing);
+  EXPECT_EQ(read.wcsuid, "");
+  db.SetStatementHook([](std::string_view, std::string& error) {
+    error = "disk I/O error";
+    return false;
+  });
+  EXPECT_EQ(record::Lookup(db, read, {{"wcsuid", c.wcsuid}}, message), record::ReadResult::kFailed);
+  EXPECT_EQ(message, "disk I/O error");
+  EXPECT_EQ(record::LoadCompanyWide(db, read, "wcsuid", c.wcsuid), record::ReadResult::kFailed);
+  db.SetStatementHook({});
+  EXPECT_EQ(record::Lookup(db, read, {{"Name; --", "x"}}, message), record::ReadResult::kFailed);
+}
