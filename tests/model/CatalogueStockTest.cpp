@@ -6,6 +6,7 @@
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -13,11 +14,12 @@ namespace {
 class CatalogueStockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(db.Open(folder.File("t.db"), "", "", 0, "", "", 0), 1);
-    record::Declare<Product>(db);
-    record::Declare<ProductPart>(db);
-    record::Declare<ProductInventory>(db);
-    record::Declare<ProductAddOn>(db);
+    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("t.db"), "stock", [](wcsDatabase& d) {
+      record::Declare<Product>(d);
+      record::Declare<ProductPart>(d);
+      record::Declare<ProductInventory>(d);
+      record::Declare<ProductAddOn>(d);
+    }));
   }
   void TearDown() override { db.SetStatementHook({}); }
 

@@ -13,6 +13,7 @@
 #include "model/CatalogueTables.h"
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -20,22 +21,23 @@ namespace {
 class OrderSaveFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "orderfailures", [](wcsDatabase& d) {
+      record::Declare<Customer>(d);
+      record::Declare<Product>(d);
+      record::Declare<ProductPart>(d);
+      record::Declare<PaymentMethod>(d);
+      record::Declare<OrderHeader>(d);
+      record::Declare<OrderDetail>(d);
+      record::Declare<OrderDetailAddOn>(d);
+      record::Declare<OrderPayment>(d);
+      record::Declare<GiftCertificate>(d);
+      record::Declare<Refund>(d);
+      record::Declare<OrderFullfilment>(d);
+      record::Declare<QuoteHeader>(d);
+      record::Declare<QuoteDetail>(d);
+      record::Declare<QuoteDetailAddOn>(d);
+    }));
     db.BeginTransaction();
-    record::Declare<Customer>(db);
-    record::Declare<Product>(db);
-    record::Declare<ProductPart>(db);
-    record::Declare<PaymentMethod>(db);
-    record::Declare<OrderHeader>(db);
-    record::Declare<OrderDetail>(db);
-    record::Declare<OrderDetailAddOn>(db);
-    record::Declare<OrderPayment>(db);
-    record::Declare<GiftCertificate>(db);
-    record::Declare<Refund>(db);
-    record::Declare<OrderFullfilment>(db);
-    record::Declare<QuoteHeader>(db);
-    record::Declare<QuoteDetail>(db);
-    record::Declare<QuoteDetailAddOn>(db);
     for (const char* name : {"Ann Lee", "Bob Stone"}) {
       Customer c;
       c.Name = name;

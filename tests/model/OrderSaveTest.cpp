@@ -11,6 +11,7 @@
 #include "model/CatalogueTables.h"
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -18,18 +19,17 @@ namespace {
 class OrderSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    db.BeginTransaction();
-    record::Declare<Customer>(db);
-    record::Declare<Product>(db);
-    record::Declare<ProductPart>(db);
-    record::Declare<PaymentMethod>(db);
-    record::Declare<OrderHeader>(db);
-    record::Declare<OrderDetail>(db);
-    record::Declare<OrderDetailAddOn>(db);
-    record::Declare<OrderPayment>(db);
-    record::Declare<GiftCertificate>(db);
-    ASSERT_EQ(db.CommitTransaction(), 1);
+    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "orders", [](wcsDatabase& d) {
+      record::Declare<Customer>(d);
+      record::Declare<Product>(d);
+      record::Declare<ProductPart>(d);
+      record::Declare<PaymentMethod>(d);
+      record::Declare<OrderHeader>(d);
+      record::Declare<OrderDetail>(d);
+      record::Declare<OrderDetailAddOn>(d);
+      record::Declare<OrderPayment>(d);
+      record::Declare<GiftCertificate>(d);
+    }));
     ann = AddCustomer("Ann's Bakery");
     bob = AddCustomer("Bob Stone");
     ASSERT_EQ(db.ExecuteSQL("INSERT INTO Customer (wcsuid,locationid,isactive,Name,Balance) "

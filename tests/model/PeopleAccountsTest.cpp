@@ -8,6 +8,7 @@
 #include "model/Passwords.h"
 #include "model/PeopleTables.h"
 #include "model/Record.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -27,10 +28,12 @@ std::vector<std::string> Rows(wcsDatabase& db, const std::string& statement) {
 class PeopleAccountsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    record::Declare<Customer>(db);
-    record::Declare<Employee>(db);
-    record::Declare<AdminLogin>(db);
+    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "people",
+                                              [](wcsDatabase& d) {
+                                                record::Declare<Customer>(d);
+                                                record::Declare<Employee>(d);
+                                                record::Declare<AdminLogin>(d);
+                                              }));
   }
   void TearDown() override {
     db.SetStatementHook({});

@@ -233,11 +233,12 @@ class TwoTillsTest : public ShopFixture {
     ShopFixture::SetUp();
     ASSERT_EQ(other.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
     // Its keys come from its own counter: start it far from this one's.
+    ASSERT_EQ(other.BeginTransaction(), 1);
     for (int i = 0; i < 500; ++i) {
       std::string key, id;
       ASSERT_EQ(other.InsertRecord("Refund", {{"Note", "counter"}}, key, id), 1);
     }
-    ASSERT_EQ(other.ExecuteSQL("DELETE FROM Refund"), 1);
+    ASSERT_EQ(other.RollbackTransaction(), 1);
   }
   wcsDatabase other;
 };

@@ -15,13 +15,13 @@
 #include "model/PeopleTables.h"
 #include "platform/Text.h"
 #include "support/AllOrNothing.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
 class ShopFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    Declare(db);
+    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "shop", Declare));
     ann = AddCustomer("Ann Lee");
     bob = AddCustomer("Bob Stone");
     ring = AddProduct("RING", 10);
@@ -49,7 +49,6 @@ class ShopFixture : public ::testing::Test {
   }
 
   static void Declare(wcsDatabase& d) {
-    d.BeginTransaction();
     record::Declare<Customer>(d);
     record::Declare<Product>(d);
     record::Declare<ProductPart>(d);
@@ -65,7 +64,6 @@ class ShopFixture : public ::testing::Test {
     record::Declare<Returns>(d);
     record::Declare<Layaway>(d);
     record::Declare<OrderFullfilment>(d);
-    d.CommitTransaction();
   }
 
   std::string AddCustomer(const std::string& name) {
