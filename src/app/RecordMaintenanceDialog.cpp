@@ -1,8 +1,11 @@
 #include "app/RecordMaintenanceDialog.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/wcsApplication.h"
+#include "db/ReadOnlyCursor.h"
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/UpgradeSchema.h"
 #include "ui/wcsToolkit.h"
@@ -51,33 +54,45 @@ std::string ReferencedTable(const ColumnSchema& column) {
   return table && !DisplayColumns(*table).empty() ? base : std::string();
 }
 
-// Reads the live rows of a table through a recordset: key and the values of
-// the requested columns.
+// Reads the live rows of a table: key and the values of the requested
+// columns, in the order a person expects for the search column (numbers as
+// numbers: 1, 2, 10, 100), at most `limit` of them.
 std::vector<std::vector<std::string>> ReadRows(wcsDatabase& db, const std::string& table,
                                                const std::vector<std::string>& columns,
                                                const std::string& searchColumn,
                                                const std::string& search, int limit) {
   std::vector<std::vector<std::string>> rows;
-  int handle = 0;
-  if (!db.RecordsetCreate(handle)) return rows;
+  if (!sql::IsPlainName(table) || (!searchColumn.empty() && !sql::IsPlainName(searchColumn))) {
+    return rows;
+  }
+  std::string list = "wcsuid";
+  for (const std::string& column : columns) {
+    if (!sql::IsPlainName(column)) return rows;
+    list += "," + column;
+  }
+  if (!searchColumn.empty()) list += "," + searchColumn;
+  std::string where = record::LiveRows(db);
   if (!search.empty() && !searchColumn.empty()) {
-    db.RecordsetAddFilterColumn(handle, searchColumn, "contains", search);
+    where += " AND UPPER(" + searchColumn + ") LIKE '%" + sql::Escape(text::ToUpperAscii(search)) +
+             "%'";
   }
-  if (db.RecordsetOpen(handle, table, searchColumn, 1) && db.RecordsetMoveFirst(handle)) {
-    do {
-      std::vector<std::string> row;
-      std::string value;
-      db.RecordsetGetValue(handle, "wcsuid", value);
-      row.push_back(value);
-      for (const std::string& column : columns) {
-        value.clear();
-        db.RecordsetGetValue(handle, column, value);
-        row.push_back(value);
-      }
-      rows.push_back(std::move(row));
-    } while (static_cast<int>(rows.size()) < limit && db.RecordsetMoveNext(handle));
+  ReadOnlyCursor cursor(db, "SELECT " + list + " FROM " + table + " WHERE " + where +
+                                " ORDER BY NativeID");
+  if (!cursor.Open()) return rows;
+  std::vector<std::pair<std::string, std::vector<std::string>>> keyed;
+  while (cursor.Next()) {
+    std::vector<std::string> row;
+    for (size_t i = 0; i <= columns.size(); ++i) row.push_back(cursor.Get(i));
+    keyed.emplace_back(searchColumn.empty() ? std::string() : cursor.Get(columns.size() + 1),
+                       std::move(row));
   }
-  db.RecordsetClose(handle);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return text::NaturalLess(a.first, b.first);
+  });
+  for (auto& [sortKey, row] : keyed) {
+    if (static_cast<int>(rows.size()) >= limit) break;
+    rows.push_back(std::move(row));
+  }
   return rows;
 }
 

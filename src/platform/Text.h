@@ -15,6 +15,10 @@ std::string ToLowerAscii(std::string_view s);
 std::string TrimBlanks(std::string_view s);
 // Strips leading and trailing white space of any kind (spaces, tabs, line ends).
 std::string TrimSpace(std::string_view s);
+// The order a person expects in a list: runs of digits compare as numbers
+// ("2" before "10", "7.5" before "10"), the rest ignoring the case of ASCII
+// letters; ties keep the plain byte order.
+bool NaturalLess(std::string_view a, std::string_view b);
 // Whole decimal number, or `fallback` when the text is not one.
 long long ToInteger(std::string_view s, long long fallback = 0);
 // Floating-point number like atof in the C locale: leading number part, 0

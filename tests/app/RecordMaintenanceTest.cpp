@@ -113,6 +113,28 @@ TEST_F(RecordMaintenanceTest, EditsAndReferencesSurviveFindAndSave) {
   EXPECT_EQ(saved.FloorLayoutItemID, bar.wcsuid);
 }
 
+// The list puts numbers in the order of their values, not of their digits.
+TEST_F(RecordMaintenanceTest, TheListSortsNumbersAsNumbers) {
+  for (const char* name : {"100", "11", "2", "10", "1", "Tray 10", "Tray 9"}) {
+    Gadget g;
+    g.Name = name;
+    std::string message;
+    ASSERT_EQ(record::Save(db, g, message), 1) << message;
+  }
+  toolkit.ExpectDialog("Gadgets", [](HeadlessScreen& screen) {
+    std::vector<std::string> names;
+    for (const auto& row : screen.ListRows()) names.push_back(row[0]);
+    EXPECT_EQ(names, (std::vector<std::string>{"1", "2", "10", "11", "100", "Tray 9", "Tray 10"}));
+    screen.Type("Search", "1");
+    screen.Click("Find");
+    names.clear();
+    for (const auto& row : screen.ListRows()) names.push_back(row[0]);
+    EXPECT_EQ(names, (std::vector<std::string>{"1", "10", "11", "100", "Tray 10"}));
+    screen.Click("Close");
+  });
+  ShowMaintenance<Gadget>(db, Screen());
+}
+
 TEST_F(RecordMaintenanceTest, LabelsFromColumnNames) {
   struct Case {
     const char* column;

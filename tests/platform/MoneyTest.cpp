@@ -2,8 +2,10 @@
 // locale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <string>
+#include <vector>
 
 #include "platform/Money.h"
 #include "platform/Text.h"
@@ -100,6 +102,19 @@ TEST(MoneyTest, WholeQuantitiesAndSameAmounts) {
   EXPECT_FALSE(money::Same(10.00, 10.01));
   EXPECT_TRUE(money::IsZero(0.004));
   EXPECT_FALSE(money::IsZero(0.005));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextOrder, NumbersSortAsNumbers) {
+  std::vector<std::string> names = {"100", "Ring 10", "11", "2", "ring 9", "1", "10", "Bar",
+                                    "007", "7.5", "bar", ""};
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return text::NaturalLess(a, b); });
+  EXPECT_EQ(names, (std::vector<std::string>{"", "1", "2", "007", "7.5", "10", "11", "100", "Bar",
+                                             "bar", "ring 9", "Ring 10"}));
 }
 
 }  // namespace
