@@ -14,10 +14,10 @@ int Open(wcsDatabase& db, wcsComponent* owner, const std::string& key, Maintenan
 }
 
 template <class T>
-MaintenanceEntry Entry(std::string title, std::string permission, std::string action,
+MaintenanceEntry Entry(std::string title, EmployeePermissions::Permission permission, std::string action,
                        MaintenanceScreen screen) {
   screen.title = title;
-  return {std::move(title), std::move(permission), std::move(action),
+  return {std::move(title), permission, std::move(action),
           [screen](wcsDatabase& db, wcsComponent* owner, const std::string& key) {
             return Open<T>(db, owner, key, screen);
           }};
@@ -50,23 +50,23 @@ std::vector<MaintenanceEntry> MakeEntries() {
                                    "EAN8", "UPCA", "UPCE", "CODABAR", "PLESSEY_UK", "DATAMATRIX"}),
                 Choice("RentalDurationPeriod",
                        {"HOURS", "DAYS", "WEEKS", "MONTHS", "QUARTERS", "YEARS"})};
-    entries.push_back(Entry<Product>("Products", "EditProducts", "edit products", s));
+    entries.push_back(Entry<Product>("Products", &EmployeePermissions::EditProducts, "edit products", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Category";
     s.listColumns = {"Name", "CategoryType", "SortOrder"};
     s.searchColumn = "Name";
-    entries.push_back(Entry<Category>("Categories", "EditProducts", "edit products", s));
+    entries.push_back(Entry<Category>("Categories", &EmployeePermissions::EditProducts, "edit products", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Department";
     s.listColumns = {"Name", "Location"};
     s.searchColumn = "Name";
-    entries.push_back(Entry<Department>("Departments", "EditProducts", "edit products", s));
+    entries.push_back(Entry<Department>("Departments", &EmployeePermissions::EditProducts, "edit products", s));
   }
-  entries.push_back(Entry<Customer>("Customers", "", "", CustomerScreen()));
+  entries.push_back(Entry<Customer>("Customers", nullptr, "", CustomerScreen()));
   {
     MaintenanceScreen s;
     s.recordName = "Employee";
@@ -78,7 +78,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
                 Choice("Gender", {"M", "F"}),
                 Choice("SalaryBasis", {"Hourly", "DAILY", "WEEKLY", "BIWEEKLY", "SEMIMONTHLY",
                                        "MONTHLY", "QUARTERLY", "SEMIANNUALLY", "ANNUALLY"})};
-    entries.push_back(Entry<Employee>("Employees", "EditEmployees", "edit employees", s));
+    entries.push_back(Entry<Employee>("Employees", &EmployeePermissions::EditEmployees, "edit employees", s));
   }
   {
     MaintenanceScreen s;
@@ -86,7 +86,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.listColumns = {"EmployeeID", "IsAdministrator"};
     s.searchColumn = "EmployeeID";
     entries.push_back(
-        Entry<EmployeePermissions>("Permissions", "EditEmployees", "edit employees", s));
+        Entry<EmployeePermissions>("Permissions", &EmployeePermissions::EditEmployees, "edit employees", s));
   }
   {
     MaintenanceScreen s;
@@ -95,35 +95,35 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.searchColumn = "DayName";
     s.fields = {Choice("DayName", {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
                                    "Friday", "Saturday"})};
-    entries.push_back(Entry<EmployeeSchedule>("Schedules", "EditEmployees", "edit employees", s));
+    entries.push_back(Entry<EmployeeSchedule>("Schedules", &EmployeePermissions::EditEmployees, "edit employees", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Service";
     s.listColumns = {"EmployeeID", "ProductID", "Price"};
     s.searchColumn = "EmployeeID";
-    entries.push_back(Entry<EmployeeService>("Services", "EditEmployees", "edit employees", s));
+    entries.push_back(Entry<EmployeeService>("Services", &EmployeePermissions::EditEmployees, "edit employees", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Supplier";
     s.listColumns = {"Name", "ContactName", "ContactTelephone"};
     s.searchColumn = "Name";
-    entries.push_back(Entry<Supplier>("Suppliers", "EditSuppliers", "edit suppliers", s));
+    entries.push_back(Entry<Supplier>("Suppliers", &EmployeePermissions::EditSuppliers, "edit suppliers", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Tax Rate";
     s.listColumns = {"TaxEffectiveDate", "Tax1Rate", "Tax2Rate", "Tax3Rate"};
     s.searchColumn = "TaxEffectiveDate";
-    entries.push_back(Entry<TaxRate>("Tax Rates", "EditTaxRates", "edit tax rates", s));
+    entries.push_back(Entry<TaxRate>("Tax Rates", &EmployeePermissions::EditTaxRates, "edit tax rates", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Promotion";
     s.listColumns = {"PromotionNumber", "PromotionName", "EffectiveDate", "ExpirationDate"};
     s.searchColumn = "PromotionName";
-    entries.push_back(Entry<Promotion>("Promotions", "EditProducts", "edit products", s));
+    entries.push_back(Entry<Promotion>("Promotions", &EmployeePermissions::EditProducts, "edit products", s));
   }
   {
     MaintenanceScreen s;
@@ -135,7 +135,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
                 Choice("DateFormatPartThree", {"MONTH", "DAY", "YEAR"}),
                 {"IsReservationSystemEnabled", "", FieldKind::kFlag, {}, {}},
                 {"IsWaitingListEnabled", "", FieldKind::kFlag, {}, {}}};
-    entries.push_back(Entry<BusinessSettings>("Business Settings", "EditBusinessSettings",
+    entries.push_back(Entry<BusinessSettings>("Business Settings", &EmployeePermissions::EditBusinessSettings,
                                               "edit the business settings", s));
   }
   {
@@ -143,7 +143,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.recordName = "Company Profile";
     s.singleRow = true;
     s.listColumns = {"companyname"};
-    entries.push_back(Entry<BusinessProfile>("Company Profile", "EditBusinessSettings",
+    entries.push_back(Entry<BusinessProfile>("Company Profile", &EmployeePermissions::EditBusinessSettings,
                                              "edit the business settings", s));
   }
   {
@@ -151,7 +151,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.recordName = "Location";
     s.listColumns = {"code", "address", "telephone"};
     s.searchColumn = "code";
-    entries.push_back(Entry<BusinessLocation>("Locations", "EditBusinessSettings",
+    entries.push_back(Entry<BusinessLocation>("Locations", &EmployeePermissions::EditBusinessSettings,
                                               "edit the business settings", s));
   }
   {
@@ -159,7 +159,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.recordName = "SMS Carrier";
     s.listColumns = {"CarrierName", "Prefix", "EmailDomain"};
     s.searchColumn = "CarrierName";
-    entries.push_back(Entry<SMSCarrier>("SMS Carriers", "EditSMSCarriers", "edit SMS carriers", s));
+    entries.push_back(Entry<SMSCarrier>("SMS Carriers", &EmployeePermissions::EditSMSCarriers, "edit SMS carriers", s));
   }
   return entries;
 }

@@ -1,13 +1,12 @@
 #include "app/Permissions.h"
 
 #include "app/Login.h"
-#include "app/RecordAdapter.h"
 #include "app/wcsApplication.h"
 #include "db/wcsDatabase.h"
 #include "ui/wcsToolkit.h"
 
-bool MayDo(wcsDatabase& db, const CurrentLogin& login, const std::string& permission) {
-  if (!login.loggedIn) return false;
+bool MayDo(wcsDatabase& db, const CurrentLogin& login, EmployeePermissions::Permission permission) {
+  if (!login.loggedIn || !permission) return false;
   if (IsAdministrator(login.employee)) return true;
   if (login.employee.wcsuid.empty()) return false;
   EmployeePermissions permissions;
@@ -16,13 +15,11 @@ bool MayDo(wcsDatabase& db, const CurrentLogin& login, const std::string& permis
     return false;
   }
   if (text::EqualsNoCase(permissions.IsAdministrator, "Y")) return true;
-  RecordAdapterFor<EmployeePermissions> adapter;
-  adapter.Record() = permissions;
-  return text::EqualsNoCase(adapter.Get(permission), "Y");
+  return text::EqualsNoCase(permissions.*permission, "Y");
 }
 
-bool CheckPermission(wcsDatabase& db, const CurrentLogin& login, const std::string& permission,
-                     const std::string& action) {
+bool CheckPermission(wcsDatabase& db, const CurrentLogin& login,
+                     EmployeePermissions::Permission permission, const std::string& action) {
   if (MayDo(db, login, permission)) return true;
   wcsMessageBox("You do not have permission to " + action + ".", "Access Denied", wcsMB_OK,
                 wcsICON_EXCLAMATION);

@@ -4,15 +4,17 @@
 
 #include <string>
 
+#include "model/PeopleTables.h"
+
 class wcsDatabase;
 struct CurrentLogin;
 
-// True when the login may do the action named by a permission column
-// ("EditProducts", "EditEmployees" ...): administrators may do everything,
-// other employees what their permission row allows.
-bool MayDo(wcsDatabase& db, const CurrentLogin& login, const std::string& permission);
+// True when the login may do the action of a permission column
+// (&EmployeePermissions::EditProducts ...): administrators may do
+// everything, other employees what their permission row allows.
+bool MayDo(wcsDatabase& db, const CurrentLogin& login, EmployeePermissions::Permission permission);
 
 // Shows "You do not have permission to ..." and returns false when the login
 // may not do the action.
-bool CheckPermission(wcsDatabase& db, const CurrentLogin& login, const std::string& permission,
-                     const std::string& action);
+bool CheckPermission(wcsDatabase& db, const CurrentLogin& login,
+                     EmployeePermissions::Permission permission, const std::string& action);

@@ -260,7 +260,7 @@ void TessaroMainFrame::OpenSettings() {
   grid->SetStretch(1);
   for (const MaintenanceEntry& entry : MaintenanceEntries()) {
     grid->Add<wcsButton>(entry.title, [db, &login, &entry, &dialog] {
-      if (!entry.permission.empty() &&
+      if (entry.permission &&
           !CheckPermission(*db, login, entry.permission, entry.action)) {
         return;
       }

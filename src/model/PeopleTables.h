@@ -144,6 +144,9 @@ struct EmployeePermissions {
   std::string MakeInventoryAdjustments;
 
   static const TableDescriptor<EmployeePermissions>& Descriptor();
+  // One protected action, named by its column in code, so that a misspelt
+  // permission does not compile instead of denying access in silence.
+  using Permission = std::string EmployeePermissions::*;
   static int LoadByEmployeeID(wcsDatabase& db, EmployeePermissions& r, const std::string& value) {
     return record::LoadBy(db, r, "EmployeeID", value);
   }
