@@ -236,24 +236,38 @@ const TableDescriptor<Employee>& Employee::Descriptor() {
   return d;
 }
 
-bool Employee::SetPassword(const std::string& plain) {
+// Employees and the administrator keep their passwords the same way: a
+// salted hash in PasswordHash, the readable column always emptied.
+namespace {
+
+template <class Login>
+bool SetLoginPassword(Login& r, const std::string& plain) {
   std::string hash = plain.empty() ? std::string() : HashPassword(plain);
   if (!plain.empty() && hash.empty()) return false;
-  PasswordHash = hash;
-  Password.clear();
+  r.PasswordHash = hash;
+  r.Password.clear();
   return true;
 }
+
+template <class Login>
+int SaveLogin(wcsDatabase& db, Login& r, std::string& message) {
+  if (!r.Password.empty() && !SetLoginPassword(r, r.Password)) {
+    message = "The password could not be stored";
+    return 0;
+  }
+  return record::Save(db, r, message);
+}
+
+}  // namespace
+
+bool Employee::SetPassword(const std::string& plain) { return SetLoginPassword(*this, plain); }
 
 bool Employee::CheckPassword(const std::string& entered) const {
   return CheckStoredPassword(Password, PasswordHash, entered);
 }
 
 int Employee::Save(wcsDatabase& db, Employee& r, std::string& message) {
-  if (!r.Password.empty() && !r.SetPassword(r.Password)) {
-    message = "The password could not be stored";
-    return 0;
-  }
-  return record::Save(db, r, message);
+  return SaveLogin(db, r, message);
 }
 
 // ------------------------------------------------- Employee's other tables
@@ -615,24 +629,14 @@ const TableDescriptor<AdminLogin>& AdminLogin::Descriptor() {
   return d;
 }
 
-bool AdminLogin::SetPassword(const std::string& plain) {
-  std::string hash = plain.empty() ? std::string() : HashPassword(plain);
-  if (!plain.empty() && hash.empty()) return false;
-  PasswordHash = hash;
-  Password.clear();
-  return true;
-}
+bool AdminLogin::SetPassword(const std::string& plain) { return SetLoginPassword(*this, plain); }
 
 bool AdminLogin::CheckPassword(const std::string& entered) const {
   return CheckStoredPassword(Password, PasswordHash, entered);
 }
 
 int AdminLogin::Save(wcsDatabase& db, AdminLogin& r, std::string& message) {
-  if (!r.Password.empty() && !r.SetPassword(r.Password)) {
-    message = "The password could not be stored";
-    return 0;
-  }
-  return record::Save(db, r, message);
+  return SaveLogin(db, r, message);
 }
 
 int UpgradeStoredPasswords(wcsDatabase& db) {
