@@ -30,6 +30,9 @@ enum class wcsKind {
   kCheckBox,
   kComboBox,
   kListView,
+  kGrid,
+  kTabPanel,
+  kDatePicker,
   kFrame,
   kDialog,
 };
@@ -42,6 +45,10 @@ class wcsComponent {
   virtual ~wcsComponent();
 
   virtual wcsKind Kind() const = 0;
+  // The words a user reads for this control (a button's text, the caption
+  // beside a field, a window's title); screen readers announce it. Empty for
+  // components that are only layout.
+  virtual std::string Caption() const { return {}; }
   const std::string& Name() const { return name_; }
   wcsComponent* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<wcsComponent>>& Children() const { return children_; }
@@ -66,6 +73,9 @@ class wcsComponent {
   // Layout hint: how much of the spare room this component takes in its parent.
   int Stretch() const { return stretch_; }
   void SetStretch(int stretch) { stretch_ = stretch; }
+  // Drawn big enough for a finger (number pad keys, the cart's buttons).
+  bool IsTouchSize() const { return touchSize_; }
+  void SetTouchSize(bool touchSize) { touchSize_ = touchSize; }
 
   wcsComponent* FindByName(const std::string& name);
 
@@ -82,5 +92,6 @@ class wcsComponent {
   bool visible_ = true;
   bool enabled_ = true;
   int stretch_ = 0;
+  bool touchSize_ = false;
   wcsComponentPeer* peer_ = nullptr;
 };

@@ -42,6 +42,11 @@ void wcsListView::SetRows(std::vector<std::vector<std::string>> rows) {
   NotifyChanged(wcsChange::kStructure);
 }
 
+void wcsListView::AddRow(std::vector<std::string> row) {
+  rows_.push_back(std::move(row));
+  NotifyChanged(wcsChange::kStructure);
+}
+
 void wcsListView::Select(int row) {
   if (row < -1 || row >= static_cast<int>(rows_.size())) row = -1;
   selected_ = row;
@@ -66,4 +71,12 @@ void wcsListView::Activate(int row) {
   selected_ = row;
   if (onSelect_) onSelect_(row);
   if (onActivate_) onActivate_(row);
+}
+
+std::string wcsListView::Caption() const {
+  if (!Name().empty()) return Name();
+  for (const wcsComponent* c = Parent(); c; c = c->Parent()) {
+    if (!c->Caption().empty()) return c->Caption();
+  }
+  return {};
 }

@@ -13,6 +13,7 @@ class wcsComboBox : public wcsComponent {
   wcsComboBox(std::string label, std::vector<std::string> choices, std::string name = {})
       : wcsComponent(std::move(name)), label_(std::move(label)), choices_(std::move(choices)) {}
   wcsKind Kind() const override { return wcsKind::kComboBox; }
+  std::string Caption() const override { return label_; }
   const std::string& Label() const { return label_; }
   const std::vector<std::string>& Choices() const { return choices_; }
   void SetChoices(std::vector<std::string> choices);
@@ -37,9 +38,13 @@ class wcsListView : public wcsComponent {
   explicit wcsListView(std::vector<std::string> headers, std::string name = {})
       : wcsComponent(std::move(name)), headers_(std::move(headers)) {}
   wcsKind Kind() const override { return wcsKind::kListView; }
+  // The list's name, else the heading of the panel or window around it.
+  std::string Caption() const override;
   const std::vector<std::string>& Headers() const { return headers_; }
   const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
   void SetRows(std::vector<std::vector<std::string>> rows);
+  // Adds a row at the end; the selection stays.
+  void AddRow(std::vector<std::string> row);
   int Selected() const { return selected_; }
   void Select(int row);
   void SelectFromUser(int row);

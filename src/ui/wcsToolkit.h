@@ -8,6 +8,7 @@
 class wcsComponent;
 class wcsDialog;
 class wcsFrame;
+class wcsTimer;
 
 enum wcsMessageButtons : int { wcsMB_OK = 0, wcsMB_OKCANCEL = 1, wcsMB_YESNOCANCEL = 3, wcsMB_YESNO = 4 };
 enum wcsMessageIcon : int {
@@ -37,6 +38,10 @@ class wcsToolkit {
   // Hands a document (the help page, a generated HTML file) to the program
   // the desktop opens it with. False when it could not be handed over.
   virtual bool OpenDocument(const std::string& path) = 0;
+  // A timer started (again) or stopped. The toolkit calls the timer's Tick()
+  // on the UI thread every interval until it stops.
+  virtual void StartTimer(wcsTimer& timer) {}
+  virtual void StopTimer(wcsTimer& timer) {}
 
   // The folder holding the images that buttons and windows name.
   static const std::string& ImagesFolder();

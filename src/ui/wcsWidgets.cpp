@@ -39,9 +39,16 @@ bool wcsButton::Click() {
   return true;
 }
 
-void wcsTextField::SetText(const std::string& text) {
-  if (text_ == text) return;
+bool wcsTextField::Show(const std::string& shown) {
+  std::string text = mask_.FromShown(shown);
+  if (text_ == text && ShownText() == shown) return false;
   text_ = text;
+  shown_ = mask_.IsEmpty() ? std::string() : shown;
+  return true;
+}
+
+void wcsTextField::SetText(const std::string& text) {
+  if (!Show(mask_.Shown(text))) return;
   NotifyChanged();
   if (onChange_) onChange_();
 }
@@ -52,10 +59,21 @@ void wcsTextField::SetReadOnly(bool readOnly) {
   NotifyChanged();
 }
 
+void wcsTextField::SetInputMask(const std::string& mask) {
+  mask_ = wcsInputMask(mask);
+  shown_.clear();
+  Show(mask_.Shown(text_));
+  NotifyChanged();
+}
+
 void wcsTextField::SetTextFromUser(const std::string& text) {
-  if (readOnly_ || text_ == text) return;
-  text_ = text;
-  if (onChange_) onChange_();
+  if (readOnly_) return;
+  if (Show(mask_.Shown(text)) && onChange_) onChange_();
+}
+
+void wcsTextField::SetShownTextFromUser(const std::string& shown) {
+  if (readOnly_) return;
+  if (Show(shown) && onChange_) onChange_();
 }
 
 void wcsTextField::PressEnter() {

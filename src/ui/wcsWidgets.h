@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/wcsComponent.h"
+#include "ui/wcsInputMask.h"
 
 enum class wcsLayout { kVertical, kHorizontal, kGrid };
 
@@ -14,6 +15,7 @@ class wcsPanel : public wcsComponent {
   explicit wcsPanel(wcsLayout layout = wcsLayout::kVertical, std::string name = {})
       : wcsComponent(std::move(name)), layout_(layout) {}
   wcsKind Kind() const override { return wcsKind::kPanel; }
+  std::string Caption() const override { return title_; }
   wcsLayout Layout() const { return layout_; }
   // Columns of a grid layout.
   int Columns() const { return columns_; }
@@ -57,6 +59,7 @@ class wcsLabel : public wcsComponent {
                     std::string name = {})
       : wcsComponent(std::move(name)), text_(std::move(text)), style_(style) {}
   wcsKind Kind() const override { return wcsKind::kLabel; }
+  std::string Caption() const override { return text_; }
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
   wcsTextStyle Style() const { return style_; }
@@ -75,6 +78,7 @@ class wcsButton : public wcsComponent {
         iconFile_(std::move(iconFile)),
         onClick_(std::move(onClick)) {}
   wcsKind Kind() const override { return wcsKind::kButton; }
+  std::string Caption() const override { return text_; }
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
   // An image file name of the images folder, or empty.
@@ -103,28 +107,58 @@ class wcsTextField : public wcsComponent {
         text_(std::move(text)),
         password_(password) {}
   wcsKind Kind() const override { return wcsKind::kTextField; }
+  std::string Caption() const override { return label_; }
   const std::string& Label() const { return label_; }
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
   // Called by a backend when the user edits the field: no echo to the peer.
   void SetTextFromUser(const std::string& text);
+  // The same for a masked field whose backend reports what it shows, one
+  // character per place of the mask (see wcsInputMask::FromShown).
+  void SetShownTextFromUser(const std::string& shown);
   bool IsPassword() const { return password_; }
   // A read-only field shows a figure the user cannot type over; the program
   // still sets its text.
   bool IsReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly);
+  // With an input mask (see wcsInputMask.h) the field keeps only what the
+  // mask takes, whether typed or set, and its text reads as the mask shows it.
+  const wcsInputMask& InputMask() const { return mask_; }
+  void SetInputMask(const std::string& mask);
+  // What a masked field shows, every place of the mask with the empty ones
+  // blank; the text itself without a mask.
+  const std::string& ShownText() const { return mask_.IsEmpty() ? text_ : shown_; }
+  // Every place of the mask is filled; always true without a mask.
+  bool IsComplete() const { return mask_.IsFilled(ShownText()); }
   void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
   // Runs when the user presses Enter in the field.
   void SetOnEnter(std::function<void()> onEnter) { onEnter_ = std::move(onEnter); }
   void PressEnter();
 
  private:
+  // Takes what the field now shows; false when nothing changed.
+  bool Show(const std::string& shown);
+
   std::string label_;
   std::string text_;
   bool password_;
   bool readOnly_ = false;
+  wcsInputMask mask_;
+  std::string shown_;
   std::function<void()> onChange_;
   std::function<void()> onEnter_;
+};
+
+// A text field with an input mask: a date "##/##/####", a telephone number
+// "(###) ###-####".
+class wcsMaskedField : public wcsTextField {
+ public:
+  wcsMaskedField(std::string label, const std::string& mask, const std::string& text = {},
+                 std::string name = {})
+      : wcsTextField(std::move(label), {}, false, std::move(name)) {
+    SetInputMask(mask);
+    SetText(text);
+  }
 };
 
 class wcsCheckBox : public wcsComponent {
@@ -132,6 +166,7 @@ class wcsCheckBox : public wcsComponent {
   explicit wcsCheckBox(std::string text, bool checked = false, std::string name = {})
       : wcsComponent(std::move(name)), text_(std::move(text)), checked_(checked) {}
   wcsKind Kind() const override { return wcsKind::kCheckBox; }
+  std::string Caption() const override { return text_; }
   const std::string& Text() const { return text_; }
   bool IsChecked() const { return checked_; }
   void SetChecked(bool checked);

@@ -11,6 +11,7 @@ class wcsWindowBase : public wcsComponent {
   explicit wcsWindowBase(std::string title, std::string name = {})
       : wcsComponent(std::move(name)), title_(std::move(title)) {}
   const std::string& Title() const { return title_; }
+  std::string Caption() const override { return title_; }
   void SetTitle(const std::string& title);
   // Full path of the window icon file, or empty.
   const std::string& IconPath() const { return iconPath_; }

@@ -16,43 +16,19 @@
 #include "model/UpgradeSchema.h"
 #include "app/wcsApplication.h"
 #include "support/TestSupport.h"
+#include "qt/QtTestToolkit.h"
 #include "ui/qt/QtToolkit.h"
 #include "ui/wcsWindow.h"
 
 namespace {
 
-// One Qt application for the whole test program, taken down before exit.
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { toolkit = new QtToolkit(argc, argv); }
-  void TearDown() override {
-    delete toolkit;
-    toolkit = nullptr;
-  }
-  static inline QtToolkit* toolkit = nullptr;
-
- private:
-  int argc = 1;
-  char name[9] = "qt_tests";
-  char* argv[2] = {name, nullptr};
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-QtToolkit& Toolkit() { return *QtEnvironment::toolkit; }
-
-std::string ImagesFolder() {
-  const char* folder = std::getenv("ZADIVIDORERAV_IMAGES");
-  return folder ? folder : ZADO_BUILD_IMAGES;
-}
-
-// The screenshot lands in the build's test folder so that it can be looked at.
 TEST(QtBackend, TheMainFrameRealizesAndCanBePhotographed) {
+  TempFolder folder;
   App_Software::Instance().SetEdition("VuDadezad");
-  wcsApplication::Instance().SetPaths(TempFolder().Path(), ImagesFolder(), "");
+  wcsApplication::Instance().SetPaths(folder.Path(), ImagesFolder(), "");
   ApplyThemeColour("taupe");
   TessaroMainFrame frame;
-  std::string png = std::filesystem::current_path().string() + "/main-frame.png";
+  std::string png = ScreenshotFile(folder.Path(), "main-frame.png");
   ASSERT_TRUE(Toolkit().Capture(frame, png));
   QImage image(QString::fromStdString(png));
   ASSERT_FALSE(image.isNull());
@@ -79,7 +55,7 @@ TEST(QtBackend, TheMaintenanceScreenRealizes) {
   screen.listColumns = {"Name", "Status"};
   screen.searchColumn = "Name";
   RecordMaintenanceDialog dialog(db, screen, std::make_unique<RecordAdapterFor<FloorLayoutItem>>());
-  std::string png = std::filesystem::current_path().string() + "/maintenance.png";
+  std::string png = ScreenshotFile(folder.Path(), "maintenance.png");
   ASSERT_TRUE(Toolkit().Capture(dialog, png));
   EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
 }
@@ -106,7 +82,7 @@ TEST(QtBackend, TheMainScreenAfterTheAdministratorLogsIn) {
   {
     TessaroMainFrame frame;
     ASSERT_TRUE(frame.Login("CHIEF", "CHIEF"));
-    std::string png = std::filesystem::current_path().string() + "/main-screen.png";
+    std::string png = ScreenshotFile(root.Path(), "main-screen.png");
     ASSERT_TRUE(Toolkit().Capture(frame, png));
     QImage image(QString::fromStdString(png));
     // The main screen fits a 1024 by 768 touch screen.

@@ -1,28 +1,10 @@
 #include "ui/headless/HeadlessToolkit.h"
 
 #include <algorithm>
-#include <functional>
+
+#include "ui/wcsTimer.h"
 
 namespace {
-
-template <class T, class Match>
-T* FindShowing(wcsComponent& root, wcsKind kind, Match match) {
-  if (!root.IsVisible()) return nullptr;
-  if (root.Kind() == kind) {
-    auto* typed = static_cast<T*>(&root);
-    if (match(*typed)) return typed;
-  }
-  for (auto& child : root.Children()) {
-    if (T* found = FindShowing<T>(*child, kind, match)) return found;
-  }
-  return nullptr;
-}
-
-void CollectLabels(wcsComponent& root, std::vector<std::string>& out) {
-  if (!root.IsVisible()) return;
-  if (root.Kind() == wcsKind::kLabel) out.push_back(static_cast<wcsLabel&>(root).Text());
-  for (auto& child : root.Children()) CollectLabels(*child, out);
-}
 
 bool AllowsAnswer(int buttons, int answer) {
   switch (buttons) {
@@ -36,155 +18,6 @@ bool AllowsAnswer(int buttons, int answer) {
 }
 
 }  // namespace
-
-wcsButton* HeadlessScreen::FindButton(const std::string& text) {
-  return FindShowing<wcsButton>(root_, wcsKind::kButton,
-                                [&](wcsButton& b) { return b.Text() == text; });
-}
-
-wcsTextField* HeadlessScreen::FindField(const std::string& label) {
-  return FindShowing<wcsTextField>(root_, wcsKind::kTextField,
-                                   [&](wcsTextField& f) { return f.Label() == label; });
-}
-
-wcsComboBox* HeadlessScreen::FindCombo(const std::string& label) {
-  return FindShowing<wcsComboBox>(root_, wcsKind::kComboBox,
-                                  [&](wcsComboBox& c) { return c.Label() == label; });
-}
-
-wcsListView* HeadlessScreen::FindList(const std::string& name) {
-  return FindShowing<wcsListView>(root_, wcsKind::kListView,
-                                  [&](wcsListView& l) { return name.empty() || l.Name() == name; });
-}
-
-bool HeadlessScreen::Choose(const std::string& comboLabel, const std::string& choice) {
-  wcsComboBox* combo = FindCombo(comboLabel);
-  if (!combo || !combo->IsEnabled()) {
-    toolkit_.RecordFailure("no drop-down \"" + comboLabel + "\"");
-    return false;
-  }
-  const auto& choices = combo->Choices();
-  auto it = std::find(choices.begin(), choices.end(), choice);
-  if (it == choices.end()) {
-    toolkit_.RecordFailure("drop-down \"" + comboLabel + "\" has no \"" + choice + "\"");
-    return false;
-  }
-  combo->SelectFromUser(static_cast<int>(it - choices.begin()));
-  return true;
-}
-
-std::string HeadlessScreen::ChosenText(const std::string& comboLabel) {
-  wcsComboBox* combo = FindCombo(comboLabel);
-  if (!combo) {
-    toolkit_.RecordFailure("no drop-down \"" + comboLabel + "\"");
-    return {};
-  }
-  return combo->SelectedText();
-}
-
-bool HeadlessScreen::PickRow(const std::string& cellText, bool activate) {
-  std::vector<wcsListView*> lists;
-  std::function<void(wcsComponent&)> collect = [&](wcsComponent& c) {
-    if (!c.IsVisible()) return;
-    if (c.Kind() == wcsKind::kListView) lists.push_back(static_cast<wcsListView*>(&c));
-    for (auto& child : c.Children()) collect(*child);
-  };
-  collect(root_);
-  for (wcsListView* list : lists) {
-    const auto& rows = list->Rows();
-    for (size_t r = 0; r < rows.size(); ++r) {
-      if (std::find(rows[r].begin(), rows[r].end(), cellText) == rows[r].end()) continue;
-      if (activate) {
-        list->Activate(static_cast<int>(r));
-      } else {
-        list->SelectFromUser(static_cast<int>(r));
-      }
-      return true;
-    }
-  }
-  toolkit_.RecordFailure("no list row shows \"" + cellText + "\"");
-  return false;
-}
-
-std::vector<std::vector<std::string>> HeadlessScreen::ListRows(const std::string& listName) {
-  wcsListView* list = FindList(listName);
-  if (!list) {
-    toolkit_.RecordFailure("no list is showing");
-    return {};
-  }
-  return list->Rows();
-}
-
-bool HeadlessScreen::Click(const std::string& buttonText) {
-  wcsButton* button = FindButton(buttonText);
-  if (!button) {
-    toolkit_.RecordFailure("no button \"" + buttonText + "\" is showing");
-    return false;
-  }
-  if (!button->Click()) {
-    toolkit_.RecordFailure("button \"" + buttonText + "\" is disabled");
-    return false;
-  }
-  return true;
-}
-
-bool HeadlessScreen::Type(const std::string& fieldLabel, const std::string& text) {
-  wcsTextField* field = FindField(fieldLabel);
-  if (!field || !field->IsEnabled()) {
-    toolkit_.RecordFailure("no field \"" + fieldLabel + "\" to type into");
-    return false;
-  }
-  if (field->IsReadOnly()) {
-    toolkit_.RecordFailure("field \"" + fieldLabel + "\" is read-only");
-    return false;
-  }
-  field->SetTextFromUser(text);
-  return true;
-}
-
-bool HeadlessScreen::PressEnter(const std::string& fieldLabel) {
-  wcsTextField* field = FindField(fieldLabel);
-  if (!field) {
-    toolkit_.RecordFailure("no field \"" + fieldLabel + "\" to press Enter in");
-    return false;
-  }
-  field->PressEnter();
-  return true;
-}
-
-bool HeadlessScreen::SetChecked(const std::string& checkBoxText, bool checked) {
-  auto* box = FindShowing<wcsCheckBox>(root_, wcsKind::kCheckBox,
-                                       [&](wcsCheckBox& c) { return c.Text() == checkBoxText; });
-  if (!box || !box->IsEnabled()) {
-    toolkit_.RecordFailure("no check box \"" + checkBoxText + "\"");
-    return false;
-  }
-  box->SetCheckedFromUser(checked);
-  return true;
-}
-
-std::string HeadlessScreen::FieldText(const std::string& fieldLabel) {
-  wcsTextField* field = FindField(fieldLabel);
-  if (!field) {
-    toolkit_.RecordFailure("no field \"" + fieldLabel + "\" to read");
-    return {};
-  }
-  return field->Text();
-}
-
-bool HeadlessScreen::Shows(const std::string& text) {
-  if (FindShowing<wcsLabel>(root_, wcsKind::kLabel, [&](wcsLabel& l) { return l.Text() == text; }))
-    return true;
-  if (FindButton(text)) return true;
-  return FindShowing<wcsCheckBox>(root_, wcsKind::kCheckBox,
-                                  [&](wcsCheckBox& c) { return c.Text() == text; }) != nullptr;
-}
-
-std::vector<std::string> HeadlessScreen::Labels() {
-  std::vector<std::string> out;
-  CollectLabels(root_, out);
-  return out;
-}
 
 void HeadlessToolkit::ExpectDialog(const std::string& title, Script script) {
   dialogScripts_.push_back({title, std::move(script)});
@@ -257,4 +90,34 @@ void HeadlessToolkit::RunFrame(wcsFrame& frame) {
 bool HeadlessToolkit::OpenDocument(const std::string& path) {
   documentsOpened_.push_back(path);
   return documentsOpen_;
+}
+
+HeadlessToolkit::~HeadlessToolkit() {
+  for (const RunningTimer& running : timers_) running.timer->ToolkitGone();
+}
+
+void HeadlessToolkit::StartTimer(wcsTimer& timer) {
+  StopTimer(timer);
+  timers_.push_back({&timer, now_ + timer.Interval(), nextOrder_++});
+}
+
+void HeadlessToolkit::StopTimer(wcsTimer& timer) {
+  std::erase_if(timers_, [&](const RunningTimer& t) { return t.timer == &timer; });
+}
+
+void HeadlessToolkit::AdvanceTime(int milliseconds) {
+  long long until = now_ + std::max(0, milliseconds);
+  for (;;) {
+    // A tick may start, stop or destroy timers: look again after each one.
+    auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+      return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (next == timers_.end() || next->due > until) break;
+    now_ = next->due;
+    wcsTimer* timer = next->timer;
+    next->due += timer->Interval();
+    next->order = nextOrder_++;
+    timer->Tick();
+  }
+  now_ = until;
 }

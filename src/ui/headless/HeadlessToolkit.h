@@ -2,7 +2,8 @@
 // their label, clicks buttons by their text, answers message boxes and
 // dialogs from a script and reads the transcript of every message shown.
 // Anything the script did not expect is recorded as a failure and answered
-// with Cancel, so a test fails instead of hanging.
+// with Cancel, so a test fails instead of hanging. Time stands still until
+// the test advances it: only then do timers tick.
 #pragma once
 
 #include <deque>
@@ -10,50 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/wcsListView.h"
+#include "ui/headless/HeadlessScreen.h"
 #include "ui/wcsToolkit.h"
-#include "ui/wcsWindow.h"
-
-class HeadlessToolkit;
-
-// Drives one realized tree (a frame or a dialog) the way a user would: only
-// showing, enabled components can be found.
-class HeadlessScreen {
- public:
-  HeadlessScreen(HeadlessToolkit& toolkit, wcsComponent& root) : toolkit_(toolkit), root_(root) {}
-
-  wcsComponent& Root() { return root_; }
-  // Clicks the showing button with this text; a missing button is a failure.
-  bool Click(const std::string& buttonText);
-  // Replaces the text of the showing field with this label; a read-only or
-  // disabled field takes nothing and is a failure.
-  bool Type(const std::string& fieldLabel, const std::string& text);
-  // Presses Enter in the field with this label.
-  bool PressEnter(const std::string& fieldLabel);
-  bool SetChecked(const std::string& checkBoxText, bool checked);
-  std::string FieldText(const std::string& fieldLabel);
-  // Chooses an entry of the drop-down with this label.
-  bool Choose(const std::string& comboLabel, const std::string& choice);
-  std::string ChosenText(const std::string& comboLabel);
-  // Picks (or, with `activate`, double-clicks) the first row of a showing
-  // list that has a cell with exactly this text.
-  bool PickRow(const std::string& cellText, bool activate = false);
-  // The rows of the first showing list (or the one with this name).
-  std::vector<std::vector<std::string>> ListRows(const std::string& listName = {});
-  // True when a showing label, button or check box has exactly this text.
-  bool Shows(const std::string& text);
-  // Every showing label text, in tree order.
-  std::vector<std::string> Labels();
-
-  wcsButton* FindButton(const std::string& text);
-  wcsTextField* FindField(const std::string& label);
-  wcsComboBox* FindCombo(const std::string& label);
-  wcsListView* FindList(const std::string& name = {});
-
- private:
-  HeadlessToolkit& toolkit_;
-  wcsComponent& root_;
-};
 
 class HeadlessToolkit : public wcsToolkit {
  public:
@@ -65,6 +24,9 @@ class HeadlessToolkit : public wcsToolkit {
     int answer = wcsIDOK;
   };
   using Script = std::function<void(HeadlessScreen&)>;
+
+  HeadlessToolkit() = default;
+  ~HeadlessToolkit() override;
 
   // Queues the answer for the next question (a box with more than an OK
   // button). Boxes with only OK are answered OK and take no queued answer.
@@ -90,6 +52,14 @@ class HeadlessToolkit : public wcsToolkit {
   // Scripts and answers that were queued but never used.
   std::vector<std::string> Leftovers() const;
 
+  // Moves time on: every running timer ticks each time its interval passes,
+  // the earliest first, as if the user had waited that long.
+  void AdvanceTime(int milliseconds);
+  // Milliseconds advanced since the toolkit was made.
+  long long Time() const { return now_; }
+  void StartTimer(wcsTimer& timer) override;
+  void StopTimer(wcsTimer& timer) override;
+
   int MessageBox(const std::string& text, const std::string& title, int buttons, int icon,
                  wcsComponent* owner) override;
   int RunModal(wcsDialog& dialog) override;
@@ -110,4 +80,12 @@ class HeadlessToolkit : public wcsToolkit {
   std::vector<std::string> documentsOpened_;
   bool documentsOpen_ = true;
   int framesRun_ = 0;
+  struct RunningTimer {
+    wcsTimer* timer;
+    long long due;
+    long long order;  // timers due at the same moment tick in start order
+  };
+  std::vector<RunningTimer> timers_;
+  long long now_ = 0;
+  long long nextOrder_ = 0;
 };

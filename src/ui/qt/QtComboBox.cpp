@@ -31,6 +31,9 @@ class ComboBoxPeer : public QtPeer {
     Sync();
   }
 
+ protected:
+  QWidget* NamedWidget() const override { return combo_; }
+
  private:
   wcsComboBox& box_;
   QPointer<QComboBox> combo_;
@@ -47,8 +50,8 @@ std::unique_ptr<QtPeer> RealizeQtComboBox(QtToolkit& toolkit, wcsComponent& comp
   auto* caption = new QLabel(QtText(box.Label()), w);
   caption->setMinimumWidth(140);
   auto* combo = new QComboBox(w);
-  combo->setAccessibleName(QtText(box.Label()));
   combo->setMinimumHeight(34);
+  caption->setBuddy(combo);
   row->addWidget(caption);
   row->addWidget(combo, 1);
   QObject::connect(combo, QOverload<int>::of(&QComboBox::activated),

@@ -17,6 +17,9 @@ QtRealizer QtRealizerFor(wcsKind kind) {
       {wcsKind::kCheckBox, RealizeQtCheckBox},
       {wcsKind::kComboBox, RealizeQtComboBox},
       {wcsKind::kListView, RealizeQtListView},
+      {wcsKind::kGrid, RealizeQtGrid},
+      {wcsKind::kTabPanel, RealizeQtTabPanel},
+      {wcsKind::kDatePicker, RealizeQtDatePicker},
       {wcsKind::kFrame, RealizeQtWindow},
       {wcsKind::kDialog, RealizeQtWindow},
   };

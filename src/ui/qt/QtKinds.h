@@ -27,4 +27,7 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit&, wcsComponent&, QWidget*);
 std::unique_ptr<QtPeer> RealizeQtCheckBox(QtToolkit&, wcsComponent&, QWidget*);
 std::unique_ptr<QtPeer> RealizeQtComboBox(QtToolkit&, wcsComponent&, QWidget*);
 std::unique_ptr<QtPeer> RealizeQtListView(QtToolkit&, wcsComponent&, QWidget*);
+std::unique_ptr<QtPeer> RealizeQtGrid(QtToolkit&, wcsComponent&, QWidget*);
+std::unique_ptr<QtPeer> RealizeQtTabPanel(QtToolkit&, wcsComponent&, QWidget*);
+std::unique_ptr<QtPeer> RealizeQtDatePicker(QtToolkit&, wcsComponent&, QWidget*);
 std::unique_ptr<QtPeer> RealizeQtWindow(QtToolkit&, wcsComponent&, QWidget*);

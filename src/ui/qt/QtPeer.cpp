@@ -16,6 +16,12 @@ void QtPeer::Sync() {
   if (!widget_) return;
   widget_->setVisible(component_.IsVisible());
   widget_->setEnabled(component_.IsEnabled());
+  // Screen readers and the walk driver find a control by the words a user
+  // reads on it.
+  if (QWidget* named = NamedWidget()) {
+    QString name = QtText(component_.Caption());
+    if (named->accessibleName() != name) named->setAccessibleName(name);
+  }
   SyncContent();
 }
 
@@ -38,6 +44,12 @@ void QtPeer::Disconnect() {
   if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
   for (const QPointer<QObject>& source : sources_) {
     if (source) QObject::disconnect(source, nullptr, nullptr, nullptr);
+  }
+}
+
+void QtPeer::MarkTouchSize() {
+  for (QWidget* w : {widget_.data(), NamedWidget()}) {
+    if (w) w->setProperty("touch", true);
   }
 }
 

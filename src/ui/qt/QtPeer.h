@@ -41,9 +41,14 @@ class QtPeer : public wcsComponentPeer {
   void Detach(wcsComponent& component) override;
   // Cuts every signal from the widgets to the component, which is going away.
   void Disconnect();
+  // Marks the widgets of a touch-size component for the style sheet.
+  void MarkTouchSize();
 
  protected:
   QtToolkit& Toolkit() const { return toolkit_; }
+  // The widget that carries the component's caption as its accessible name
+  // (the line edit of a field, not the row around it).
+  virtual QWidget* NamedWidget() const { return widget_; }
   // A widget besides the main one whose signals reach the component.
   void Listen(QObject* source) { sources_.emplace_back(source); }
 
@@ -69,6 +74,7 @@ class QtContainerPeer : public QtPeer {
 
  protected:
   QWidget* Content() const { return content_; }
+  QWidget* NamedWidget() const override { return content_; }
   // Centre the children instead of filling the room.
   virtual bool Centered() const { return false; }
   // Columns of a grid layout.

@@ -1,4 +1,5 @@
-// Text fields: the caption and a line edit side by side.
+// Text fields: the caption and a line edit side by side. A masked field is a
+// line edit with the same input mask, which reads the mask's notation.
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,28 @@
 
 namespace {
 
+bool IsMasked(const wcsTextField& field) {
+  return !field.InputMask().IsEmpty() && !field.IsPassword();
+}
+
+// Shows exactly what the masked field shows. Setting the text would go
+// through the mask again, and a partly filled text does not always come
+// back the same ("(555) -": the "-" fits the place after ")" too); each
+// character goes to its own place instead.
+void ShowMasked(QLineEdit& edit, const wcsTextField& field) {
+  QSignalBlocker block(&edit);
+  edit.clear();
+  QString places = QtText(field.ShownText());
+  QString blank = QtText(field.InputMask().Blank());
+  for (int i = 0; i < places.size(); ++i) {
+    QString place = places.mid(i, 1);
+    if (place == blank || edit.displayText().mid(i, 1) == place) continue;
+    edit.setCursorPosition(i);
+    edit.insert(place);
+  }
+  edit.setCursorPosition(0);
+}
+
 class TextFieldPeer : public QtPeer {
  public:
   TextFieldPeer(QtToolkit& toolkit, wcsTextField& field, QWidget* widget, QLineEdit* edit)
@@ -18,13 +41,28 @@ class TextFieldPeer : public QtPeer {
 
   void SyncContent() override {
     if (!edit_) return;
-    if (edit_->text() != QtText(field_.Text())) edit_->setText(QtText(field_.Text()));
+    // The edit reports its mask with the blank added: keep the one given.
+    QString mask = QtText(field_.InputMask().Text());
+    if (mask_ != mask) {
+      mask_ = mask;
+      edit_->setInputMask(mask);
+    }
+    // Only a change moves the cursor.
+    if (IsMasked(field_)) {
+      if (StdText(edit_->displayText()) != field_.ShownText()) ShowMasked(*edit_, field_);
+    } else if (StdText(edit_->text()) != field_.Text()) {
+      edit_->setText(QtText(field_.Text()));
+    }
     edit_->setReadOnly(field_.IsReadOnly());
   }
+
+ protected:
+  QWidget* NamedWidget() const override { return edit_; }
 
  private:
   wcsTextField& field_;
   QPointer<QLineEdit> edit_;
+  QString mask_;
 };
 
 }  // namespace
@@ -38,13 +76,20 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit& toolkit, wcsComponent& com
   auto* caption = new QLabel(QtText(field.Label()), w);
   caption->setMinimumWidth(140);
   auto* edit = new QLineEdit(w);
-  edit->setAccessibleName(QtText(field.Label()));
   edit->setMinimumWidth(140);
   if (field.IsPassword()) edit->setEchoMode(QLineEdit::Password);
+  caption->setBuddy(edit);
   row->addWidget(caption);
   row->addWidget(edit, 1);
-  QObject::connect(edit, &QLineEdit::textEdited,
-                   [&field](const QString& t) { field.SetTextFromUser(StdText(t)); });
+  // A masked edit's text() leaves out the empty places; what it shows
+  // keeps them.
+  QObject::connect(edit, &QLineEdit::textEdited, [&field, edit](const QString& t) {
+    if (IsMasked(field)) {
+      field.SetShownTextFromUser(StdText(edit->displayText()));
+    } else {
+      field.SetTextFromUser(StdText(t));
+    }
+  });
   QObject::connect(edit, &QLineEdit::returnPressed, [&field] { field.PressEnter(); });
   return std::make_unique<TextFieldPeer>(toolkit, field, w, edit);
 }

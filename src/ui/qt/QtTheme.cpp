@@ -44,8 +44,12 @@ QString StyleSheet() {
              "QPushButton:hover { background: %7; }"
              "QPushButton:pressed { background: %4; }"
              "QPushButton:disabled { background: #b0b0b0; color: #eeeeee; }"
+             "QPushButton[touch=\"true\"] { min-height: 64px; min-width: 64px; font-size: 20pt; }"
+             "QPushButton[rowButton=\"true\"] { min-height: 40px; min-width: 40px;"
+             " padding: 2px 12px; margin: 2px; }"
              "QLineEdit { min-height: 34px; font-size: 12pt; padding: 2px 6px;"
              " border: 1px solid %4; border-radius: 4px; background: white; color: black; }"
+             "QLineEdit[touch=\"true\"] { min-height: 56px; font-size: 22pt; }"
              "QGroupBox { font-weight: bold; border: 1px solid %4; border-radius: 6px;"
              " margin-top: 14px; padding-top: 10px; }"
              "QGroupBox::title { subcontrol-origin: margin; left: 10px; color: %5; }")

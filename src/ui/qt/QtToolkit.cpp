@@ -5,12 +5,14 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 
 #include "ui/qt/QtKinds.h"
 #include "ui/qt/QtPeer.h"
 #include "ui/qt/QtTheme.h"
 #include "ui/qt/QtWindow.h"
+#include "ui/wcsTimer.h"
 #include "ui/wcsWindow.h"
 
 QtToolkit::QtToolkit(int& argc, char** argv) {
@@ -20,6 +22,11 @@ QtToolkit::QtToolkit(int& argc, char** argv) {
 }
 
 QtToolkit::~QtToolkit() {
+  for (auto& [timer, qtimer] : timers_) {
+    timer->ToolkitGone();
+    delete qtimer;
+  }
+  timers_.clear();
   for (auto& [component, peer] : peers_) component->SetPeer(nullptr);
   peers_.clear();
 }
@@ -28,6 +35,25 @@ void QtToolkit::ApplyTheme() { qtTheme::Apply(*qApp); }
 
 bool QtToolkit::OpenDocument(const std::string& path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QtText(path)));
+}
+
+void QtToolkit::StartTimer(wcsTimer& timer) {
+  QTimer*& qtimer = timers_[&timer];
+  if (!qtimer) {
+    qtimer = new QTimer();
+    QObject::connect(qtimer, &QTimer::timeout, [&timer] { timer.Tick(); });
+  }
+  qtimer->start(timer.Interval());
+}
+
+void QtToolkit::StopTimer(wcsTimer& timer) {
+  auto it = timers_.find(&timer);
+  if (it == timers_.end()) return;
+  // The timer may be stopped by its own tick: the QTimer goes once that is over.
+  it->second->stop();
+  QObject::disconnect(it->second, nullptr, nullptr, nullptr);
+  it->second->deleteLater();
+  timers_.erase(it);
 }
 
 void QtToolkit::ForgetPeer(wcsComponent& component) {
@@ -58,6 +84,7 @@ QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
   QtPeer* raw = peer.get();
   peers_[&component] = std::move(peer);
   component.SetPeer(raw);
+  if (component.IsTouchSize()) raw->MarkTouchSize();
   raw->Realized();
   return raw->Widget();
 }
@@ -66,6 +93,7 @@ int QtToolkit::MessageBox(const std::string& text, const std::string& title, int
                           wcsComponent* owner) {
   QMessageBox box(WidgetOf(owner));
   box.setWindowTitle(QtText(title));
+  box.setAccessibleName(QtText(title));
   box.setText(QtText(text));
   switch (icon) {
     case wcsICON_ERROR: box.setIcon(QMessageBox::Critical); break;

@@ -9,6 +9,7 @@
 #include "ui/wcsToolkit.h"
 
 class QApplication;
+class QTimer;
 class QWidget;
 class wcsComponent;
 class wcsWindowBase;
@@ -26,6 +27,8 @@ class QtToolkit : public wcsToolkit {
   void RunFrame(wcsFrame& frame) override;
   void ApplyTheme() override;
   bool OpenDocument(const std::string& path) override;
+  void StartTimer(wcsTimer& timer) override;
+  void StopTimer(wcsTimer& timer) override;
 
   // Realizes a window, shows it, lets it paint and saves a PNG picture of it;
   // the window is taken down again afterwards. For checks and screenshots.
@@ -41,4 +44,5 @@ class QtToolkit : public wcsToolkit {
  private:
   std::unique_ptr<QApplication> ownedApp_;
   std::map<wcsComponent*, std::unique_ptr<QtPeer>> peers_;
+  std::map<wcsTimer*, QTimer*> timers_;
 };

@@ -30,6 +30,7 @@ class WindowPeer : public QtContainerPeer {
   void Realized() override {
     AddChildren();
     Widget()->setWindowTitle(QtText(window_.Title()));
+    Widget()->setAccessibleName(QtText(window_.Title()));
   }
 
   void SyncContent() override {
@@ -49,6 +50,9 @@ class WindowPeer : public QtContainerPeer {
       Widget()->close();
     }
   }
+
+ protected:
+  QWidget* NamedWidget() const override { return Widget(); }
 
  private:
   wcsWindowBase& window_;

@@ -1,0 +1,133 @@
+// The editable grid: a table whose editable columns take typing, with a
+// column of buttons for each row button.
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <memory>
+
+#include "ui/qt/QtKinds.h"
+#include "ui/qt/QtPeer.h"
+#include "ui/wcsGrid.h"
+
+namespace {
+
+class GridPeer : public QtPeer {
+ public:
+  GridPeer(QtToolkit& toolkit, wcsGrid& grid, QTableWidget* table)
+      : QtPeer(toolkit, grid, table), grid_(grid), table_(table) {
+    QObject::connect(table, &QTableWidget::itemChanged,
+                     [this](QTableWidgetItem* item) { Edited(item); });
+    QObject::connect(table, &QTableWidget::cellClicked,
+                     [&grid](int row, int) { grid.SelectFromUser(row); });
+  }
+
+  void Realized() override { Rebuild(); }
+
+  void Rebuild() override {
+    // Rows rebuilt while the table commits an edit wait until it is done.
+    if (editing_) {
+      QTimer::singleShot(0, guard_.get(), [this] { Rebuild(); });
+      return;
+    }
+    {
+      QSignalBlocker block(table_);
+      // A row's button may be the one whose command got here: it goes when
+      // the event loop next runs, never under its own feet.
+      for (int r = 0; r < table_->rowCount(); ++r) {
+        for (int c = 0; c < table_->columnCount(); ++c) {
+          if (QWidget* w = table_->cellWidget(r, c)) {
+            QObject::disconnect(w, nullptr, nullptr, nullptr);
+            w->deleteLater();
+          }
+        }
+      }
+      const auto& columns = grid_.Columns();
+      const auto& buttons = grid_.RowButtons();
+      int cells = static_cast<int>(columns.size());
+      table_->setRowCount(0);
+      table_->setColumnCount(cells + static_cast<int>(buttons.size()));
+      QStringList headers;
+      for (const auto& column : columns) headers << QtText(column.caption);
+      for (size_t b = 0; b < buttons.size(); ++b) headers << QString();
+      table_->setHorizontalHeaderLabels(headers);
+      for (int c = 0; c < table_->columnCount(); ++c) {
+        table_->horizontalHeader()->setSectionResizeMode(
+            c, c < cells ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+      }
+      table_->setRowCount(grid_.RowCount());
+      for (int r = 0; r < grid_.RowCount(); ++r) {
+        for (int c = 0; c < cells; ++c) {
+          auto* item = new QTableWidgetItem(QtText(grid_.Cell(r, c)));
+          Qt::ItemFlags flags = item->flags() & ~Qt::ItemIsEditable;
+          if (columns[c].editable) flags |= Qt::ItemIsEditable;
+          item->setFlags(flags);
+          table_->setItem(r, c, item);
+        }
+        for (size_t b = 0; b < buttons.size(); ++b) {
+          std::string caption = buttons[b].caption;
+          auto* button = new QPushButton(QtText(caption));
+          button->setProperty("rowButton", true);
+          button->setAccessibleName(QtText(caption));
+          button->setAccessibleDescription(
+              QString("Row %1: %2").arg(r + 1).arg(QtText(grid_.Cell(r, 0))));
+          wcsGrid& grid = grid_;
+          QObject::connect(button, &QPushButton::clicked,
+                           [&grid, r, caption] { grid.PressRowButton(r, caption); });
+          table_->setCellWidget(r, cells + static_cast<int>(b), button);
+        }
+      }
+    }
+    Sync();
+  }
+
+  void SyncContent() override {
+    QSignalBlocker block(table_);
+    int cells = static_cast<int>(grid_.Columns().size());
+    for (int r = 0; r < grid_.RowCount() && r < table_->rowCount(); ++r) {
+      for (int c = 0; c < cells; ++c) {
+        QTableWidgetItem* item = table_->item(r, c);
+        QString text = QtText(grid_.Cell(r, c));
+        if (item && item->text() != text) item->setText(text);
+      }
+    }
+    if (grid_.Selected() >= 0) {
+      table_->selectRow(grid_.Selected());
+    } else {
+      table_->clearSelection();
+    }
+  }
+
+ private:
+  void Edited(QTableWidgetItem* item) {
+    editing_ = true;
+    grid_.SetCellFromUser(item->row(), item->column(), StdText(item->text()));
+    editing_ = false;
+    // Refused or not, the table shows what the grid holds.
+    Sync();
+  }
+
+  wcsGrid& grid_;
+  QTableWidget* table_;
+  bool editing_ = false;
+  // Ends with the peer, and with it any rebuild still waiting.
+  std::unique_ptr<QObject> guard_ = std::make_unique<QObject>();
+};
+
+}  // namespace
+
+std::unique_ptr<QtPeer> RealizeQtGrid(QtToolkit& toolkit, wcsComponent& component,
+                                      QWidget* parent) {
+  auto& grid = static_cast<wcsGrid&>(component);
+  auto* table = new QTableWidget(parent);
+  table->horizontalHeader()->setMinimumSectionSize(44);
+  table->setMinimumWidth(200);
+  table->verticalHeader()->setVisible(false);
+  // Rows tall enough to tap their buttons.
+  table->verticalHeader()->setDefaultSectionSize(56);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  return std::make_unique<GridPeer>(toolkit, grid, table);
+}
