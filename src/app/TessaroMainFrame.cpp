@@ -3,9 +3,9 @@
 #include "app/App_Software.h"
 #include "app/DatabaseVersionCheck.h"
 #include "app/DisplayDate.h"
-#include "app/Login.h"
+#include "staff/Login.h"
 #include "app/MaintenanceScreens.h"
-#include "app/Permissions.h"
+#include "staff/Permissions.h"
 #include "app/wcsApplication.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
@@ -16,7 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
-#include "reports/Dashboards.h"
+#include "app/Dashboards.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -159,7 +159,7 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
   }
   commands->Add<wcsPanel>()->SetStretch(1);
 
-  dashboard_ = &EditionDashboard();
+  dashboard_ = &EditionDashboard(App_Software::Instance());
   auto dashboardPanel = dashboard_->BuildPanel("", run);
   dashboardPanel->SetStretch(2);
   panel.Adopt(std::move(dashboardPanel));

@@ -9,16 +9,9 @@
 
 #include "app/DatabaseSettings.h"
 #include "model/PeopleTables.h"
+#include "staff/Login.h"
 
 class wcsDatabase;
-
-// Who is logged in. The password is checked and dropped, never kept.
-struct CurrentLogin {
-  bool loggedIn = false;
-  std::string employeeKey;  // the employee's wcsuid, "0" for the administrator
-  std::string userName;
-  Employee employee;
-};
 
 class wcsApplication {
  public:

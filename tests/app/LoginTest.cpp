@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "app/App_Software.h"
-#include "app/Login.h"
+#include "staff/Login.h"
 #include "app/Startup.h"
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
@@ -12,7 +12,7 @@
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
-#include "reports/Dashboards.h"
+#include "app/Dashboards.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -415,15 +415,15 @@ TEST(Dashboards, ChosenByEdition) {
   std::string saved = software.edition;
   for (const Case& c : cases) {
     software.SetEdition(c.edition);
-    IDashboard& dashboard = EditionDashboard();
+    IDashboard& dashboard = EditionDashboard(App_Software::Instance());
     EXPECT_EQ(dashboard.Name(), c.dashboard);
-    EXPECT_EQ(&EditionDashboard(), &dashboard);  // made once, then reused
+    EXPECT_EQ(&EditionDashboard(App_Software::Instance()), &dashboard);  // made once, then reused
     EXPECT_EQ(dashboard.Commands().front().label, c.firstCommand);
     EXPECT_EQ(DashboardCaption(dashboard, "12/31/2026", c.edition), c.caption);
   }
   software.SetEdition("VuDadezad");
   std::vector<std::string> jewelry;
-  for (const auto& c : EditionDashboard().Commands()) jewelry.push_back(c.label + ":" + c.icon);
+  for (const auto& c : EditionDashboard(App_Software::Instance()).Commands()) jewelry.push_back(c.label + ":" + c.icon);
   EXPECT_EQ(jewelry, (std::vector<std::string>{"New Order:new.gif", "Edit Order:edit.gif",
                                                "Repair:repair.gif", "Quote:quote.gif",
                                                "Layaway:layaway.gif"}));

@@ -1,4 +1,4 @@
-#include "app/Login.h"
+#include "staff/Login.h"
 
 #include "db/wcsDatabase.h"
 #include "model/SettingsTables.h"

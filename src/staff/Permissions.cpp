@@ -1,8 +1,9 @@
-#include "app/Permissions.h"
+#include "staff/Permissions.h"
 
-#include "app/Login.h"
-#include "app/wcsApplication.h"
 #include "db/wcsDatabase.h"
+#include "model/Record.h"
+#include "platform/Text.h"
+#include "staff/Login.h"
 #include "ui/wcsToolkit.h"
 
 bool MayDo(wcsDatabase& db, const CurrentLogin& login, EmployeePermissions::Permission permission) {

@@ -1,4 +1,4 @@
-#include "reports/Dashboards.h"
+#include "app/Dashboards.h"
 
 #include "app/App_Software.h"
 
@@ -89,7 +89,7 @@ std::vector<DashboardCommand> App_Dashboard_Gas::Commands() const {
 }
 std::string App_Dashboard_Gas::Tagline() const { return "Back-office Solution"; }
 
-IDashboard& EditionDashboard() {
+IDashboard& EditionDashboard(const App_Software& s) {
   // Each dashboard object is made on first use and reused for the run.
   static std::unique_ptr<IDashboard> restaurant, gas, cellphone, pos, jewelry, salon, rental,
       wholesale;
@@ -97,7 +97,6 @@ IDashboard& EditionDashboard() {
     if (!slot) slot = make();
     return *slot;
   };
-  const App_Software& s = App_Software::Instance();
   if (s.IsRestaurant()) return once(restaurant, [] { return std::make_unique<App_Dashboard_Restaurant>(); });
   if (s.IsGasStation()) return once(gas, [] { return std::make_unique<App_Dashboard_Gas>(); });
   if (s.IsCellphone()) return once(cellphone, [] { return std::make_unique<App_Dashboard_Cellphone>(); });

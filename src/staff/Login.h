@@ -7,6 +7,14 @@
 
 class wcsDatabase;
 
+// Who is logged in. The password is checked and dropped, never kept.
+struct CurrentLogin {
+  bool loggedIn = false;
+  std::string employeeKey;  // the employee's wcsuid, "0" for the administrator
+  std::string userName;
+  Employee employee;
+};
+
 // True when the pair is valid; `employee` then describes who logged in (the
 // built-in administrator has no key). Names and passwords compare ignoring
 // the case of ASCII letters; the caller trims the blanks around them.

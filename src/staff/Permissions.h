@@ -5,9 +5,9 @@
 #include <string>
 
 #include "model/PeopleTables.h"
+#include "staff/Login.h"
 
 class wcsDatabase;
-struct CurrentLogin;
 
 // True when the login may do the action of a permission column
 // (&EmployeePermissions::EditProducts ...): administrators may do

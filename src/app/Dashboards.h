@@ -57,8 +57,11 @@ ZADO_DASHBOARD(App_Dashboard_Wholesale)
 
 #undef ZADO_DASHBOARD
 
-// The dashboard of the current edition, created on first use and kept.
-IDashboard& EditionDashboard();
+class App_Software;
+
+// The dashboard of the edition `software` runs as, created on first use and
+// kept.
+IDashboard& EditionDashboard(const App_Software& software);
 
 // "Today: " + the date + nine blanks + edition + ": " + tagline (or just the
 // date part for dashboards without a tagline).
