@@ -4,26 +4,26 @@
 
 namespace {
 
-std::vector<DashboardCommand> OrderCommands(bool selectOrder, bool repair) {
-  std::vector<DashboardCommand> commands{{"New Order", "new.gif"}, {"Edit Order", "edit.gif"}};
-  if (selectOrder) commands.push_back({"Select Order", "select.gif"});
-  if (repair) commands.push_back({"Repair", "repair.gif"});
-  commands.push_back({"Quote", "quote.gif"});
-  commands.push_back({"Layaway", "layaway.gif"});
+std::vector<CommandButton> OrderCommands(bool selectOrder, bool repair) {
+  std::vector<CommandButton> commands{{CommandId::kNewOrder, "new.gif"}, {CommandId::kEditOrder, "edit.gif"}};
+  if (selectOrder) commands.push_back({CommandId::kSelectOrder, "select.gif"});
+  if (repair) commands.push_back({CommandId::kRepair, "repair.gif"});
+  commands.push_back({CommandId::kQuote, "quote.gif"});
+  commands.push_back({CommandId::kLayaway, "layaway.gif"});
   return commands;
 }
 
 }  // namespace
 
 std::unique_ptr<wcsPanel> IDashboard::BuildPanel(
-    const std::string& caption, const std::function<void(const std::string& command)>& run) {
+    const std::string& caption, const std::function<void(CommandId command)>& run) {
   auto panel = std::make_unique<wcsPanel>(wcsLayout::kVertical, Name());
   caption_ = panel->Add<wcsLabel>(caption, wcsTextStyle::kHeading);
   auto* buttons = panel->Add<wcsPanel>(wcsLayout::kGrid);
   buttons->SetColumns(2);
-  for (const DashboardCommand& command : Commands()) {
-    std::string label = command.label;
-    buttons->Add<wcsButton>(label, [run, label] { run(label); }, command.icon);
+  for (const CommandButton& command : Commands()) {
+    CommandId id = command.id;
+    buttons->Add<wcsButton>(command.Label(), [run, id] { run(id); }, command.icon);
   }
   panel->Add<wcsPanel>()->SetStretch(1);
   return panel;
@@ -33,59 +33,59 @@ void IDashboard::SetCaption(const std::string& caption) {
   if (caption_) caption_->SetText(caption);
 }
 
-std::vector<DashboardCommand> App_Dashboard_Pos::Commands() const {
+std::vector<CommandButton> App_Dashboard_Pos::Commands() const {
   auto commands = OrderCommands(true, false);
-  commands.push_back({"Price Check", "pricecheck.gif"});
-  commands.push_back({"Inventory Check", "inventorycheck.gif"});
+  commands.push_back({CommandId::kPriceCheck, "pricecheck.gif"});
+  commands.push_back({CommandId::kInventoryCheck, "inventorycheck.gif"});
   return commands;
 }
 std::string App_Dashboard_Pos::Tagline() const { return "Point-of-Sale Software"; }
 
-std::vector<DashboardCommand> App_Dashboard_Wholesale::Commands() const {
+std::vector<CommandButton> App_Dashboard_Wholesale::Commands() const {
   return App_Dashboard_Pos().Commands();
 }
 std::string App_Dashboard_Wholesale::Tagline() const {
   return "Wholesale Distribution Management Software";
 }
 
-std::vector<DashboardCommand> App_Dashboard_Jewelry::Commands() const {
+std::vector<CommandButton> App_Dashboard_Jewelry::Commands() const {
   return OrderCommands(false, true);
 }
 std::string App_Dashboard_Jewelry::Tagline() const { return {}; }
 
-std::vector<DashboardCommand> App_Dashboard_TitleRental::Commands() const {
+std::vector<CommandButton> App_Dashboard_TitleRental::Commands() const {
   return OrderCommands(true, false);
 }
 std::string App_Dashboard_TitleRental::Tagline() const { return "Rental Store Management Software"; }
 
-std::vector<DashboardCommand> App_Dashboard_Restaurant::Commands() const {
-  return {{"Report Cash Tips", "cashtips.gif"},   {"Report Expense", "expenses.gif"},
-          {"Open Cash Drawer", "cashier_inout.gif"}, {"Delivery Order", "deliveryorder.gif"},
-          {"Pick-up Order", "pickuporder.gif"},   {"Reservations", "reservation.gif"},
-          {"Diner Seating", ""}};
+std::vector<CommandButton> App_Dashboard_Restaurant::Commands() const {
+  return {{CommandId::kReportCashTips, "cashtips.gif"},   {CommandId::kReportExpense, "expenses.gif"},
+          {CommandId::kOpenCashDrawer, "cashier_inout.gif"}, {CommandId::kDeliveryOrder, "deliveryorder.gif"},
+          {CommandId::kPickupOrder, "pickuporder.gif"},   {CommandId::kReservations, "reservation.gif"},
+          {CommandId::kDinerSeating, ""}};
 }
 std::string App_Dashboard_Restaurant::Tagline() const { return "Restaurant Point-of-Sale"; }
 
-std::vector<DashboardCommand> App_Dashboard_Cellphone::Commands() const {
-  return {{"Processed Payments", "processed.gif"}, {"Unprocessed Payments", "unprocessed.gif"},
-          {"Completed Repairs", "processed.gif"},  {"Queued Repairs", "unprocessed.gif"},
-          {"Airtime Payment", "payment.gif"},      {"Repair", "repair.gif"},
-          {"Sale", "order.gif"},                   {"Edit Order", "edit.gif"},
-          {"Select Order", "select.gif"},          {"Find IMEI", "find.gif"},
-          {"Find IMEI - Exact", "find.gif"},       {"Find Telephone", "find.gif"}};
+std::vector<CommandButton> App_Dashboard_Cellphone::Commands() const {
+  return {{CommandId::kProcessedPayments, "processed.gif"}, {CommandId::kUnprocessedPayments, "unprocessed.gif"},
+          {CommandId::kCompletedRepairs, "processed.gif"},  {CommandId::kQueuedRepairs, "unprocessed.gif"},
+          {CommandId::kAirtimePayment, "payment.gif"},      {CommandId::kRepair, "repair.gif"},
+          {CommandId::kSale, "order.gif"},                   {CommandId::kEditOrder, "edit.gif"},
+          {CommandId::kSelectOrder, "select.gif"},          {CommandId::kFindImei, "find.gif"},
+          {CommandId::kFindImeiExact, "find.gif"},       {CommandId::kFindTelephone, "find.gif"}};
 }
 std::string App_Dashboard_Cellphone::Tagline() const { return {}; }
 
-std::vector<DashboardCommand> App_Dashboard_Salon::Commands() const {
-  return {{"Lookup Sale", "select.gif"},      {"New Sale", "order.gif"},
-          {"Lookup Sale By #", "select.gif"}, {"Lookup Customer", "find.gif"},
-          {"Lookup Product", "scan.gif"},     {"Lookup Service", "scan.gif"},
-          {"Settings", "administration.gif"}, {"Clock In/Out", "clockin.gif"}};
+std::vector<CommandButton> App_Dashboard_Salon::Commands() const {
+  return {{CommandId::kLookupSale, "select.gif"},      {CommandId::kNewSale, "order.gif"},
+          {CommandId::kLookupSaleByNumber, "select.gif"}, {CommandId::kLookupCustomer, "find.gif"},
+          {CommandId::kLookupProduct, "scan.gif"},     {CommandId::kLookupService, "scan.gif"},
+          {CommandId::kSettings, "administration.gif"}, {CommandId::kClockInOut, "clockin.gif"}};
 }
 std::string App_Dashboard_Salon::Tagline() const { return {}; }
 
-std::vector<DashboardCommand> App_Dashboard_Gas::Commands() const {
-  return {{"Live Monitor", "refresh.gif"}};
+std::vector<CommandButton> App_Dashboard_Gas::Commands() const {
+  return {{CommandId::kLiveMonitor, "refresh.gif"}};
 }
 std::string App_Dashboard_Gas::Tagline() const { return "Back-office Solution"; }
 

@@ -11,11 +11,7 @@
 
 class wcsDatabase;
 
-// What a dashboard command does; the main screen supplies the actions.
-struct DashboardCommand {
-  std::string label;
-  std::string icon;
-};
+#include "app/Commands.h"
 
 class IDashboard {
  public:
@@ -23,14 +19,15 @@ class IDashboard {
   // The class name, e.g. "App_Dashboard_Jewelry".
   virtual std::string Name() const = 0;
   // The commands in the order shown.
-  virtual std::vector<DashboardCommand> Commands() const = 0;
+  virtual std::vector<CommandButton> Commands() const = 0;
   // The tagline shown after the edition name, empty for dashboards with
   // their own layout.
   virtual std::string Tagline() const { return {}; }
   // Builds the dashboard's panel for the main screen, which keeps it for the
-  // run; `run` is called with the label of a pressed command.
+  // run; `run` is called with the id of a pressed command (the main screen
+  // supplies the actions).
   std::unique_ptr<wcsPanel> BuildPanel(const std::string& caption,
-                                       const std::function<void(const std::string& command)>& run);
+                                       const std::function<void(CommandId command)>& run);
   // Renews the date caption of the panel built last.
   void SetCaption(const std::string& caption);
 
@@ -42,7 +39,7 @@ class IDashboard {
   class ClassName : public IDashboard {                            \
    public:                                                         \
     std::string Name() const override { return #ClassName; }       \
-    std::vector<DashboardCommand> Commands() const override;       \
+    std::vector<CommandButton> Commands() const override;       \
     std::string Tagline() const override;                          \
   };
 

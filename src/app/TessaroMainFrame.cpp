@@ -135,27 +135,23 @@ void TessaroMainFrame::RefreshCaption() {
 }
 
 void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
-  auto run = [this](const std::string& command) { RunCommand(command); };
+  auto run = [this](CommandId command) { RunCommand(command); };
   auto* commands = panel.Add<wcsPanel>(wcsLayout::kVertical, "Commands");
-  struct Command {
-    const char* label;
-    const char* icon;
-  };
-  std::vector<Command> list = {{"Settings", "administration.gif"},
-                               {"Change Password", "changepassword.gif"}};
-  if (App_Software::Instance().IsRental()) list.push_back({"Return Rental", "returnrental.gif"});
-  list.push_back({"Logout", "logout.gif"});
-  list.push_back({"Clock In/Out", "clockin.gif"});
-  list.push_back({"Shift Opening/Closing", "cashier_inout.gif"});
+  std::vector<CommandButton> list = {{CommandId::kSettings, "administration.gif"},
+                               {CommandId::kChangePassword, "changepassword.gif"}};
+  if (App_Software::Instance().IsRental()) list.push_back({CommandId::kReturnRental, "returnrental.gif"});
+  list.push_back({CommandId::kLogout, "logout.gif"});
+  list.push_back({CommandId::kClockInOut, "clockin.gif"});
+  list.push_back({CommandId::kShiftOpeningClosing, "cashier_inout.gif"});
   if (App_Software::Instance().IsRestaurant()) {
-    list.push_back({"Kitchen Monitor", "kitchenmonitor.gif"});
-    list.push_back({"Main Menu", "home.gif"});
+    list.push_back({CommandId::kKitchenMonitor, "kitchenmonitor.gif"});
+    list.push_back({CommandId::kMainMenu, "home.gif"});
   }
-  if (App_Software::Instance().IsSalon()) list.push_back({"Send Reminders", "sendsms.gif"});
-  list.push_back({"Help", "order.gif"});
-  for (const Command& c : list) {
-    std::string label = c.label;
-    commands->Add<wcsButton>(label, [run, label] { run(label); }, c.icon);
+  if (App_Software::Instance().IsSalon()) list.push_back({CommandId::kSendReminders, "sendsms.gif"});
+  list.push_back({CommandId::kHelp, "order.gif"});
+  for (const CommandButton& c : list) {
+    CommandId id = c.id;
+    commands->Add<wcsButton>(c.Label(), [run, id] { run(id); }, c.icon);
   }
   commands->Add<wcsPanel>()->SetStretch(1);
 
@@ -187,12 +183,12 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
   selectedLabel_ = selected->Add<wcsLabel>("No Customer Is Selected", wcsTextStyle::kHeading);
   auto* actions = selected->Add<wcsPanel>(wcsLayout::kGrid);
   actions->SetColumns(2);
-  const Command customerCommands[] = {{"New Customer", "add.gif"},   {"Edit Customer", "edit.gif"},
-                                      {"Send Email", "sendemail.gif"}, {"New Order", "neworder.gif"},
-                                      {"Edit Order", "editorder.gif"}, {"Gift Card", "giftcard.gif"}};
-  for (const Command& c : customerCommands) {
-    std::string label = c.label;
-    actions->Add<wcsButton>(label, [run, label] { run(label); }, c.icon);
+  const CommandButton customerCommands[] = {{CommandId::kNewCustomer, "add.gif"},   {CommandId::kEditCustomer, "edit.gif"},
+                                      {CommandId::kSendEmail, "sendemail.gif"}, {CommandId::kNewOrder, "neworder.gif"},
+                                      {CommandId::kEditOrder, "editorder.gif"}, {CommandId::kGiftCard, "giftcard.gif"}};
+  for (const CommandButton& c : customerCommands) {
+    CommandId id = c.id;
+    actions->Add<wcsButton>(c.Label(), [run, id] { run(id); }, c.icon);
   }
 }
 
@@ -221,32 +217,43 @@ void TessaroMainFrame::SelectCustomer(const std::string& key) {
   }
 }
 
-void TessaroMainFrame::RunCommand(const std::string& command) {
+void TessaroMainFrame::RunCommand(CommandId command) {
   wcsDatabase* db = Database();
   if (!db) return;
-  if (command == "Settings") {
-    OpenSettings();
-  } else if (command == "Change Password") {
-    ChangePassword();
-  } else if (command == "Logout") {
-    Logout();
-  } else if (command == "Help") {
-    OpenHelp();
-  } else if (command == "New Customer") {
-    std::string key = OpenCustomerScreen(*db, this, "");
-    if (!key.empty()) SelectCustomer(key);
-  } else if (command == "Edit Customer") {
-    if (selectedCustomer_.empty()) {
-      wcsMessageBox("No Customer Is Selected", "Edit Customer", wcsMB_OK, wcsICON_INFORMATION,
-                    this);
+  switch (command) {
+    case CommandId::kSettings:
+      OpenSettings();
+      return;
+    case CommandId::kChangePassword:
+      ChangePassword();
+      return;
+    case CommandId::kLogout:
+      Logout();
+      return;
+    case CommandId::kHelp:
+      OpenHelp();
+      return;
+    case CommandId::kNewCustomer: {
+      std::string key = OpenCustomerScreen(*db, this, "");
+      if (!key.empty()) SelectCustomer(key);
       return;
     }
-    OpenCustomerScreen(*db, this, selectedCustomer_);
-    SelectCustomer(selectedCustomer_);
-  } else {
-    // Screens that are still being built say so instead of doing nothing.
-    wcsMessageBox(command + " is not available in this version yet.", command, wcsMB_OK,
-                  wcsICON_INFORMATION, this);
+    case CommandId::kEditCustomer:
+      if (selectedCustomer_.empty()) {
+        wcsMessageBox("No Customer Is Selected", "Edit Customer", wcsMB_OK, wcsICON_INFORMATION,
+                      this);
+        return;
+      }
+      OpenCustomerScreen(*db, this, selectedCustomer_);
+      SelectCustomer(selectedCustomer_);
+      return;
+    default: {
+      // Screens that are still being built say so instead of doing nothing.
+      const std::string& label = CommandLabel(command);
+      wcsMessageBox(label + " is not available in this version yet.", label, wcsMB_OK,
+                    wcsICON_INFORMATION, this);
+      return;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Commands.h"
 #include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
 
@@ -34,7 +35,7 @@ class TessaroMainFrame : public wcsFrame {
   void BuildMainPanel(wcsPanel& panel);
   wcsDatabase* Database() const;
   // A command of the main screen or of the dashboard.
-  void RunCommand(const std::string& command);
+  void RunCommand(CommandId command);
   void OpenSettings();
   void ChangePassword();
   // Opens the help page with the desktop's viewer.

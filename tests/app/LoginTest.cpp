@@ -418,12 +418,12 @@ TEST(Dashboards, ChosenByEdition) {
     IDashboard& dashboard = EditionDashboard(App_Software::Instance());
     EXPECT_EQ(dashboard.Name(), c.dashboard);
     EXPECT_EQ(&EditionDashboard(App_Software::Instance()), &dashboard);  // made once, then reused
-    EXPECT_EQ(dashboard.Commands().front().label, c.firstCommand);
+    EXPECT_EQ(dashboard.Commands().front().Label(), c.firstCommand);
     EXPECT_EQ(DashboardCaption(dashboard, "12/31/2026", c.edition), c.caption);
   }
   software.SetEdition("VuDadezad");
   std::vector<std::string> jewelry;
-  for (const auto& c : EditionDashboard(App_Software::Instance()).Commands()) jewelry.push_back(c.label + ":" + c.icon);
+  for (const auto& c : EditionDashboard(App_Software::Instance()).Commands()) jewelry.push_back(c.Label() + ":" + c.icon);
   EXPECT_EQ(jewelry, (std::vector<std::string>{"New Order:new.gif", "Edit Order:edit.gif",
                                                "Repair:repair.gif", "Quote:quote.gif",
                                                "Layaway:layaway.gif"}));
