@@ -40,18 +40,13 @@ std::vector<std::string> DisplayColumns(const TableSchema& schema) {
   return {};
 }
 
-// The table a reference column points at, or empty. Tables without a name to
-// show (orders, for one) are edited as plain text.
+// The table a reference column points at, as its descriptor declares, when
+// that table has a name to show; tables without one (orders, for one) are
+// edited as plain text.
 std::string ReferencedTable(const ColumnSchema& column) {
-  const std::string& name = column.name;
-  if (column.type != ColumnType::kVarchar || column.length != 40 || name.size() < 3 ||
-      name.compare(name.size() - 2, 2, "ID") != 0) {
-    return {};
-  }
-  if (name == "ManagerID" || name == "ScheduleeID" || name == "ClockedInEmployeeID") return "Employee";
-  std::string base = name.substr(0, name.size() - 2);
-  const TableSchema* table = DeclaredTable(base);
-  return table && !DisplayColumns(*table).empty() ? base : std::string();
+  if (column.references.empty()) return {};
+  const TableSchema* table = DeclaredTable(column.references);
+  return table && !DisplayColumns(*table).empty() ? table->table : std::string();
 }
 
 // Reads the live rows of a table: key and the values of the requested

@@ -21,6 +21,7 @@ const TableDescriptor<CashierShift>& CashierShift::Descriptor() {
         .Varchar("InDateTime", 20, &R::InDateTime)
         .Varchar("OutDateTime", 20, &R::OutDateTime)
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("IsCheckedOut", 1, &R::IsCheckedOut)
         .Varchar("InDenomination1", 10, &R::InDenomination1)
         .Varchar("InDenomination2", 10, &R::InDenomination2)

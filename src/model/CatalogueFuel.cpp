@@ -43,6 +43,7 @@ const TableDescriptor<FuelTank>& FuelTank::Descriptor() {
         .Varchar("Description", 50, &R::Description)
         .Decimal("InitialInventory", &R::InitialInventory)
         .Varchar("FuelTypeID", 40, &R::FuelTypeID)
+        .References("FuelType")
         .Varchar("TankType", 30, &R::TankType)
         .Varchar("TankVolume", 20, &R::TankVolume)
         .Varchar("DealerDailyPercentage", 20, &R::DealerDailyPercentage)
@@ -93,6 +94,7 @@ const TableDescriptor<FuelSale>& FuelSale::Descriptor() {
     t.deletion = Deletion::kHard;
     t.Varchar("PositionID", 40, &R::PositionID)
         .Varchar("FuelTypeID", 40, &R::FuelTypeID)
+        .References("FuelType")
         .Varchar("EntryDate", 10, &R::EntryDate)
         .Varchar("EventDate", 10, &R::EventDate)
         .Varchar("EventTime", 10, &R::EventTime)
@@ -118,9 +120,11 @@ const TableDescriptor<FuelPurchase>& FuelPurchase::Descriptor() {
     t.table = "FuelPurchase";
     t.deletion = Deletion::kNone;
     t.Varchar("SupplierID", 40, &R::SupplierID)
+        .References("Supplier")
         .Varchar("InvoiceNo", 20, &R::InvoiceNo)
         .Varchar("InvoiceDate", 10, &R::InvoiceDate)
         .Varchar("FuelTypeID", 40, &R::FuelTypeID)
+        .References("FuelType")
         .Decimal("GrossVolume", &R::GrossVolume)
         .Decimal("Volume", &R::Volume)
         .Decimal("CostPerGallon", &R::CostPerGallon)
@@ -197,6 +201,7 @@ const TableDescriptor<GasStationStorePurchase>& GasStationStorePurchase::Descrip
     t.table = "GasStationStorePurchase";
     t.deletion = Deletion::kNone;
     t.Varchar("SupplierID", 40, &R::SupplierID)
+        .References("Supplier")
         .Varchar("InvoiceNo", 20, &R::InvoiceNo)
         .Varchar("InvoiceDate", 10, &R::InvoiceDate)
         .Varchar("POSCode", 30, &R::POSCode)

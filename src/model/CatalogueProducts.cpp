@@ -84,7 +84,9 @@ const TableDescriptor<Product>& Product::Descriptor() {
         .Varchar("IsSerialized", 1, &R::IsSerialized)
         .Varchar("ImportedProductID", 40, &R::ImportedProductID)
         .Varchar("CategoryID", 40, &R::CategoryID)
+        .References("Category")
         .Varchar("DepartmentID", 40, &R::DepartmentID)
+        .References("Department")
         .Varchar("IsServiceProduct", 1, &R::IsServiceProduct)
         .Varchar("IsRentalProduct", 1, &R::IsRentalProduct)
         .Varchar("IsCombo", 1, &R::IsCombo)
@@ -207,6 +209,7 @@ const TableDescriptor<ProductPart>& ProductPart::Descriptor() {
     t.table = "ProductPart";
     t.deletion = Deletion::kSoft;
     t.Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("SerialNumber", 30, &R::SerialNumber)
         .Varchar("IsInStock", 1, &R::IsInStock)
         .Varchar("IsConsignment", 1, &R::IsConsignment)
@@ -241,8 +244,10 @@ const TableDescriptor<ProductInventory>& ProductInventory::Descriptor() {
     t.table = "ProductInventory";
     t.deletion = Deletion::kHard;
     t.Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("PurchaseOrderID", 40, &R::PurchaseOrderID)
         .Varchar("SupplierID", 40, &R::SupplierID)
+        .References("Supplier")
         .Varchar("SupplierInvoiceNo", 40, &R::SupplierInvoiceNo)
         .Varchar("ShipmentDate", 10, &R::ShipmentDate)
         .Decimal("Cost", &R::Cost)
@@ -305,6 +310,7 @@ const TableDescriptor<ProductComboItem>& ProductComboItem::Descriptor() {
     t.table = "ProductComboItem";
     t.deletion = Deletion::kNone;
     t.Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("SubProductID", 40, &R::SubProductID)
         .Decimal("Quantity", &R::Quantity);
     return t;
@@ -319,6 +325,7 @@ const TableDescriptor<ProductCosting>& ProductCosting::Descriptor() {
     t.table = "ProductCosting";
     t.deletion = Deletion::kHard;
     t.Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("Description", 80, &R::Description)
         .Decimal("Quantity", &R::Quantity)
         .Decimal("Cost", &R::Cost)
@@ -389,6 +396,7 @@ const TableDescriptor<Modifier>& Modifier::Descriptor() {
     t.table = "Modifier";
     t.deletion = Deletion::kSoft;
     t.Varchar("CategoryID", 40, &R::CategoryID)
+        .References("Category")
         .Varchar("Name", 60, &R::Name)
         .Decimal("Price", &R::Price);
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
@@ -408,6 +416,7 @@ const TableDescriptor<InventoryAdjustment>& InventoryAdjustment::Descriptor() {
     t.table = "InventoryAdjustment";
     t.deletion = Deletion::kHard;
     t.Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("EnteredBy", 40, &R::EnteredBy)
         .Varchar("AdjustmentReason", 80, &R::AdjustmentReason)
         .Decimal("AdjustmentQuantity", &R::AdjustmentQuantity)
@@ -497,6 +506,7 @@ const TableDescriptor<Consignment>& Consignment::Descriptor() {
     t.table = "Consignment";
     t.deletion = Deletion::kHard;
     t.Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("SerialNumber", 30, &R::SerialNumber)
         .Varchar("OwnerName", 50, &R::OwnerName)
         .Varchar("OwnerIdentification", 40, &R::OwnerIdentification)

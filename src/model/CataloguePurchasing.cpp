@@ -45,6 +45,7 @@ const TableDescriptor<PurchaseOrderHeader>& PurchaseOrderHeader::Descriptor() {
     t.deletion = Deletion::kHard;
     t.Varchar("OrderDate", 10, &R::OrderDate)
         .Varchar("SupplierID", 40, &R::SupplierID)
+        .References("Supplier")
         .Varchar("PaymentTerm", 10, &R::PaymentTerm)
         .Varchar("OrderNote", 255, &R::OrderNote)
         .Index("SupplierID");
@@ -81,6 +82,7 @@ const TableDescriptor<PurchaseOrderDetail>& PurchaseOrderDetail::Descriptor() {
         .Varchar("Sku", 40, &R::Sku)
         .Varchar("SupplierSku", 30, &R::SupplierSku)
         .Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("Name", 60, &R::Name)
         .Decimal("OrderQuantity", &R::OrderQuantity)
         .Decimal("ReceivedQuantity", &R::ReceivedQuantity)

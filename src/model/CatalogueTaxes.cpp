@@ -99,6 +99,7 @@ const TableDescriptor<Promotion>& Promotion::Descriptor() {
     t.table = "Promotion";
     t.deletion = Deletion::kHard;
     t.Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("PromotionNumber", 40, &R::PromotionNumber)
         .Varchar("PromotionName", 40, &R::PromotionName)
         .Varchar("EffectiveDate", 10, &R::EffectiveDate)

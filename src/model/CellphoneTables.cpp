@@ -27,7 +27,9 @@ const TableDescriptor<AirtimePayment>& AirtimePayment::Descriptor() {
     t.deletion = Deletion::kNone;
     t.Varchar("CarrierID", 40, &R::CarrierID)
         .Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("IMEI", 30, &R::IMEI)
         .Varchar("Telephone", 20, &R::Telephone)
         .Varchar("Description", 60, &R::Description)
@@ -58,7 +60,9 @@ const TableDescriptor<RepairOrder>& RepairOrder::Descriptor() {
     t.deletion = Deletion::kNone;
     t.Varchar("CarrierID", 40, &R::CarrierID)
         .Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("IMEI", 30, &R::IMEI)
         .Varchar("Telephone", 20, &R::Telephone)
         .Varchar("Password", 40, &R::Password)

@@ -18,7 +18,9 @@ const TableDescriptor<OrderHeader>& OrderHeader::Descriptor() {
     t.deletion = Deletion::kNone;
     t.Varchar("OrderDate", 10, &R::OrderDate)
         .Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("ShipToName", 50, &R::ShipToName)
         .Varchar("ShipToAddressLine1", 60, &R::ShipToAddressLine1)
         .Varchar("ShipToAddressLine2", 60, &R::ShipToAddressLine2)
@@ -66,12 +68,16 @@ const TableDescriptor<OrderDetail>& OrderDetail::Descriptor() {
     t.deletion = Deletion::kNone;
     t.Varchar("ItemType", 20, &R::ItemType)
         .Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("OrderID", 40, &R::OrderID)
         .Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("Sku", 40, &R::Sku)
         .Varchar("SerialNumber", 30, &R::SerialNumber)
         .Varchar("CategoryID", 40, &R::CategoryID)
+        .References("Category")
         .Varchar("Name", 60, &R::Name)
         .Decimal("OrderQuantity", &R::OrderQuantity)
         .Decimal("ShippedQuantity", &R::ShippedQuantity)
@@ -94,7 +100,9 @@ const TableDescriptor<OrderDetail>& OrderDetail::Descriptor() {
         .Decimal("CommissionRate", &R::CommissionRate, 6)
         .Varchar("RentalStartDateTime", 20, &R::RentalStartDateTime)
         .Varchar("GiftCertificateID", 40, &R::GiftCertificateID)
-        .Varchar("PromotionID", 40, &R::PromotionID);
+        .References("GiftCertificate")
+        .Varchar("PromotionID", 40, &R::PromotionID)
+        .References("Promotion");
     t.Index("ItemType")
         .Index("OrderID")
         .Index("ProductID")
@@ -118,6 +126,7 @@ const TableDescriptor<OrderDetailAddOn>& OrderDetailAddOn::Descriptor() {
     t.deletion = Deletion::kNone;
     t.Varchar("OrderID", 40, &R::OrderID)
         .Varchar("OrderDetailID", 40, &R::OrderDetailID)
+        .References("OrderDetail")
         .Varchar("Description", 60, &R::Description)
         .Decimal("Price", &R::Price);
     t.Index("OrderDetailID");
@@ -139,7 +148,9 @@ const TableDescriptor<QuoteHeader>& QuoteHeader::Descriptor() {
     t.deletion = Deletion::kHard;
     t.Varchar("QuoteDate", 10, &R::QuoteDate)
         .Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("IsConverted", 1, &R::IsConverted)
         .Varchar("QuoteNote", 255, &R::QuoteNote)
         .Decimal("SurchargeAmount", &R::SurchargeAmount)
@@ -163,11 +174,15 @@ const TableDescriptor<QuoteDetail>& QuoteDetail::Descriptor() {
     t.table = "QuoteDetail";
     t.deletion = Deletion::kNone;
     t.Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("QuoteID", 40, &R::QuoteID)
         .Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("Sku", 40, &R::Sku)
         .Varchar("CategoryID", 40, &R::CategoryID)
+        .References("Category")
         .Varchar("Name", 60, &R::Name)
         .Decimal("QuoteQuantity", &R::QuoteQuantity)
         .Decimal("UnitPrice", &R::UnitPrice)
@@ -187,6 +202,7 @@ const TableDescriptor<QuoteDetailAddOn>& QuoteDetailAddOn::Descriptor() {
     t.deletion = Deletion::kNone;
     t.Varchar("OrderID", 40, &R::OrderID)
         .Varchar("OrderDetailID", 40, &R::OrderDetailID)
+        .References("OrderDetail")
         .Varchar("Description", 60, &R::Description)
         .Decimal("Price", &R::Price);
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {

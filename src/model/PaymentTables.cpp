@@ -55,7 +55,9 @@ const TableDescriptor<OrderPayment>& OrderPayment::Descriptor() {
     t.Varchar("OrderID", 40, &R::OrderID)
         .Varchar("LayawayItemID", 40, &R::LayawayItemID)
         .Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("PaymentType", 40, &R::PaymentType)
         .Varchar("PaymentMethodName", 40, &R::PaymentMethodName)
         .Varchar("PaymentReferenceNo", 100, &R::PaymentReferenceNo)
@@ -232,8 +234,11 @@ const TableDescriptor<Returns>& Returns::Descriptor() {
     // The returns history deletes a return permanently.
     t.deletion = Deletion::kHard;
     t.Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("SerialNumber", 40, &R::SerialNumber)
         .Varchar("InvoiceItemID", 40, &R::InvoiceItemID)
         .Varchar("ReturnsBatchID", 40, &R::ReturnsBatchID)
@@ -297,7 +302,9 @@ const TableDescriptor<Refund>& Refund::Descriptor() {
     t.table = "Refund";
     t.deletion = Deletion::kHard;
     t.Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("OrderID", 40, &R::OrderID)
         .Varchar("ReturnsBatchID", 40, &R::ReturnsBatchID)
         .Varchar("Note", 80, &R::Note)
@@ -352,10 +359,14 @@ const TableDescriptor<Layaway>& Layaway::Descriptor() {
     // The layaway screen deletes an item that has no payments.
     t.deletion = Deletion::kHard;
     t.Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("Sku", 40, &R::Sku)
         .Varchar("CategoryID", 40, &R::CategoryID)
+        .References("Category")
         .Varchar("Name", 60, &R::Name)
         .Decimal("OrderQuantity", &R::OrderQuantity)
         .Decimal("UnitPrice", &R::UnitPrice)
@@ -391,6 +402,7 @@ const TableDescriptor<GiftCertificate>& GiftCertificate::Descriptor() {
     t.deletion = Deletion::kHard;
     t.Varchar("CertificateNumber", 40, &R::CertificateNumber)
         .Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("IssuedToName", 50, &R::IssuedToName)
         .Varchar("ExpirationDate", 10, &R::ExpirationDate)
         .Varchar("IssuedDate", 10, &R::IssuedDate)
@@ -453,9 +465,12 @@ const TableDescriptor<OrderFullfilment>& OrderFullfilment::Descriptor() {
     t.table = "OrderFullfilment";
     t.deletion = Deletion::kNone;
     t.Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("OrderID", 40, &R::OrderID)
         .Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Varchar("SerialNumber", 40, &R::SerialNumber)
         .Decimal("Quantity", &R::Quantity);
     t.Index("CustomerID").Index("OrderID").Index("ProductID").Index("SerialNumber");

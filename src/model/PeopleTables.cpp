@@ -88,6 +88,7 @@ const TableDescriptor<Customer>& Customer::Descriptor() {
         .Varchar("MobilePhone", 20, &R::MobilePhone)
         .Varchar("SMSNumber", 20, &R::SMSNumber)
         .Varchar("SMSCarrierID", 40, &R::SMSCarrierID)
+        .References("SMSCarrier")
         .Varchar("Email", 60, &R::Email)
         .Varchar("Website", 100, &R::Website)
         .Decimal("Balance", &R::Balance)
@@ -205,7 +206,9 @@ const TableDescriptor<Employee>& Employee::Descriptor() {
         .Varchar("AnniversaryDate", 10, &R::AnniversaryDate)
         .Varchar("Gender", 1, &R::Gender)
         .Varchar("ManagerID", 40, &R::ManagerID)
+        .References("Employee")
         .Varchar("DepartmentID", 40, &R::DepartmentID)
+        .References("Department")
         .Varchar("LocationNumber", 20, &R::LocationNumber)
         .Varchar("UserName", 40, &R::UserName)
         .Varchar("Password", 40, &R::Password)
@@ -279,6 +282,7 @@ const TableDescriptor<EmployeePermissions>& EmployeePermissions::Descriptor() {
     t.table = "EmployeePermissions";
     t.deletion = Deletion::kNone;
     t.Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("IsAdministrator", 1, &R::IsAdministrator)
         .Varchar("EditBusinessSettings", 1, &R::EditBusinessSettings)
         .Varchar("EditEmailSetup", 1, &R::EditEmailSetup)
@@ -319,7 +323,9 @@ const TableDescriptor<EmployeeService>& EmployeeService::Descriptor() {
     t.table = "EmployeeService";
     t.deletion = Deletion::kHard;
     t.Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("ProductID", 40, &R::ProductID)
+        .References("Product")
         .Decimal("Price", &R::Price);
     t.Index("EmployeeID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
@@ -339,6 +345,7 @@ const TableDescriptor<EmployeeSchedule>& EmployeeSchedule::Descriptor() {
     t.table = "EmployeeSchedule";
     t.deletion = Deletion::kNone;
     t.Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Decimal("DayNumber", &R::DayNumber)
         .Varchar("DayName", 10, &R::DayName)
         .Varchar("StartTime", 5, &R::StartTime)
@@ -365,6 +372,7 @@ const TableDescriptor<EmployeeTimeOff>& EmployeeTimeOff::Descriptor() {
     t.table = "EmployeeTimeOff";
     t.deletion = Deletion::kHard;
     t.Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("StartDate", 10, &R::StartDate)
         .Varchar("ReturnDate", 10, &R::ReturnDate)
         .Decimal("VacationDays", &R::VacationDays)
@@ -396,6 +404,7 @@ const TableDescriptor<ClockInOutRecord>& ClockInOutRecord::Descriptor() {
     t.table = "ClockInOutRecord";
     t.deletion = Deletion::kHard;
     t.Varchar("ClockedInEmployeeID", 40, &R::ClockedInEmployeeID)
+        .References("Employee")
         .Varchar("ClockedOutEmployeeID", 40, &R::ClockedOutEmployeeID)
         .Varchar("ClockInDate", 10, &R::ClockInDate)
         .Varchar("ClockOutDate", 10, &R::ClockOutDate)
@@ -420,6 +429,7 @@ const TableDescriptor<PayrollRecord>& PayrollRecord::Descriptor() {
     t.table = "PayrollRecord";
     t.deletion = Deletion::kHard;
     t.Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("PaymentDate", 10, &R::PaymentDate)
         .Varchar("ReferenceNumber", 30, &R::ReferenceNumber)
         .Decimal("GrossPay", &R::GrossPay)
@@ -461,6 +471,7 @@ const TableDescriptor<Appointment>& Appointment::Descriptor() {
     t.table = "Appointment";
     t.deletion = Deletion::kHard;
     t.Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("Name", 50, &R::Name)
         .Varchar("Telephone", 20, &R::Telephone)
         .Varchar("RequestedService", 60, &R::RequestedService)
@@ -472,7 +483,9 @@ const TableDescriptor<Appointment>& Appointment::Descriptor() {
         .Decimal("AppointmentLengthInMinutes", &R::AppointmentLengthInMinutes)
         .Varchar("AppointmentStatus", 15, &R::AppointmentStatus)
         .Varchar("ScheduleeID", 40, &R::ScheduleeID)
+        .References("Employee")
         .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee")
         .Varchar("LinkedToAppointmentID", 40, &R::LinkedToAppointmentID)
         .Varchar("IsCheckedOut", 1, &R::IsCheckedOut);
     t.Index("CustomerID").Index("Name").Index("Telephone").Index("ScheduleeID");
@@ -527,6 +540,7 @@ const TableDescriptor<AppointmentRequest>& AppointmentRequest::Descriptor() {
     // Requests are removed for good once booked or dropped by hand.
     t.deletion = Deletion::kHard;
     t.Varchar("CustomerID", 40, &R::CustomerID)
+        .References("Customer")
         .Varchar("CustomerName", 50, &R::CustomerName)
         .Varchar("StylistID", 40, &R::StylistID)
         .Varchar("StylistName", 50, &R::StylistName)
@@ -538,7 +552,8 @@ const TableDescriptor<AppointmentRequest>& AppointmentRequest::Descriptor() {
         .Varchar("ToDate", 10, &R::ToDate)
         .Varchar("ToTime", 10, &R::ToTime)
         .Decimal("AppointmentLengthInMinutes", &R::AppointmentLengthInMinutes)
-        .Varchar("EmployeeID", 40, &R::EmployeeID);
+        .Varchar("EmployeeID", 40, &R::EmployeeID)
+        .References("Employee");
     t.Index("CustomerID").Index("StylistID").Index("StylistName").Index("CustomerName");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (!IsDateText(r.FromDate)) {

@@ -30,6 +30,8 @@ struct ColumnSchema {
   // move with relative updates: written when the row is inserted, never by
   // the save of an existing row, and shown read-only on screens.
   bool counter = false;
+  // The table whose row this column holds the key (wcsuid) of, or empty.
+  std::string references;
 };
 
 struct IndexSchema {
@@ -92,6 +94,11 @@ struct TableDescriptor : TableSchema {
   // Marks the column declared last as a running figure (see ColumnSchema).
   TableDescriptor& Counter() {
     columns.back().counter = true;
+    return *this;
+  }
+  // The column just declared holds the key of a row of `table`.
+  TableDescriptor& References(const std::string& table) {
+    columns.back().references = table;
     return *this;
   }
   TableDescriptor& Index(const std::string& column, bool unique = false) {

@@ -31,7 +31,8 @@ struct Gadget {
           .Decimal("Price", &Gadget::Price)
           .Decimal("Shelf", &Gadget::Shelf)
           .Varchar("Colour", 10, &Gadget::Colour)
-          .Varchar("FloorLayoutItemID", 40, &Gadget::FloorLayoutItemID);
+          .Varchar("FloorLayoutItemID", 40, &Gadget::FloorLayoutItemID)
+          .References("FloorLayoutItem");
       t.validate = [](wcsDatabase&, const Gadget& g, std::string& message) {
         if (g.Name.empty()) {
           message = "Name is not set";

@@ -90,6 +90,51 @@ TEST_F(SchemaTest, ANewDatabaseGetsEveryDeclaredTable) {
   EXPECT_EQ(item.Status, "Available");
 }
 
+// A reference names a declared table and holds a key, so that screens can
+// offer its rows and deletions can count who uses a row.
+TEST(SchemaReferences, EveryReferenceNamesADeclaredTableAndHoldsAKey) {
+  auto declared = [](const std::string& name) {
+    for (const TableSchema* table : DeclaredTables()) {
+      if (table->table == name) return true;
+    }
+    return false;
+  };
+  int count = 0;
+  for (const TableSchema* table : DeclaredTables()) {
+    for (const ColumnSchema& column : table->columns) {
+      if (column.references.empty()) continue;
+      ++count;
+      EXPECT_TRUE(declared(column.references)) << table->table << "." << column.name;
+      EXPECT_EQ(column.type, ColumnType::kVarchar) << table->table << "." << column.name;
+      EXPECT_EQ(column.length, 40) << table->table << "." << column.name;
+    }
+  }
+  EXPECT_EQ(count, 69);
+  // A few by name, the ones whose column does not say the table among them.
+  struct Case {
+    const char* table;
+    const char* column;
+    const char* references;
+  };
+  const Case cases[] = {{"Employee", "ManagerID", "Employee"},
+                        {"Appointment", "ScheduleeID", "Employee"},
+                        {"ClockInOutRecord", "ClockedInEmployeeID", "Employee"},
+                        {"Product", "CategoryID", "Category"},
+                        {"OrderDetail", "OrderDetailID", ""},
+                        {"OrderDetailAddOn", "OrderDetailID", "OrderDetail"},
+                        {"Customer", "SMSCarrierID", "SMSCarrier"}};
+  for (const Case& c : cases) {
+    std::string found;
+    for (const TableSchema* table : DeclaredTables()) {
+      if (table->table != c.table) continue;
+      for (const ColumnSchema& column : table->columns) {
+        if (column.name == c.column) found = column.references;
+      }
+    }
+    EXPECT_EQ(found, c.references) << c.table << "." << c.column;
+  }
+}
+
 TEST_F(SchemaTest, ASecondPassChangesNothing) {
   UpgradeSchema(db);
   auto snapshot = [&] {
