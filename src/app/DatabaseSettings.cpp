@@ -3,13 +3,10 @@
 #include "app/wcsIniFile.h"
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
+#include "platform/Flags.h"
 #include "platform/Text.h"
 
 namespace {
-
-bool IsYes(const std::string& value) {
-  return text::EqualsNoCase(value, "Y") || text::EqualsNoCase(value, "true");
-}
 
 std::string OrDefault(const std::string& value, const std::string& fallback) {
   return value.empty() ? fallback : value;
@@ -27,13 +24,13 @@ bool LoadDatabaseSettings(const std::string& iniPath, const std::string& default
   wcsIniFile ini;
   if (!ini.Load(iniPath)) return true;
   settings.dialect = ini.GetValue("CONNECTIONTYPE", "SqlDialect");
-  settings.rebuild = IsYes(ini.GetValue("CONNECTIONTYPE", "RebuildDatabase"));
+  settings.rebuild = flag::IsSwitchOn(ini.GetValue("CONNECTIONTYPE", "RebuildDatabase"));
   settings.databaseName = OrDefault(ini.GetValue("Connection", "DatabaseName"), defaultDatabaseFile);
   settings.provider = OrDefault(ini.GetValue("Connection", "Provider"), "{SQL Server}");
   settings.server = OrDefault(ini.GetValue("Connection", "Server"), "127.0.0.1");
   settings.port = ini.GetValue("Connection", "Port");
   DatabasePort() = static_cast<int>(text::ToInteger(settings.port, 0));
-  settings.trusted = IsYes(ini.GetValue("Connection", "WindowsAuthentication"));
+  settings.trusted = flag::IsSwitchOn(ini.GetValue("Connection", "WindowsAuthentication"));
   settings.userName = ini.GetValue("Connection", "UserName");
   settings.password = ini.GetValue("Connection", "Password");
   settings.serverLoginPassword = OrDefault(ini.GetValue("Connection", "ServerLoginPassword"),
@@ -69,6 +66,6 @@ std::string DescribeDatabase(const DatabaseSettings& settings) {
 bool SaveRebuildFlag(const std::string& iniPath, bool rebuild) {
   wcsIniFile ini;
   if (!ini.Load(iniPath)) return false;
-  ini.SetValue("CONNECTIONTYPE", "RebuildDatabase", rebuild ? "Y" : "N");
+  ini.SetValue("CONNECTIONTYPE", "RebuildDatabase", flag::Text(rebuild));
   return ini.Save();
 }

@@ -8,6 +8,7 @@
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/UpgradeSchema.h"
+#include "platform/Flags.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -243,7 +244,7 @@ void RecordMaintenanceDialog::ShowRecord() {
     std::string value = record_->Get(field.options.column);
     switch (field.options.kind) {
       case FieldKind::kFlag:
-        field.flag->SetChecked(text::EqualsNoCase(value, "Y"));
+        field.flag->SetChecked(flag::IsYes(value));
         break;
       case FieldKind::kChoice:
         if (!field.combo->SelectText(value) && !value.empty()) {
@@ -286,7 +287,7 @@ void RecordMaintenanceDialog::ReadForm() {
     if (field.readOnly) continue;
     switch (field.options.kind) {
       case FieldKind::kFlag:
-        record_->Set(field.options.column, field.flag->IsChecked() ? "Y" : "N");
+        record_->Set(field.options.column, flag::Text(field.flag->IsChecked()));
         break;
       case FieldKind::kChoice:
         record_->Set(field.options.column, field.combo->SelectedText());

@@ -25,4 +25,9 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+const std::string& LiveRow() {
+  static const std::string condition = "(UPPER(isactive)<>'N' OR isactive IS NULL)";
+  return condition;
+}
+
 }  // namespace sql

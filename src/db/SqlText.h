@@ -17,4 +17,8 @@ std::string Escape(std::string_view value);
 // digit): table and column names that come from outside must pass this.
 bool IsPlainName(std::string_view name);
 
+// The condition that a row is live: not deleted by a soft delete, which sets
+// isactive to "N". Rows written before the column existed (NULL) are live.
+const std::string& LiveRow();
+
 }  // namespace sql

@@ -449,7 +449,7 @@ int wcsDatabase::FindRecord(const std::string& table, const std::vector<std::str
     statement += columns[i] + "=" + sql::Quote(values[i]);
     if (text::EqualsNoCase(columns[i], "isactive")) namesActive = true;
   }
-  if (!namesActive) statement += " AND isactive<>'N'";
+  if (!namesActive) statement += " AND " + sql::LiveRow();
   statement += " AND locationid=" + sql::Quote(locationCode_);
   ReadOnlyCursor cursor(*this, statement);
   if (!cursor.Open()) {

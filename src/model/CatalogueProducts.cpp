@@ -162,7 +162,7 @@ int Product::AdjustStock(wcsDatabase& db, const std::string& productId,
   if (!serialNumber.empty()) {
     if (!Execute(db,
                  "UPDATE " + ProductPart::Descriptor().table +
-                     " SET IsInStock=" + sql::Quote(quantity >= 0 ? "Y" : "N") +
+                     " SET IsInStock=" + sql::Quote(flag::Text(quantity >= 0)) +
                      " WHERE SerialNumber=" + sql::Quote(serialNumber) +
                      " AND ProductID=" + sql::Quote(productId),
                  message)) {
@@ -375,7 +375,7 @@ int ProductAddOn::RenameGroup(wcsDatabase& db, const std::string& addOnSet,
   if (newGroup.empty()) return Refuse(message, "Group Name is not set");
   return Execute(db,
                  "UPDATE " + Descriptor().table + " SET GroupName=" + sql::Quote(newGroup) +
-                     ",IsMultiSelect=" + sql::Quote(isMultiSelect ? "Y" : "N") +
+                     ",IsMultiSelect=" + sql::Quote(flag::Text(isMultiSelect)) +
                      " WHERE ProductAddOnName=" + sql::Quote(addOnSet) +
                      " and GroupName=" + sql::Quote(oldGroup),
                  message);

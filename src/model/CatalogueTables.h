@@ -18,10 +18,6 @@ namespace catalogue {
 // True when an amount is written as zero (fixed-point text "0.00").
 bool IsZeroAmount(double value);
 
-// The day before a YYYYMMDD date, across month and year ends, leap years
-// counted; empty when the text is not a valid date.
-std::string PreviousDay(const std::string& date);
-
 }  // namespace catalogue
 
 // Deletes a row (hard) of the current location together with the effect it

@@ -6,6 +6,7 @@
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 #include "platform/Clock.h"
+#include "platform/DateText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -69,7 +70,7 @@ int TaxRate::Save(wcsDatabase& db, TaxRate& r, std::string& message) {
     if (!record::Save(db, fresh, message)) return false;
     for (TaxRate& previous : record::LoadAll<TaxRate>(db)) {
       if (!previous.TaxEndDate.empty() || previous.wcsuid == fresh.wcsuid) continue;
-      previous.TaxEndDate = catalogue::PreviousDay(fresh.TaxEffectiveDate);
+      previous.TaxEndDate = datetext::PreviousDay(fresh.TaxEffectiveDate);
       if (!record::Save(db, previous, message)) return false;
       break;
     }

@@ -2,13 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Flags.h"
 #include "platform/Text.h"
-
-namespace {
-
-bool IsYes(const std::string& flag) { return text::EqualsNoCase(flag, "Y"); }
-
-}  // namespace
 
 LineTaxes ComputeLineTaxes(int quantity, double unitPrice, double addOnsAmount, bool taxExempt,
                            bool vatIncluded, double vatPerUnit, double rate1, double rate2,
@@ -45,8 +40,8 @@ LineFigures ComputeOrderLine(const OrderDetail& line) {
   if (f.amount == 0) return f;
   const int n = WholeQuantity(q);
   f.taxes =
-      ComputeLineTaxes(n, line.UnitPrice, line.AddOnsPricePerUnit * n, IsYes(line.IsTaxExempt),
-                       IsYes(line.VATIncluded), line.VATAmountPerUnit, line.Tax1Rate, line.Tax2Rate,
+      ComputeLineTaxes(n, line.UnitPrice, line.AddOnsPricePerUnit * n, flag::IsYes(line.IsTaxExempt),
+                       flag::IsYes(line.VATIncluded), line.VATAmountPerUnit, line.Tax1Rate, line.Tax2Rate,
                        line.Tax3Rate, UsableDiscountRate(line.DiscountRate));
   f.total = f.amount + f.taxes.TaxSum() - f.taxes.discount;
   if (IsReturnLine(line)) {
@@ -101,7 +96,7 @@ double ComputeReturnAmount(const Returns& r) {
   const int n = WholeQuantity(r.Quantity);
   const double amount = (r.UnitPrice + r.AddOnsPricePerUnit) * n;
   const LineTaxes t = ComputeLineTaxes(n, r.UnitPrice, r.AddOnsPricePerUnit * n,
-                                       IsYes(r.IsTaxExempt), IsYes(r.VATIncluded),
+                                       flag::IsYes(r.IsTaxExempt), flag::IsYes(r.VATIncluded),
                                        r.VATAmountPerUnit, r.Tax1Rate, r.Tax2Rate, r.Tax3Rate,
                                        UsableDiscountRate(r.DiscountRate));
   return amount + t.TaxSum() - t.discount;

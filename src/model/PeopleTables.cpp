@@ -12,38 +12,12 @@
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/Passwords.h"
+#include "platform/DateText.h"
 #include "platform/Text.h"
 
 namespace {
 
-
-bool AllDigits(const std::string& s) {
-  for (char c : s) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-// "YYYYMMDD" naming a real day.
-bool IsDateText(const std::string& s) {
-  if (s.size() != 8 || !AllDigits(s)) return false;
-  int year = std::stoi(s.substr(0, 4)), month = std::stoi(s.substr(4, 2)),
-      day = std::stoi(s.substr(6, 2));
-  if (month < 1 || month > 12 || day < 1) return false;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
-// Minutes since midnight of an "HHMM" time of day, -1 for anything else.
-int MinutesOfDay(const std::string& s) {
-  if (s.size() != 4 || !AllDigits(s)) return -1;
-  int hour = std::stoi(s.substr(0, 2)), minute = std::stoi(s.substr(2, 2));
-  if (hour > 23 || minute > 59) return -1;
-  return hour * 60 + minute;
-}
-
-bool IsTimeText(const std::string& s) { return MinutesOfDay(s) >= 0; }
+bool IsTimeText(const std::string& s) { return datetext::MinutesOfDay(s) >= 0; }
 
 bool IsQuarterHourLength(int minutes) { return minutes > 0 && minutes % 15 == 0; }
 
@@ -56,7 +30,7 @@ bool UserNameTaken(wcsDatabase& db, const Employee& r) {
   if (text::EqualsNoCase(r.UserName, AdminLoginDefaults().userName)) return true;
   ReadOnlyCursor cursor(db, "SELECT wcsuid FROM " + Employee::Descriptor().table +
                                 " WHERE UPPER(UserName)=" +
-                                sql::Quote(text::ToUpperAscii(r.UserName)) + " AND isactive<>'N'");
+                                sql::Quote(text::ToUpperAscii(r.UserName)) + " AND " + sql::LiveRow());
   if (!cursor.Open()) return false;
   while (cursor.Next()) {
     if (cursor.Get("wcsuid") != r.wcsuid) return true;
@@ -381,10 +355,10 @@ const TableDescriptor<EmployeeTimeOff>& EmployeeTimeOff::Descriptor() {
     t.Index("EmployeeID").Index("StartDate").Index("ReturnDate").Index("IsTaken");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (r.EmployeeID.empty()) return record::Refuse(message, "Employee ID is not set");
-      if (!IsDateText(r.StartDate)) {
+      if (!datetext::IsDate(r.StartDate)) {
         return record::Refuse(message, "Start Date must be in the format YYYYMMDD");
       }
-      if (!IsDateText(r.ReturnDate)) {
+      if (!datetext::IsDate(r.ReturnDate)) {
         return record::Refuse(message, "Return Date must be in the format YYYYMMDD");
       }
       if (r.StartDate >= r.ReturnDate) {
@@ -413,7 +387,7 @@ const TableDescriptor<ClockInOutRecord>& ClockInOutRecord::Descriptor() {
     t.Index("ClockedInEmployeeID").Index("ClockedOutEmployeeID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (r.ClockedInEmployeeID.empty()) return record::Refuse(message, "Employee ID is not set");
-      if (!IsDateText(r.ClockInDate)) return record::Refuse(message, "Invalid Clock-In date");
+      if (!datetext::IsDate(r.ClockInDate)) return record::Refuse(message, "Invalid Clock-In date");
       if (!IsTimeText(r.ClockInTime)) return record::Refuse(message, "Invalid Clock-In time");
       return true;
     };
@@ -490,7 +464,7 @@ const TableDescriptor<Appointment>& Appointment::Descriptor() {
         .Varchar("IsCheckedOut", 1, &R::IsCheckedOut);
     t.Index("CustomerID").Index("Name").Index("Telephone").Index("ScheduleeID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (!IsDateText(r.AppointmentDate)) {
+      if (!datetext::IsDate(r.AppointmentDate)) {
         return record::Refuse(message, "Invalid appointment date, must be in the format YYYYMMDD");
       }
       if (!IsTimeText(r.AppointmentTime)) {
@@ -508,7 +482,7 @@ const TableDescriptor<Appointment>& Appointment::Descriptor() {
 }
 
 bool Appointment::IsTimeFree(wcsDatabase& db, const Appointment& appointment) {
-  const int start = MinutesOfDay(appointment.AppointmentTime);
+  const int start = datetext::MinutesOfDay(appointment.AppointmentTime);
   if (start < 0) return false;
   // A span of no length still occupies its minute.
   const int end = start + std::max(appointment.AppointmentLengthInMinutes, 1);
@@ -522,7 +496,7 @@ bool Appointment::IsTimeFree(wcsDatabase& db, const Appointment& appointment) {
   ReadOnlyCursor cursor(db, statement);
   if (!cursor.Open()) return false;
   while (cursor.Next()) {
-    const int otherStart = MinutesOfDay(cursor.Get("AppointmentTime"));
+    const int otherStart = datetext::MinutesOfDay(cursor.Get("AppointmentTime"));
     if (otherStart < 0) continue;
     const int length =
         static_cast<int>(std::lround(text::ToDouble(cursor.Get("AppointmentLengthInMinutes"))));
@@ -556,7 +530,7 @@ const TableDescriptor<AppointmentRequest>& AppointmentRequest::Descriptor() {
         .References("Employee");
     t.Index("CustomerID").Index("StylistID").Index("StylistName").Index("CustomerName");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
-      if (!IsDateText(r.FromDate)) {
+      if (!datetext::IsDate(r.FromDate)) {
         return record::Refuse(message, "Invalid from-date, must be in the format YYYYMMDD");
       }
       if (!IsTimeText(r.FromTime)) {

@@ -25,15 +25,13 @@ namespace record {
 
 std::string FormatDecimal(double value, int decimals) { return money::Format(value, decimals); }
 
-bool IsYes(const std::string& flag) { return flag == "Y" || flag == "y" || flag == "1"; }
-
 int CreateRecordset(wcsDatabase& db, int& handle) { return db.RecordsetCreate(handle); }
 
 void CloseRecordset(wcsDatabase& db, int handle) { db.RecordsetClose(handle); }
 
 std::string LiveRows(wcsDatabase& db) {
   return "locationid=" + sql::Quote(db.GetLocationCode()) +
-         " AND (UPPER(isactive)<>'N' OR isactive IS NULL)";
+         " AND " + sql::LiveRow();
 }
 
 std::string VisibleRows(wcsDatabase& db,

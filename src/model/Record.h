@@ -16,6 +16,7 @@
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "platform/Flags.h"
 #include "platform/Text.h"
 
 enum class ColumnType { kVarchar, kDecimal };
@@ -120,7 +121,7 @@ std::string ValueText(const T& r, const ColumnBinding<T>& binding) {
     return FormatDecimal(r.**p, binding.decimals);
   }
   int value = r.*std::get<int T::*>(binding.member);
-  if (binding.yesNo) return value ? "Y" : "N";
+  if (binding.yesNo) return flag::Text(value != 0);
   return std::to_string(value);
 }
 
@@ -141,9 +142,6 @@ inline bool Refuse(std::string& message, const std::string& text) {
   message = text;
   return false;
 }
-
-// Whether a stored yes/no text means yes.
-bool IsYes(const std::string& flag);
 
 // Sets a column of the record from its text, as ValueText writes it.
 template <class T>
@@ -176,7 +174,7 @@ void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
   } else if (binding.yesNo) {
     std::string flag;
     ReadText(db, handle, column, flag);
-    r.*std::get<int T::*>(binding.member) = IsYes(flag) ? 1 : 0;
+    r.*std::get<int T::*>(binding.member) = flag::IsYes(flag) ? 1 : 0;
   } else {
     ReadInteger(db, handle, column, r.*std::get<int T::*>(binding.member));
   }
@@ -189,7 +187,7 @@ void AssignText(T& r, const ColumnBinding<T>& binding, const std::string& value)
   } else if (auto p = std::get_if<double T::*>(&binding.member)) {
     r.**p = text::ToDouble(value);
   } else if (binding.yesNo) {
-    r.*std::get<int T::*>(binding.member) = IsYes(value) ? 1 : 0;
+    r.*std::get<int T::*>(binding.member) = flag::IsYes(value) ? 1 : 0;
   } else {
     // Whole numbers; a decimal text keeps its whole part.
     r.*std::get<int T::*>(binding.member) = static_cast<int>(text::ToDouble(value));
@@ -325,7 +323,7 @@ template <class T>
 ReadResult LoadCompanyWide(wcsDatabase& db, T& r, const std::string& column,
                            const std::string& value) {
   Clear(r);
-  std::string where = "(isactive IS NULL OR isactive<>'N')";
+  std::string where = sql::LiveRow();
   if (!column.empty()) {
     const std::string match = Matches(column, value);
     if (match.empty()) return ReadResult::kFailed;

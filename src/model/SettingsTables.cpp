@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "db/ReadOnlyCursor.h"
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 
 const TableDescriptor<DatabaseVersion>& DatabaseVersion::Descriptor() {
@@ -156,7 +157,7 @@ const TableDescriptor<BusinessProfile>& BusinessProfile::Descriptor() {
       // The company has one profile, whichever location wrote it: only that
       // row may be saved, and a second one is refused.
       ReadOnlyCursor cursor(db, "SELECT wcsuid FROM " + std::string(R::Descriptor().table) +
-                                    " WHERE isactive<>'N' ORDER BY NativeID");
+                                    " WHERE " + sql::LiveRow() + " ORDER BY NativeID");
       if (!cursor.Open()) {
         message = "Error retrieving the company profile record";
         return false;
@@ -212,7 +213,7 @@ std::vector<StoreLocation> ListStoreLocations(wcsDatabase& db) {
                           "SELECT companyaddress,companyaddress2,companytelephone,companyfax,"
                           "companyemail FROM " +
                               BusinessProfile::Descriptor().table +
-                              " WHERE isactive<>'N' ORDER BY NativeID");
+                              " WHERE " + sql::LiveRow() + " ORDER BY NativeID");
     if (cursor.Open() && cursor.Next()) {
       main.address = cursor.Get("companyaddress");
       main.address2 = cursor.Get("companyaddress2");
@@ -224,7 +225,7 @@ std::vector<StoreLocation> ListStoreLocations(wcsDatabase& db) {
   list.push_back(main);
   ReadOnlyCursor cursor(db, "SELECT code,address,address2,telephone,fax,email FROM " +
                                 BusinessLocation::Descriptor().table +
-                                " WHERE isactive<>'N' ORDER BY NativeID");
+                                " WHERE " + sql::LiveRow() + " ORDER BY NativeID");
   if (!cursor.Open()) return list;
   while (cursor.Next()) {
     StoreLocation entry;

@@ -2,6 +2,7 @@
 
 #include "db/wcsDatabase.h"
 #include "model/SettingsTables.h"
+#include "platform/Flags.h"
 #include "platform/Text.h"
 
 bool Authenticate(wcsDatabase& db, const std::string& userName, const std::string& password,
@@ -45,5 +46,5 @@ bool SetLocation(wcsDatabase& db, const std::string& code) {
 }
 
 bool IsAdministrator(const Employee& employee) {
-  return text::EqualsNoCase(employee.IsAdministrator, "Y");
+  return flag::IsYes(employee.IsAdministrator);
 }

@@ -2,6 +2,7 @@
 
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
+#include "platform/Flags.h"
 #include "platform/Text.h"
 #include "staff/Login.h"
 #include "ui/wcsToolkit.h"
@@ -15,8 +16,8 @@ bool MayDo(wcsDatabase& db, const CurrentLogin& login, EmployeePermissions::Perm
       record::ReadResult::kFound) {
     return false;
   }
-  if (text::EqualsNoCase(permissions.IsAdministrator, "Y")) return true;
-  return text::EqualsNoCase(permissions.*permission, "Y");
+  if (flag::IsYes(permissions.IsAdministrator)) return true;
+  return flag::IsYes(permissions.*permission);
 }
 
 bool CheckPermission(wcsDatabase& db, const CurrentLogin& login,

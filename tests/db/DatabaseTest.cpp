@@ -140,6 +140,17 @@ TEST_F(DatabaseTest, FindSeesLiveRowsOfThisLocationOnly) {
   ASSERT_EQ(db.ExecuteSQL("UPDATE Customer SET isactive='N'"), 1);
   EXPECT_EQ(db.FindRecord("Customer", {"FirstName"}, {"Ann"}), 0);
   EXPECT_EQ(db.FindRecord("Customer", {"FirstName", "IsActive"}, {"Ann", "N"}), 1);
+  // One live-row condition everywhere: a lower-case "n" is deleted too, and a
+  // row written before the column existed (NULL) is live.
+  struct Case {
+    const char* isactive;
+    int found;
+  };
+  const Case cases[] = {{"'n'", 0}, {"NULL", 1}, {"'Y'", 1}, {"''", 1}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(db.ExecuteSQL(std::string("UPDATE Customer SET isactive=") + c.isactive), 1);
+    EXPECT_EQ(db.FindRecord("Customer", {"FirstName"}, {"Ann"}), c.found) << c.isactive;
+  }
 }
 
 TEST_F(DatabaseTest, LoadAndDelete) {

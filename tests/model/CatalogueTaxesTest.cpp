@@ -10,21 +10,6 @@
 
 namespace {
 
-TEST(CataloguePreviousDay, CrossesMonthAndYearEndsAndCountsLeapYears) {
-  struct Case {
-    const char* date;
-    const char* before;
-  };
-  const Case cases[] = {
-      {"20240315", "20240314"}, {"20240301", "20240229"}, {"20230301", "20230228"},
-      {"20000301", "20000229"}, {"19000301", "19000228"}, {"20240501", "20240430"},
-      {"20240801", "20240731"}, {"20240101", "20231231"}, {"20241001", "20240930"},
-      {"20240230", ""},         {"2024031", ""},          {"2024-3-1", ""},
-      {"20241301", ""},         {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(catalogue::PreviousDay(c.date), c.before) << c.date;
-}
-
 class CatalogueTaxesTest : public ::testing::Test {
  protected:
   void SetUp() override {
