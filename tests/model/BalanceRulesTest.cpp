@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/OrderTotals.h"
-#include "model/ShopFixture.h"
+#include "support/ShopFixture.h"
 
 namespace {
 

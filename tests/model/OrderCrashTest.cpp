@@ -18,6 +18,7 @@
 #include "model/CatalogueTables.h"
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
+#include "support/KillMidWrite.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -83,21 +84,6 @@ class OrderCrashTest : public ::testing::Test {
     return order;
   }
 
-  // Runs `work` in a child process on a connection of its own; the child's
-  // wait status.
-  int InChild(const std::function<bool(wcsDatabase&)>& work) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      wcsDatabase db;
-      if (!db.Open(path, "", "", 0, "", "", 0)) _exit(3);
-      _exit(work(db) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-  }
-
   // What a fresh connection finds: the integrity check's answer, then the
   // order's rows and the effects, as one line of text.
   std::string Inspect() {
@@ -133,36 +119,21 @@ class OrderCrashTest : public ::testing::Test {
 };
 
 TEST_F(OrderCrashTest, KilledBeforeAnyStatementTheOrderIsWholeOrAbsent) {
-  ASSERT_EQ(Inspect(), kNothing);
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("killed before statement " + std::to_string(n));
-    const OrderHeader order = Order();
-    const int status = InChild([&](wcsDatabase& db) {
-      int count = 0;
-      db.SetStatementHook([&](std::string_view statement, std::string&) {
-        if (statement.rfind("ROLLBACK", 0) != 0 && ++count == n) kill(getpid(), SIGKILL);
-        return true;
-      });
-      OrderHeader o = order;
-      std::string message;
-      return OrderHeader::Save(db, o, true, message, context) == 1;
-    });
-    if (WIFEXITED(status)) {
-      // The save ran to its end before statement n.
-      ASSERT_EQ(WEXITSTATUS(status), 0);
-      EXPECT_GT(n, 40);
-      EXPECT_EQ(Inspect(), kWhole);
-      return;
-    }
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    ASSERT_EQ(Inspect(), kNothing);
-  }
+  const OrderHeader order = Order();
+  const int statements = testsupport::ExpectWholeOrNothingWhenKilled(
+      path,
+      [&](wcsDatabase& db) {
+        OrderHeader o = order;
+        std::string message;
+        return OrderHeader::Save(db, o, true, message, context) == 1;
+      },
+      [this] { return Inspect(); }, kNothing, kWhole);
+  EXPECT_GT(statements, 40);
 }
 
 TEST_F(OrderCrashTest, KilledAtAnyMomentOfRepeatedSavesTheOrderStaysWhole) {
   const OrderHeader order = Order();
-  ASSERT_EQ(InChild([&](wcsDatabase& db) {
+  ASSERT_EQ(testsupport::RunInChild(path, [&](wcsDatabase& db) {
               OrderHeader o = order;
               std::string message;
               return OrderHeader::Save(db, o, true, message, context) == 1;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/ShopFixture.h"
+#include "support/ShopFixture.h"
 
 namespace {
 
