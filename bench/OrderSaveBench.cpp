@@ -101,16 +101,16 @@ class Statement {
 
 // The baseline's writes of one order, with keys of its own.
 struct Baseline {
-  explicit Baseline(sqlite3* db)
-      : db(db),
-        header(db),
-        line(db),
-        addOn(db),
-        payment(db),
-        touchHeader(db, "UPDATE OrderHeader SET OrderTotal=OrderTotal WHERE wcsuid=?"),
-        dropLines(db, "DELETE FROM OrderDetail WHERE OrderID=?"),
-        dropAddOns(db, "DELETE FROM OrderDetailAddOn WHERE OrderID=?"),
-        dropPayments(db, "DELETE FROM OrderPayment WHERE OrderID=?") {}
+  explicit Baseline(sqlite3* connection)
+      : db(connection),
+        header(connection),
+        line(connection),
+        addOn(connection),
+        payment(connection),
+        touchHeader(connection, "UPDATE OrderHeader SET OrderTotal=OrderTotal WHERE wcsuid=?"),
+        dropLines(connection, "DELETE FROM OrderDetail WHERE OrderID=?"),
+        dropAddOns(connection, "DELETE FROM OrderDetailAddOn WHERE OrderID=?"),
+        dropPayments(connection, "DELETE FROM OrderPayment WHERE OrderID=?") {}
 
   void Rows(const OrderHeader& order, const std::string& key) {
     for (OrderDetail l : order.Lines) {

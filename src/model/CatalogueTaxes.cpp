@@ -16,7 +16,7 @@ using record::Refuse;
 // A decimal column that the record holds as text.
 template <class T>
 void DecimalAsText(TableDescriptor<T>& t, const std::string& name, std::string T::*member) {
-  t.columns.push_back({name, ColumnType::kDecimal, 0});
+  t.columns.push_back(ColumnSchema::Of(name, ColumnType::kDecimal, 0));
   t.bindings.push_back({member, 2});
 }
 

@@ -33,6 +33,14 @@ struct ColumnSchema {
   bool counter = false;
   // The table whose row this column holds the key (wcsuid) of, or empty.
   std::string references;
+
+  static ColumnSchema Of(const std::string& name, ColumnType type, int length) {
+    ColumnSchema column;
+    column.name = name;
+    column.type = type;
+    column.length = length;
+    return column;
+  }
 };
 
 struct IndexSchema {
@@ -72,23 +80,23 @@ struct TableDescriptor : TableSchema {
   std::function<void(T&)> beforeInsert;
 
   TableDescriptor& Varchar(const std::string& name, int length, std::string T::*member) {
-    columns.push_back({name, ColumnType::kVarchar, length});
+    columns.push_back(ColumnSchema::Of(name, ColumnType::kVarchar, length));
     bindings.push_back({member, 0});
     return *this;
   }
   TableDescriptor& Decimal(const std::string& name, double T::*member, int decimals = 2) {
-    columns.push_back({name, ColumnType::kDecimal, 0});
+    columns.push_back(ColumnSchema::Of(name, ColumnType::kDecimal, 0));
     bindings.push_back({member, decimals});
     return *this;
   }
   TableDescriptor& Decimal(const std::string& name, int T::*member) {
-    columns.push_back({name, ColumnType::kDecimal, 0});
+    columns.push_back(ColumnSchema::Of(name, ColumnType::kDecimal, 0));
     bindings.push_back({member, 0});
     return *this;
   }
   // A yes/no switch that the record holds as 1 or 0.
   TableDescriptor& YesNo(const std::string& name, int T::*member) {
-    columns.push_back({name, ColumnType::kVarchar, 1});
+    columns.push_back(ColumnSchema::Of(name, ColumnType::kVarchar, 1));
     bindings.push_back({member, 0, true});
     return *this;
   }
@@ -97,9 +105,9 @@ struct TableDescriptor : TableSchema {
     columns.back().counter = true;
     return *this;
   }
-  // The column just declared holds the key of a row of `table`.
-  TableDescriptor& References(const std::string& table) {
-    columns.back().references = table;
+  // The column just declared holds the key of a row of `referenced`.
+  TableDescriptor& References(const std::string& referenced) {
+    columns.back().references = referenced;
     return *this;
   }
   TableDescriptor& Index(const std::string& column, bool unique = false) {
@@ -167,14 +175,14 @@ void CloseRecordset(wcsDatabase& db, int handle);
 template <class T>
 void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
                 const ColumnBinding<T>& binding) {
-  if (auto p = std::get_if<std::string T::*>(&binding.member)) {
-    ReadText(db, handle, column, r.**p);
-  } else if (auto p = std::get_if<double T::*>(&binding.member)) {
-    ReadDouble(db, handle, column, r.**p);
+  if (auto textMember = std::get_if<std::string T::*>(&binding.member)) {
+    ReadText(db, handle, column, r.**textMember);
+  } else if (auto number = std::get_if<double T::*>(&binding.member)) {
+    ReadDouble(db, handle, column, r.**number);
   } else if (binding.yesNo) {
-    std::string flag;
-    ReadText(db, handle, column, flag);
-    r.*std::get<int T::*>(binding.member) = flag::IsYes(flag) ? 1 : 0;
+    std::string stored;
+    ReadText(db, handle, column, stored);
+    r.*std::get<int T::*>(binding.member) = flag::IsYes(stored) ? 1 : 0;
   } else {
     ReadInteger(db, handle, column, r.*std::get<int T::*>(binding.member));
   }
@@ -182,10 +190,10 @@ void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
 
 template <class T>
 void AssignText(T& r, const ColumnBinding<T>& binding, const std::string& value) {
-  if (auto p = std::get_if<std::string T::*>(&binding.member)) {
-    r.**p = value;
-  } else if (auto p = std::get_if<double T::*>(&binding.member)) {
-    r.**p = text::ToDouble(value);
+  if (auto textMember = std::get_if<std::string T::*>(&binding.member)) {
+    r.**textMember = value;
+  } else if (auto number = std::get_if<double T::*>(&binding.member)) {
+    r.**number = text::ToDouble(value);
   } else if (binding.yesNo) {
     r.*std::get<int T::*>(binding.member) = flag::IsYes(value) ? 1 : 0;
   } else {

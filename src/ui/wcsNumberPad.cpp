@@ -16,8 +16,9 @@ wcsNumberPad::wcsNumberPad(std::string title, const std::string& caption,
   keys->SetColumns(3);
   keys->SetStretch(1);
   for (const char* key : kKeys) {
-    std::string caption = key;
-    keys->Add<wcsButton>(caption, [this, caption] { Press(caption); })->SetTouchSize(true);
+    std::string keyCaption = key;
+    keys->Add<wcsButton>(keyCaption, [this, keyCaption] { Press(keyCaption); })
+        ->SetTouchSize(true);
   }
   auto* actions = Add<wcsPanel>(wcsLayout::kHorizontal);
   auto* ok = actions->Add<wcsButton>("OK", [this] { EndModal(wcsIDOK); });

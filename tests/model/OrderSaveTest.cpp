@@ -47,8 +47,8 @@ class OrderSaveTest : public ::testing::Test {
   std::string AddCustomer(const std::string& name) {
     Customer c;
     c.Name = name;
-    std::string message;
-    EXPECT_EQ(Customer::Save(db, c, message), 1) << message;
+    std::string why;
+    EXPECT_EQ(Customer::Save(db, c, why), 1) << why;
     return c.wcsuid;
   }
   std::string AddProduct(const std::string& sku, double stock, double cost, double commission) {
@@ -59,8 +59,8 @@ class OrderSaveTest : public ::testing::Test {
     p.InitialInventory = stock;
     p.ProductCost = cost;
     p.CommissionRate = commission;
-    std::string message;
-    EXPECT_EQ(record::Save(db, p, message), 1) << message;
+    std::string why;
+    EXPECT_EQ(record::Save(db, p, why), 1) << why;
     return p.wcsuid;
   }
   void AddUnit(const std::string& product, const std::string& serial) {
@@ -68,15 +68,15 @@ class OrderSaveTest : public ::testing::Test {
     unit.ProductID = product;
     unit.SerialNumber = serial;
     unit.IsInStock = "Y";
-    std::string message;
-    EXPECT_EQ(record::Save(db, unit, message), 1) << message;
+    std::string why;
+    EXPECT_EQ(record::Save(db, unit, why), 1) << why;
   }
   void AddMethod(const std::string& type, const std::string& name) {
     PaymentMethod m;
     m.PaymentType = type;
     m.Name = name;
-    std::string message;
-    EXPECT_EQ(record::Save(db, m, message), 1) << message;
+    std::string why;
+    EXPECT_EQ(record::Save(db, m, why), 1) << why;
   }
 
   static OrderDetail Line(const std::string& product, double quantity, double price, double rate1,

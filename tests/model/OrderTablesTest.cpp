@@ -275,9 +275,9 @@ void ExpectEveryColumnSurvives(wcsDatabase& db) {
       value = value.substr(0, static_cast<size_t>(length));
       r.** p = value;
       expected.push_back(value);
-    } else if (auto p = std::get_if<double T::*>(&b.member)) {
-      r.** p = n + (b.decimals == 6 ? 0.123456 : 0.25);
-      expected.push_back(record::FormatDecimal(r.**p, b.decimals));
+    } else if (auto number = std::get_if<double T::*>(&b.member)) {
+      r.**number = n + (b.decimals == 6 ? 0.123456 : 0.25);
+      expected.push_back(record::FormatDecimal(r.**number, b.decimals));
     } else {
       r.*std::get<int T::*>(b.member) = n;
       expected.push_back(std::to_string(n));
