@@ -48,11 +48,12 @@ void Fill(wcsDatabase& db, long long rows) {
   auto* handle = static_cast<sqlite3*>(db.GetNativeHandle());
   sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(handle,
-                     "INSERT INTO Item(wcsuid,lastupdatedate,lastupdatetime,updatedatetime,"
-                     "locationid,isactive,CreatedDate,Name,Status,Price) "
-                     "VALUES(?,'20261212','120000000','20261212120000000','1','Y','20261212',?,?,?)",
-                     -1, &insert, nullptr);
+  sqlite3_prepare_v2(
+      handle,
+      "INSERT INTO Item(wcsuid,lastupdatedate,lastupdatetime,updatedatetime,"
+      "locationid,isactive,CreatedDate,Name,Status,Price) "
+      "VALUES(?,'20261212','120000000','20261212120000000','1','Y','20261212',?,?,?)",
+      -1, &insert, nullptr);
   char name[32], key[32];
   for (long long i = 0; i < rows; ++i) {
     std::snprintf(key, sizeof key, "k%lld", i);
@@ -176,8 +177,7 @@ bool LookupBy(wcsDatabase& db, const char* column, long long rows,
               Duration(Median(before)).c_str(), Duration(Median(after)).c_str(),
               ratio >= 1 ? ratio : 1 / ratio, ratio >= 1 ? "faster" : "slower",
               found ? "" : "  ROWS NOT FOUND");
-  std::printf("  before: %s\n          plan: %s\n", upperForm.c_str(),
-              Plan(db, upperForm).c_str());
+  std::printf("  before: %s\n          plan: %s\n", upperForm.c_str(), Plan(db, upperForm).c_str());
   for (const std::string& s : recordsetStatements) {
     std::printf("  after:  %s\n          plan: %s\n", s.c_str(), Plan(db, s).c_str());
   }

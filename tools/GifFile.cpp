@@ -68,8 +68,7 @@ bool PutImage(GifFileType* gif, const IndexedImage& image, QString* error) {
 
   EGifSetGifVersion(gif, true);  // The transparency extension is GIF89a.
   const int background = std::max(image.transparent_index, 0);
-  if (EGifPutScreenDesc(gif, image.width, image.height, bits, background, colors.get()) !=
-      GIF_OK) {
+  if (EGifPutScreenDesc(gif, image.width, image.height, bits, background, colors.get()) != GIF_OK) {
     return Fail(error, GifError(gif->Error));
   }
   if (image.transparent_index >= 0) {
@@ -174,8 +173,7 @@ QImage ReadGif(const QString& path, QString* error) {
     const int screen_y = desc.Top + y;
     if (screen_y < 0 || screen_y >= decoded.height()) continue;
     auto* line = reinterpret_cast<QRgb*>(decoded.scanLine(screen_y));
-    const GifByteType* indices =
-        frame.RasterBits + static_cast<std::ptrdiff_t>(y) * desc.Width;
+    const GifByteType* indices = frame.RasterBits + static_cast<std::ptrdiff_t>(y) * desc.Width;
     for (int x = 0; x < desc.Width; ++x) {
       const int screen_x = desc.Left + x;
       if (screen_x < 0 || screen_x >= decoded.width()) continue;

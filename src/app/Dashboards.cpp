@@ -5,7 +5,8 @@
 namespace {
 
 std::vector<CommandButton> OrderCommands(bool selectOrder, bool repair) {
-  std::vector<CommandButton> commands{{CommandId::kNewOrder, "new.gif"}, {CommandId::kEditOrder, "edit.gif"}};
+  std::vector<CommandButton> commands{{CommandId::kNewOrder, "new.gif"},
+                                      {CommandId::kEditOrder, "edit.gif"}};
   if (selectOrder) commands.push_back({CommandId::kSelectOrder, "select.gif"});
   if (repair) commands.push_back({CommandId::kRepair, "repair.gif"});
   commands.push_back({CommandId::kQuote, "quote.gif"});
@@ -23,7 +24,8 @@ std::unique_ptr<wcsPanel> IDashboard::BuildPanel(
   buttons->SetColumns(2);
   for (const CommandButton& command : Commands()) {
     CommandId id = command.id;
-    buttons->Add<wcsButton>(command.Label(), [run, id] { run(id); }, command.icon);
+    buttons->Add<wcsButton>(
+        command.Label(), [run, id] { run(id); }, command.icon);
   }
   panel->Add<wcsPanel>()->SetStretch(1);
   return panel;
@@ -56,31 +58,42 @@ std::string App_Dashboard_Jewelry::Tagline() const { return {}; }
 std::vector<CommandButton> App_Dashboard_TitleRental::Commands() const {
   return OrderCommands(true, false);
 }
-std::string App_Dashboard_TitleRental::Tagline() const { return "Rental Store Management Software"; }
+std::string App_Dashboard_TitleRental::Tagline() const {
+  return "Rental Store Management Software";
+}
 
 std::vector<CommandButton> App_Dashboard_Restaurant::Commands() const {
-  return {{CommandId::kReportCashTips, "cashtips.gif"},   {CommandId::kReportExpense, "expenses.gif"},
-          {CommandId::kOpenCashDrawer, "cashier_inout.gif"}, {CommandId::kDeliveryOrder, "deliveryorder.gif"},
-          {CommandId::kPickupOrder, "pickuporder.gif"},   {CommandId::kReservations, "reservation.gif"},
+  return {{CommandId::kReportCashTips, "cashtips.gif"},
+          {CommandId::kReportExpense, "expenses.gif"},
+          {CommandId::kOpenCashDrawer, "cashier_inout.gif"},
+          {CommandId::kDeliveryOrder, "deliveryorder.gif"},
+          {CommandId::kPickupOrder, "pickuporder.gif"},
+          {CommandId::kReservations, "reservation.gif"},
           {CommandId::kDinerSeating, ""}};
 }
 std::string App_Dashboard_Restaurant::Tagline() const { return "Restaurant Point-of-Sale"; }
 
 std::vector<CommandButton> App_Dashboard_Cellphone::Commands() const {
-  return {{CommandId::kProcessedPayments, "processed.gif"}, {CommandId::kUnprocessedPayments, "unprocessed.gif"},
-          {CommandId::kCompletedRepairs, "processed.gif"},  {CommandId::kQueuedRepairs, "unprocessed.gif"},
-          {CommandId::kAirtimePayment, "payment.gif"},      {CommandId::kRepair, "repair.gif"},
-          {CommandId::kSale, "order.gif"},                   {CommandId::kEditOrder, "edit.gif"},
-          {CommandId::kSelectOrder, "select.gif"},          {CommandId::kFindImei, "find.gif"},
-          {CommandId::kFindImeiExact, "find.gif"},       {CommandId::kFindTelephone, "find.gif"}};
+  return {{CommandId::kProcessedPayments, "processed.gif"},
+          {CommandId::kUnprocessedPayments, "unprocessed.gif"},
+          {CommandId::kCompletedRepairs, "processed.gif"},
+          {CommandId::kQueuedRepairs, "unprocessed.gif"},
+          {CommandId::kAirtimePayment, "payment.gif"},
+          {CommandId::kRepair, "repair.gif"},
+          {CommandId::kSale, "order.gif"},
+          {CommandId::kEditOrder, "edit.gif"},
+          {CommandId::kSelectOrder, "select.gif"},
+          {CommandId::kFindImei, "find.gif"},
+          {CommandId::kFindImeiExact, "find.gif"},
+          {CommandId::kFindTelephone, "find.gif"}};
 }
 std::string App_Dashboard_Cellphone::Tagline() const { return {}; }
 
 std::vector<CommandButton> App_Dashboard_Salon::Commands() const {
-  return {{CommandId::kLookupSale, "select.gif"},      {CommandId::kNewSale, "order.gif"},
+  return {{CommandId::kLookupSale, "select.gif"},         {CommandId::kNewSale, "order.gif"},
           {CommandId::kLookupSaleByNumber, "select.gif"}, {CommandId::kLookupCustomer, "find.gif"},
-          {CommandId::kLookupProduct, "scan.gif"},     {CommandId::kLookupService, "scan.gif"},
-          {CommandId::kSettings, "administration.gif"}, {CommandId::kClockInOut, "clockin.gif"}};
+          {CommandId::kLookupProduct, "scan.gif"},        {CommandId::kLookupService, "scan.gif"},
+          {CommandId::kSettings, "administration.gif"},   {CommandId::kClockInOut, "clockin.gif"}};
 }
 std::string App_Dashboard_Salon::Tagline() const { return {}; }
 
@@ -97,14 +110,18 @@ IDashboard& EditionDashboard(const App_Software& s) {
     if (!slot) slot = make();
     return *slot;
   };
-  if (s.IsRestaurant()) return once(restaurant, [] { return std::make_unique<App_Dashboard_Restaurant>(); });
+  if (s.IsRestaurant())
+    return once(restaurant, [] { return std::make_unique<App_Dashboard_Restaurant>(); });
   if (s.IsGasStation()) return once(gas, [] { return std::make_unique<App_Dashboard_Gas>(); });
-  if (s.IsCellphone()) return once(cellphone, [] { return std::make_unique<App_Dashboard_Cellphone>(); });
+  if (s.IsCellphone())
+    return once(cellphone, [] { return std::make_unique<App_Dashboard_Cellphone>(); });
   if (s.IsRetail()) return once(pos, [] { return std::make_unique<App_Dashboard_Pos>(); });
   if (s.IsJewelry()) return once(jewelry, [] { return std::make_unique<App_Dashboard_Jewelry>(); });
   if (s.IsSalon()) return once(salon, [] { return std::make_unique<App_Dashboard_Salon>(); });
-  if (s.IsRental()) return once(rental, [] { return std::make_unique<App_Dashboard_TitleRental>(); });
-  if (s.IsWholesale()) return once(wholesale, [] { return std::make_unique<App_Dashboard_Wholesale>(); });
+  if (s.IsRental())
+    return once(rental, [] { return std::make_unique<App_Dashboard_TitleRental>(); });
+  if (s.IsWholesale())
+    return once(wholesale, [] { return std::make_unique<App_Dashboard_Wholesale>(); });
   // An edition outside the list works as a retail store.
   return once(pos, [] { return std::make_unique<App_Dashboard_Pos>(); });
 }

@@ -35,12 +35,12 @@ class IDashboard {
   wcsLabel* caption_ = nullptr;
 };
 
-#define ZADO_DASHBOARD(ClassName)                                  \
-  class ClassName : public IDashboard {                            \
-   public:                                                         \
-    std::string Name() const override { return #ClassName; }       \
-    std::vector<CommandButton> Commands() const override;       \
-    std::string Tagline() const override;                          \
+#define ZADO_DASHBOARD(ClassName)                            \
+  class ClassName : public IDashboard {                      \
+   public:                                                   \
+    std::string Name() const override { return #ClassName; } \
+    std::vector<CommandButton> Commands() const override;    \
+    std::string Tagline() const override;                    \
   };
 
 ZADO_DASHBOARD(App_Dashboard_Pos)

@@ -25,7 +25,8 @@ bool LoadDatabaseSettings(const std::string& iniPath, const std::string& default
   if (!ini.Load(iniPath)) return true;
   settings.dialect = ini.GetValue("CONNECTIONTYPE", "SqlDialect");
   settings.rebuild = flag::IsSwitchOn(ini.GetValue("CONNECTIONTYPE", "RebuildDatabase"));
-  settings.databaseName = OrDefault(ini.GetValue("Connection", "DatabaseName"), defaultDatabaseFile);
+  settings.databaseName =
+      OrDefault(ini.GetValue("Connection", "DatabaseName"), defaultDatabaseFile);
   settings.provider = OrDefault(ini.GetValue("Connection", "Provider"), "{SQL Server}");
   settings.server = OrDefault(ini.GetValue("Connection", "Server"), "127.0.0.1");
   settings.port = ini.GetValue("Connection", "Port");

@@ -4,15 +4,15 @@
 #include <string>
 
 struct DatabaseSettings {
-  std::string dialect;        // [CONNECTIONTYPE] SqlDialect
-  bool rebuild = false;       // [CONNECTIONTYPE] RebuildDatabase
-  std::string databaseName;   // [Connection] DatabaseName
-  std::string provider;       // [Connection] Provider
-  std::string server;         // [Connection] Server
-  std::string port;           // [Connection] Port
-  bool trusted = false;       // [Connection] WindowsAuthentication
-  std::string userName;       // [Connection] UserName
-  std::string password;       // [Connection] Password
+  std::string dialect;       // [CONNECTIONTYPE] SqlDialect
+  bool rebuild = false;      // [CONNECTIONTYPE] RebuildDatabase
+  std::string databaseName;  // [Connection] DatabaseName
+  std::string provider;      // [Connection] Provider
+  std::string server;        // [Connection] Server
+  std::string port;          // [Connection] Port
+  bool trusted = false;      // [Connection] WindowsAuthentication
+  std::string userName;      // [Connection] UserName
+  std::string password;      // [Connection] Password
   // [Connection] ServerLoginPassword: the password CreateDatabase gives the
   // program's own SQL Server login.
   std::string serverLoginPassword;

@@ -15,7 +15,8 @@ std::string StoredDatabaseVersion(wcsDatabase& database) {
 }
 
 VersionCheckResult CheckDatabaseVersion(wcsDatabase& database) {
-  double difference = text::ToDouble(kProgramVersion) - text::ToDouble(StoredDatabaseVersion(database));
+  double difference =
+      text::ToDouble(kProgramVersion) - text::ToDouble(StoredDatabaseVersion(database));
   if (difference > 0.009) {
     wcsMessageBox("Your database is outdated. Click OK to rebuild the database.", "Warning",
                   wcsMB_OK, wcsICON_EXCLAMATION);
@@ -25,7 +26,8 @@ VersionCheckResult CheckDatabaseVersion(wcsDatabase& database) {
   if (difference < -0.009) {
     wcsMessageBox(
         "You are using an older version of the software, please download the latest update "
-        "from\nour website at " + App_Software::Instance().webAddress,
+        "from\nour website at " +
+            App_Software::Instance().webAddress,
         "You are running an older version of the software", wcsMB_OK, wcsICON_EXCLAMATION);
     return VersionCheckResult::kNewerDatabase;
   }

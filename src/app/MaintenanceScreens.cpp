@@ -14,8 +14,8 @@ int Open(wcsDatabase& db, wcsComponent* owner, const std::string& key, Maintenan
 }
 
 template <class T>
-MaintenanceEntry Entry(std::string title, EmployeePermissions::Permission permission, std::string action,
-                       MaintenanceScreen screen) {
+MaintenanceEntry Entry(std::string title, EmployeePermissions::Permission permission,
+                       std::string action, MaintenanceScreen screen) {
   screen.title = title;
   return {std::move(title), permission, std::move(action),
           [screen](wcsDatabase& db, wcsComponent* owner, const std::string& key) {
@@ -46,25 +46,28 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.recordName = "Product";
     s.listColumns = {"Sku", "Name", "Price", "CurrentInventory"};
     s.searchColumn = "Name";
-    s.fields = {Choice("SkuType", {"128A", "QRCODE", "EAN13", "128B", "128C", "CODE39", "CODE93",
-                                   "EAN8", "UPCA", "UPCE", "CODABAR", "PLESSEY_UK", "DATAMATRIX"}),
-                Choice("RentalDurationPeriod",
-                       {"HOURS", "DAYS", "WEEKS", "MONTHS", "QUARTERS", "YEARS"})};
-    entries.push_back(Entry<Product>("Products", &EmployeePermissions::EditProducts, "edit products", s));
+    s.fields = {
+        Choice("SkuType", {"128A", "QRCODE", "EAN13", "128B", "128C", "CODE39", "CODE93", "EAN8",
+                           "UPCA", "UPCE", "CODABAR", "PLESSEY_UK", "DATAMATRIX"}),
+        Choice("RentalDurationPeriod", {"HOURS", "DAYS", "WEEKS", "MONTHS", "QUARTERS", "YEARS"})};
+    entries.push_back(
+        Entry<Product>("Products", &EmployeePermissions::EditProducts, "edit products", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Category";
     s.listColumns = {"Name", "CategoryType", "SortOrder"};
     s.searchColumn = "Name";
-    entries.push_back(Entry<Category>("Categories", &EmployeePermissions::EditProducts, "edit products", s));
+    entries.push_back(
+        Entry<Category>("Categories", &EmployeePermissions::EditProducts, "edit products", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Department";
     s.listColumns = {"Name", "Location"};
     s.searchColumn = "Name";
-    entries.push_back(Entry<Department>("Departments", &EmployeePermissions::EditProducts, "edit products", s));
+    entries.push_back(
+        Entry<Department>("Departments", &EmployeePermissions::EditProducts, "edit products", s));
   }
   entries.push_back(Entry<Customer>("Customers", nullptr, "", CustomerScreen()));
   {
@@ -78,52 +81,58 @@ std::vector<MaintenanceEntry> MakeEntries() {
                 Choice("Gender", {"M", "F"}),
                 Choice("SalaryBasis", {"Hourly", "DAILY", "WEEKLY", "BIWEEKLY", "SEMIMONTHLY",
                                        "MONTHLY", "QUARTERLY", "SEMIANNUALLY", "ANNUALLY"})};
-    entries.push_back(Entry<Employee>("Employees", &EmployeePermissions::EditEmployees, "edit employees", s));
+    entries.push_back(
+        Entry<Employee>("Employees", &EmployeePermissions::EditEmployees, "edit employees", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Employee Permissions";
     s.listColumns = {"EmployeeID", "IsAdministrator"};
     s.searchColumn = "EmployeeID";
-    entries.push_back(
-        Entry<EmployeePermissions>("Permissions", &EmployeePermissions::EditEmployees, "edit employees", s));
+    entries.push_back(Entry<EmployeePermissions>("Permissions", &EmployeePermissions::EditEmployees,
+                                                 "edit employees", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Schedule";
     s.listColumns = {"EmployeeID", "DayName", "StartTime", "EndTime"};
     s.searchColumn = "DayName";
-    s.fields = {Choice("DayName", {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday",
-                                   "Friday", "Saturday"})};
-    entries.push_back(Entry<EmployeeSchedule>("Schedules", &EmployeePermissions::EditEmployees, "edit employees", s));
+    s.fields = {Choice(
+        "DayName", {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})};
+    entries.push_back(Entry<EmployeeSchedule>("Schedules", &EmployeePermissions::EditEmployees,
+                                              "edit employees", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Service";
     s.listColumns = {"EmployeeID", "ProductID", "Price"};
     s.searchColumn = "EmployeeID";
-    entries.push_back(Entry<EmployeeService>("Services", &EmployeePermissions::EditEmployees, "edit employees", s));
+    entries.push_back(Entry<EmployeeService>("Services", &EmployeePermissions::EditEmployees,
+                                             "edit employees", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Supplier";
     s.listColumns = {"Name", "ContactName", "ContactTelephone"};
     s.searchColumn = "Name";
-    entries.push_back(Entry<Supplier>("Suppliers", &EmployeePermissions::EditSuppliers, "edit suppliers", s));
+    entries.push_back(
+        Entry<Supplier>("Suppliers", &EmployeePermissions::EditSuppliers, "edit suppliers", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Tax Rate";
     s.listColumns = {"TaxEffectiveDate", "Tax1Rate", "Tax2Rate", "Tax3Rate"};
     s.searchColumn = "TaxEffectiveDate";
-    entries.push_back(Entry<TaxRate>("Tax Rates", &EmployeePermissions::EditTaxRates, "edit tax rates", s));
+    entries.push_back(
+        Entry<TaxRate>("Tax Rates", &EmployeePermissions::EditTaxRates, "edit tax rates", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "Promotion";
     s.listColumns = {"PromotionNumber", "PromotionName", "EffectiveDate", "ExpirationDate"};
     s.searchColumn = "PromotionName";
-    entries.push_back(Entry<Promotion>("Promotions", &EmployeePermissions::EditProducts, "edit products", s));
+    entries.push_back(
+        Entry<Promotion>("Promotions", &EmployeePermissions::EditProducts, "edit products", s));
   }
   {
     MaintenanceScreen s;
@@ -135,7 +144,8 @@ std::vector<MaintenanceEntry> MakeEntries() {
                 Choice("DateFormatPartThree", {"MONTH", "DAY", "YEAR"}),
                 {"IsReservationSystemEnabled", "", FieldKind::kFlag, {}, {}},
                 {"IsWaitingListEnabled", "", FieldKind::kFlag, {}, {}}};
-    entries.push_back(Entry<BusinessSettings>("Business Settings", &EmployeePermissions::EditBusinessSettings,
+    entries.push_back(Entry<BusinessSettings>("Business Settings",
+                                              &EmployeePermissions::EditBusinessSettings,
                                               "edit the business settings", s));
   }
   {
@@ -143,7 +153,8 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.recordName = "Company Profile";
     s.singleRow = true;
     s.listColumns = {"companyname"};
-    entries.push_back(Entry<BusinessProfile>("Company Profile", &EmployeePermissions::EditBusinessSettings,
+    entries.push_back(Entry<BusinessProfile>("Company Profile",
+                                             &EmployeePermissions::EditBusinessSettings,
                                              "edit the business settings", s));
   }
   {
@@ -151,15 +162,16 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.recordName = "Location";
     s.listColumns = {"code", "address", "telephone"};
     s.searchColumn = "code";
-    entries.push_back(Entry<BusinessLocation>("Locations", &EmployeePermissions::EditBusinessSettings,
-                                              "edit the business settings", s));
+    entries.push_back(Entry<BusinessLocation>(
+        "Locations", &EmployeePermissions::EditBusinessSettings, "edit the business settings", s));
   }
   {
     MaintenanceScreen s;
     s.recordName = "SMS Carrier";
     s.listColumns = {"CarrierName", "Prefix", "EmailDomain"};
     s.searchColumn = "CarrierName";
-    entries.push_back(Entry<SMSCarrier>("SMS Carriers", &EmployeePermissions::EditSMSCarriers, "edit SMS carriers", s));
+    entries.push_back(Entry<SMSCarrier>("SMS Carriers", &EmployeePermissions::EditSMSCarriers,
+                                        "edit SMS carriers", s));
   }
   return entries;
 }
@@ -179,7 +191,8 @@ const MaintenanceEntry* FindMaintenance(const std::string& title) {
 }
 
 std::string OpenCustomerScreen(wcsDatabase& db, wcsComponent* owner, const std::string& key) {
-  RecordMaintenanceDialog dialog(db, CustomerScreen(), std::make_unique<RecordAdapterFor<Customer>>());
+  RecordMaintenanceDialog dialog(db, CustomerScreen(),
+                                 std::make_unique<RecordAdapterFor<Customer>>());
   if (!key.empty()) dialog.Edit(key);
   dialog.ShowModal(owner);
   return dialog.Current().Key();

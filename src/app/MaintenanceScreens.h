@@ -13,10 +13,10 @@ class wcsDatabase;
 class wcsComponent;
 
 struct MaintenanceEntry {
-  std::string title;       // the button and window title
+  std::string title;  // the button and window title
   // The permission that allows it; none: everyone.
   EmployeePermissions::Permission permission = nullptr;
-  std::string action;      // "edit products", for the refusal message
+  std::string action;  // "edit products", for the refusal message
   // Opens the screen; `key` selects a row to edit first (may be empty).
   std::function<int(wcsDatabase&, wcsComponent*, const std::string& key)> open;
 };

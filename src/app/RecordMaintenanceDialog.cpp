@@ -69,11 +69,11 @@ std::vector<std::vector<std::string>> ReadRows(wcsDatabase& db, const std::strin
   if (!searchColumn.empty()) list += "," + searchColumn;
   std::string where = record::LiveRows(db);
   if (!search.empty() && !searchColumn.empty()) {
-    where += " AND UPPER(" + searchColumn + ") LIKE '%" + sql::Escape(text::ToUpperAscii(search)) +
-             "%'";
+    where +=
+        " AND UPPER(" + searchColumn + ") LIKE '%" + sql::Escape(text::ToUpperAscii(search)) + "%'";
   }
-  ReadOnlyCursor cursor(db, "SELECT " + list + " FROM " + table + " WHERE " + where +
-                                " ORDER BY NativeID");
+  ReadOnlyCursor cursor(
+      db, "SELECT " + list + " FROM " + table + " WHERE " + where + " ORDER BY NativeID");
   if (!cursor.Open()) return rows;
   std::vector<std::pair<std::string, std::vector<std::string>>> keyed;
   while (cursor.Next()) {
@@ -108,7 +108,8 @@ std::string LabelForColumn(const std::string& column) {
       bool prevDigit = std::isdigit(static_cast<unsigned char>(prev));
       bool nextLower = i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
       bool prevUpper = std::isupper(static_cast<unsigned char>(prev));
-      if ((upper && (prevLower || prevDigit || (prevUpper && nextLower))) || (digit && !prevDigit)) {
+      if ((upper && (prevLower || prevDigit || (prevUpper && nextLower))) ||
+          (digit && !prevDigit)) {
         label += ' ';
       }
     }
@@ -144,7 +145,8 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScr
   left->SetStretch(1);
   search_ = left->Add<wcsTextField>("Search");
   search_->SetOnEnter([this] { Search(); });
-  left->Add<wcsButton>("Find", [this] { Search(); }, "find.gif");
+  left->Add<wcsButton>(
+      "Find", [this] { Search(); }, "find.gif");
   std::vector<std::string> headers;
   for (const std::string& column : screen_.listColumns) headers.push_back(LabelForColumn(column));
   list_ = left->Add<wcsListView>(headers, "Records");
@@ -162,11 +164,14 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScr
   auto* bottom = Add<wcsPanel>(wcsLayout::kHorizontal);
   status_ = bottom->Add<wcsLabel>("");
   status_->SetStretch(1);
-  if (!screen_.singleRow) bottom->Add<wcsButton>("New", [this] { New(); }, "new.gif");
-  bottom->Add<wcsButton>("Save", [this] { Save(); }, "processed.gif");
+  if (!screen_.singleRow)
+    bottom->Add<wcsButton>(
+        "New", [this] { New(); }, "new.gif");
+  bottom->Add<wcsButton>(
+      "Save", [this] { Save(); }, "processed.gif");
   if (!screen_.singleRow) {
-    auto* remove =
-        bottom->Add<wcsButton>("Delete", [this] { DeleteCurrent(); }, "unprocessed.gif");
+    auto* remove = bottom->Add<wcsButton>(
+        "Delete", [this] { DeleteCurrent(); }, "unprocessed.gif");
     // Some tables keep every row (customers, orders): nothing to delete there.
     remove->SetEnabled(record_->Schema().deletion != Deletion::kNone);
   }
@@ -294,9 +299,9 @@ void RecordMaintenanceDialog::ReadForm() {
         break;
       case FieldKind::kReference: {
         int index = field.combo->Selected();
-        record_->Set(field.options.column,
-                     index >= 0 && index < static_cast<int>(field.keys.size()) ? field.keys[index]
-                                                                               : std::string());
+        record_->Set(field.options.column, index >= 0 && index < static_cast<int>(field.keys.size())
+                                               ? field.keys[index]
+                                               : std::string());
         break;
       }
       case FieldKind::kPassword:

@@ -24,11 +24,11 @@ struct FieldOptions {
 };
 
 struct MaintenanceScreen {
-  std::string title;                      // the window title, e.g. "Customers"
-  std::string recordName;                 // one row, e.g. "Customer" (message titles)
-  std::vector<std::string> listColumns;   // columns shown in the list
-  std::string searchColumn;               // matched by the search text
-  std::vector<FieldOptions> fields;          // special fields; other columns get defaults
+  std::string title;                     // the window title, e.g. "Customers"
+  std::string recordName;                // one row, e.g. "Customer" (message titles)
+  std::vector<std::string> listColumns;  // columns shown in the list
+  std::string searchColumn;              // matched by the search text
+  std::vector<FieldOptions> fields;      // special fields; other columns get defaults
   // A table of one row (settings, company profile): the row is edited at
   // once and cannot be added to or deleted.
   bool singleRow = false;

@@ -23,8 +23,7 @@ std::string& IniPathSetting() {
 // the password.
 std::string WithoutSecret(std::string text, const std::string& secret) {
   if (secret.empty()) return text;
-  for (size_t at = text.find(secret); at != std::string::npos;
-       at = text.find(secret, at + 3)) {
+  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3)) {
     text.replace(at, secret.size(), "***");
   }
   return text;
@@ -119,8 +118,8 @@ int RunZaDividOrErav(const std::string& root) {
   if (!app.ConnectDatabase(*database, files.iniFile)) {
     std::string error;
     database->GetLastError(error);
-    app.WriteLog("The database could not be opened (" + DescribeDatabase(settings) + "): " +
-                 WithoutSecret(error, settings.password));
+    app.WriteLog("The database could not be opened (" + DescribeDatabase(settings) +
+                 "): " + WithoutSecret(error, settings.password));
     wcsMessageBox(ConnectionErrorText(error, files.iniFile), "Connection Error", wcsMB_OK,
                   wcsICON_EXCLAMATION, nullptr);
     return 0;

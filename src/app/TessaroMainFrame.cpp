@@ -1,11 +1,10 @@
 #include "app/TessaroMainFrame.h"
 
 #include "app/App_Software.h"
+#include "app/Dashboards.h"
 #include "app/DatabaseVersionCheck.h"
 #include "app/DisplayDate.h"
-#include "staff/Login.h"
 #include "app/MaintenanceScreens.h"
-#include "staff/Permissions.h"
 #include "app/wcsApplication.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
@@ -16,7 +15,8 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
-#include "app/Dashboards.h"
+#include "staff/Login.h"
+#include "staff/Permissions.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -42,9 +42,7 @@ TessaroMainFrame::TessaroMainFrame() : wcsFrame(App_Software::Instance().applica
   panels_->ShowPage("Login");
 }
 
-wcsDatabase* TessaroMainFrame::Database() const {
-  return wcsApplication::Instance().GetDatabase();
-}
+wcsDatabase* TessaroMainFrame::Database() const { return wcsApplication::Instance().GetDatabase(); }
 
 void TessaroMainFrame::BuildLoginPanel(wcsPanel& panel) {
   const App_Software& software = App_Software::Instance();
@@ -59,10 +57,14 @@ void TessaroMainFrame::BuildLoginPanel(wcsPanel& panel) {
   password_->SetOnEnter(confirm);
   auto* buttons = panel.Add<wcsPanel>(wcsLayout::kHorizontal);
   buttons->Add<wcsButton>("Login", confirm, "select.gif")->SetDefault(true);
-  buttons->Add<wcsButton>("Rebuild Database", [this] {
-    if (wcsDatabase* db = Database()) RebuildDatabaseCommand(*db);
-  }, "refresh.gif");
-  buttons->Add<wcsButton>("Exit", [this] { Close(); }, "logout.gif");
+  buttons->Add<wcsButton>(
+      "Rebuild Database",
+      [this] {
+        if (wcsDatabase* db = Database()) RebuildDatabaseCommand(*db);
+      },
+      "refresh.gif");
+  buttons->Add<wcsButton>(
+      "Exit", [this] { Close(); }, "logout.gif");
 }
 
 void TessaroMainFrame::OnStart() {
@@ -127,19 +129,20 @@ void TessaroMainFrame::RefreshCaption() {
   std::string date = wcsClock::DateText(wcsClock::Now());
   BusinessSettings settings;
   if (wcsDatabase* db = Database()) BusinessSettings::LoadFirst(*db, settings);
-  dashboard_->SetCaption(DashboardCaption(
-      *dashboard_,
-      DisplayDate(date, settings.DateFormatPartOne, settings.DateFormatPartTwo,
-                  settings.DateFormatPartThree),
-      App_Software::Instance().edition));
+  dashboard_->SetCaption(
+      DashboardCaption(*dashboard_,
+                       DisplayDate(date, settings.DateFormatPartOne, settings.DateFormatPartTwo,
+                                   settings.DateFormatPartThree),
+                       App_Software::Instance().edition));
 }
 
 void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
   auto run = [this](CommandId command) { RunCommand(command); };
   auto* commands = panel.Add<wcsPanel>(wcsLayout::kVertical, "Commands");
   std::vector<CommandButton> list = {{CommandId::kSettings, "administration.gif"},
-                               {CommandId::kChangePassword, "changepassword.gif"}};
-  if (App_Software::Instance().IsRental()) list.push_back({CommandId::kReturnRental, "returnrental.gif"});
+                                     {CommandId::kChangePassword, "changepassword.gif"}};
+  if (App_Software::Instance().IsRental())
+    list.push_back({CommandId::kReturnRental, "returnrental.gif"});
   list.push_back({CommandId::kLogout, "logout.gif"});
   list.push_back({CommandId::kClockInOut, "clockin.gif"});
   list.push_back({CommandId::kShiftOpeningClosing, "cashier_inout.gif"});
@@ -147,11 +150,13 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
     list.push_back({CommandId::kKitchenMonitor, "kitchenmonitor.gif"});
     list.push_back({CommandId::kMainMenu, "home.gif"});
   }
-  if (App_Software::Instance().IsSalon()) list.push_back({CommandId::kSendReminders, "sendsms.gif"});
+  if (App_Software::Instance().IsSalon())
+    list.push_back({CommandId::kSendReminders, "sendsms.gif"});
   list.push_back({CommandId::kHelp, "order.gif"});
   for (const CommandButton& c : list) {
     CommandId id = c.id;
-    commands->Add<wcsButton>(c.Label(), [run, id] { run(id); }, c.icon);
+    commands->Add<wcsButton>(
+        c.Label(), [run, id] { run(id); }, c.icon);
   }
   commands->Add<wcsPanel>()->SetStretch(1);
 
@@ -166,14 +171,13 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
   search->SetTitle("CUSTOMER SEARCH");
   customerSearch_ = search->Add<wcsTextField>("Name or Telephone");
   customerSearch_->SetOnEnter([this] { SearchCustomers(customerSearch_->Text()); });
-  search->Add<wcsButton>("Search", [this] { SearchCustomers(customerSearch_->Text()); },
-                         "find.gif");
+  search->Add<wcsButton>(
+      "Search", [this] { SearchCustomers(customerSearch_->Text()); }, "find.gif");
   auto* resultsPanel = customers->Add<wcsPanel>(wcsLayout::kVertical);
   resultsPanel->SetTitle("SEARCH RESULTS");
   resultsPanel->SetStretch(1);
   results_ = resultsPanel->Add<wcsListView>(
-      std::vector<std::string>{"First Name", "Last Name", "Telephone", "Select"},
-      "SEARCH RESULTS");
+      std::vector<std::string>{"First Name", "Last Name", "Telephone", "Select"}, "SEARCH RESULTS");
   results_->SetStretch(1);
   results_->SetOnSelect([this](int row) {
     if (row >= 0 && row < static_cast<int>(resultKeys_.size())) SelectCustomer(resultKeys_[row]);
@@ -183,12 +187,14 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
   selectedLabel_ = selected->Add<wcsLabel>("No Customer Is Selected", wcsTextStyle::kHeading);
   auto* actions = selected->Add<wcsPanel>(wcsLayout::kGrid);
   actions->SetColumns(2);
-  const CommandButton customerCommands[] = {{CommandId::kNewCustomer, "add.gif"},   {CommandId::kEditCustomer, "edit.gif"},
-                                      {CommandId::kSendEmail, "sendemail.gif"}, {CommandId::kNewOrder, "neworder.gif"},
-                                      {CommandId::kEditOrder, "editorder.gif"}, {CommandId::kGiftCard, "giftcard.gif"}};
+  const CommandButton customerCommands[] = {
+      {CommandId::kNewCustomer, "add.gif"},     {CommandId::kEditCustomer, "edit.gif"},
+      {CommandId::kSendEmail, "sendemail.gif"}, {CommandId::kNewOrder, "neworder.gif"},
+      {CommandId::kEditOrder, "editorder.gif"}, {CommandId::kGiftCard, "giftcard.gif"}};
   for (const CommandButton& c : customerCommands) {
     CommandId id = c.id;
-    actions->Add<wcsButton>(c.Label(), [run, id] { run(id); }, c.icon);
+    actions->Add<wcsButton>(
+        c.Label(), [run, id] { run(id); }, c.icon);
   }
 }
 
@@ -266,13 +272,15 @@ void TessaroMainFrame::OpenSettings() {
   grid->SetColumns(3);
   grid->SetStretch(1);
   for (const MaintenanceEntry& entry : MaintenanceEntries()) {
-    grid->Add<wcsButton>(entry.title, [db, &login, &entry, &dialog] {
-      if (entry.permission &&
-          !CheckPermission(*db, login, entry.permission, entry.action)) {
-        return;
-      }
-      entry.open(*db, &dialog, "");
-    }, "administration.gif");
+    grid->Add<wcsButton>(
+        entry.title,
+        [db, &login, &entry, &dialog] {
+          if (entry.permission && !CheckPermission(*db, login, entry.permission, entry.action)) {
+            return;
+          }
+          entry.open(*db, &dialog, "");
+        },
+        "administration.gif");
   }
   dialog.Add<wcsButton>("Close", [&dialog] { dialog.EndModal(wcsIDOK); });
   dialog.ShowModal(this);
@@ -282,9 +290,8 @@ void TessaroMainFrame::OpenSettings() {
 void TessaroMainFrame::ChangePassword() {
   wcsDatabase* db = Database();
   CurrentLogin& login = wcsApplication::Instance().Login();
-  std::vector<wcsPromptField> fields{{"Old Password", "", true},
-                                     {"New Password", "", true},
-                                     {"Confirm New Password", "", true}};
+  std::vector<wcsPromptField> fields{
+      {"Old Password", "", true}, {"New Password", "", true}, {"Confirm New Password", "", true}};
   if (!wcsPrompt("Change Password", fields, this)) return;
   const std::string& oldPassword = fields[0].value;
   const std::string& newPassword = fields[1].value;
@@ -311,8 +318,8 @@ void TessaroMainFrame::ChangePassword() {
       break;
   }
   app.WriteLog("Password changed for user " + login.userName);
-  wcsMessageBox("Your password has been changed", "Change Password", wcsMB_OK,
-                wcsICON_INFORMATION, this);
+  wcsMessageBox("Your password has been changed", "Change Password", wcsMB_OK, wcsICON_INFORMATION,
+                this);
 }
 
 void TessaroMainFrame::OpenHelp() {

@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "app/DatabaseSettings.h"
 #include "model/PeopleTables.h"
@@ -48,7 +48,9 @@ class wcsApplication {
   CurrentLogin& Login() { return login_; }
   // Work to do after every login with the application database (the card
   // gateway takes its settings from the active PaymentGateway row here).
-  void AddLoginHook(std::function<void(wcsDatabase&)> hook) { loginHooks_.push_back(std::move(hook)); }
+  void AddLoginHook(std::function<void(wcsDatabase&)> hook) {
+    loginHooks_.push_back(std::move(hook));
+  }
   void RunLoginHooks(wcsDatabase& db) {
     for (auto& hook : loginHooks_) hook(db);
   }

@@ -17,9 +17,7 @@ std::string StripSpaces(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -56,8 +54,7 @@ bool wcsIniFile::Load(const std::string& path) {
   if (path.empty() || std::filesystem::is_directory(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::string text{std::istreambuf_iterator<char>(in),
-                         std::istreambuf_iterator<char>()};
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   LoadFromText(text);
   path_ = path;
   return true;
@@ -69,9 +66,8 @@ bool wcsIniFile::LoadFromText(const std::string& text) {
   for (const std::string& line : SplitLines(text)) {
     if (!line.empty() && line[0] == '[') {
       const std::size_t close = line.find(']');
-      const std::string name = close == std::string::npos
-                                   ? line.substr(1)
-                                   : line.substr(1, close - 1);
+      const std::string name =
+          close == std::string::npos ? line.substr(1) : line.substr(1, close - 1);
       sections_.push_back(Section{StripSpaces(name), {}});
       continue;
     }
@@ -79,16 +75,14 @@ bool wcsIniFile::LoadFromText(const std::string& text) {
     const std::size_t equals = line.find('=');
     std::string key = StripSpaces(line.substr(0, equals));
     if (key.empty()) continue;
-    std::string value = equals == std::string::npos
-                            ? std::string()
-                            : StripSpaces(line.substr(equals + 1));
+    std::string value =
+        equals == std::string::npos ? std::string() : StripSpaces(line.substr(equals + 1));
     sections_.back().entries.push_back(Entry{std::move(key), std::move(value)});
   }
   return true;
 }
 
-std::string wcsIniFile::GetValue(const std::string& section,
-                                 const std::string& key) const {
+std::string wcsIniFile::GetValue(const std::string& section, const std::string& key) const {
   const std::string section_name = StripSpaces(section);
   const std::string key_name = StripSpaces(key);
   for (const Section& s : sections_) {

@@ -31,12 +31,10 @@ class wcsIniFile {
 
   // Value of the first entry named `key` among the sections named `section`,
   // in file order; empty when none holds it.
-  std::string GetValue(const std::string& section,
-                       const std::string& key) const;
+  std::string GetValue(const std::string& section, const std::string& key) const;
   // Replaces the first matching entry, or appends the entry to the first
   // section of that name, or appends a new section holding it.
-  void SetValue(const std::string& section, const std::string& key,
-                const std::string& value);
+  void SetValue(const std::string& section, const std::string& key, const std::string& value);
 
   // Writes ToText() to `path`. False when there is nothing to write, the path
   // is empty, the file exists and `overwrite` is off, or writing fails.

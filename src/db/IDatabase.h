@@ -43,9 +43,9 @@ class IDatabase {
   virtual int CreateDatabase(const std::string& name, const std::string& provider,
                              const std::string& server, int port, const std::string& userName,
                              const std::string& password, int trusted) = 0;
-  virtual int Open(const std::string& name, const std::string& provider,
-                   const std::string& server, int port, const std::string& userName,
-                   const std::string& password, int trusted) = 0;
+  virtual int Open(const std::string& name, const std::string& provider, const std::string& server,
+                   int port, const std::string& userName, const std::string& password,
+                   int trusted) = 0;
   virtual int Connect(const std::string& connectionText) = 0;
   virtual int Close() = 0;
   virtual int IsOpen() const = 0;
@@ -55,8 +55,8 @@ class IDatabase {
   virtual std::string GetLengthFunction() const = 0;
   virtual int CreateTable(const std::string& table) = 0;
   virtual int AddColumn(const std::string& table, const std::string& column,
-                        const std::string& type, int displayWidth, int length, int a, int b,
-                        int c, int d, int e, const std::string& defaultText) = 0;
+                        const std::string& type, int displayWidth, int length, int a, int b, int c,
+                        int d, int e, const std::string& defaultText) = 0;
   virtual int CreateIndex(const std::string& table, const std::string& column, int unique) = 0;
   virtual int BeginTransaction() = 0;
   virtual int CommitTransaction() = 0;

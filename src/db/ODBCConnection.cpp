@@ -30,8 +30,8 @@ void ODBCConnection::StoreDiagnostic(short handleType, void* handle) {
   SQLCHAR message[4096] = {0};
   SQLINTEGER nativeError = 0;
   SQLSMALLINT length = 0;
-  SQLRETURN rc = SQLGetDiagRec(handleType, handle, 1, state, &nativeError, message,
-                               sizeof message, &length);
+  SQLRETURN rc =
+      SQLGetDiagRec(handleType, handle, 1, state, &nativeError, message, sizeof message, &length);
   if (SQL_SUCCEEDED(rc)) {
     lastState_ = reinterpret_cast<char*>(state);
     lastError_ = reinterpret_cast<char*>(message);
@@ -60,8 +60,8 @@ bool ODBCConnection::Connect(const std::string& connectionText) {
   SQLCHAR out[512] = {0};
   SQLSMALLINT outLength = 0;
   std::string in = connectionText;
-  SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS,
-                                  out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+  SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(in.data()), SQL_NTS, out,
+                                  sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
   if (!SQL_SUCCEEDED(rc)) {
     StoreDiagnostic(SQL_HANDLE_DBC, dbc_);
     return false;
@@ -111,8 +111,8 @@ bool ODBCConnection::SetAutocommit(bool on) {
 }
 
 bool ODBCConnection::EndTransaction(bool commit) {
-  SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_),
-                            commit ? SQL_COMMIT : SQL_ROLLBACK);
+  SQLRETURN rc =
+      SQLEndTran(SQL_HANDLE_DBC, static_cast<SQLHDBC>(dbc_), commit ? SQL_COMMIT : SQL_ROLLBACK);
   bool ok = SQL_SUCCEEDED(rc);
   if (!ok) StoreDiagnostic(SQL_HANDLE_DBC, dbc_);
   // Autocommit comes back on whether or not ending the transaction worked.

@@ -5,11 +5,10 @@
 #include <cstdlib>
 
 #include "db/ReadOnlyCursor.h"
+#include "db/RecordsetEntry.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "platform/Text.h"
-
-#include "db/RecordsetEntry.h"
 
 namespace {
 
@@ -26,13 +25,13 @@ wcsDatabase::MessageHandler& Messages() {
 }
 
 void InvalidCall(const std::string& operation) {
-  if (Messages()) Messages()(operation + " cannot be called after opening the recordset", "Invalid call");
+  if (Messages())
+    Messages()(operation + " cannot be called after opening the recordset", "Invalid call");
 }
 
 bool IsKnownOperator(const std::string& op) {
-  static const char* const kOperators[] = {"=",        "<>",         "!=", "<",        ">",
-                                           "<=",       ">=",         "%",  "contains", "startsWith",
-                                           "endsWith"};
+  static const char* const kOperators[] = {
+      "=", "<>", "!=", "<", ">", "<=", ">=", "%", "contains", "startsWith", "endsWith"};
   for (const char* known : kOperators) {
     if (text::EqualsNoCase(op, known)) return true;
   }
@@ -197,7 +196,8 @@ bool wcsDatabase::BuildSelect(RecordsetEntry& e) {
     e.whereText = " WHERE " + e.whereClause;
   } else {
     bool hasActive = false;
-    for (const RecordsetFilter& f : e.filters) hasActive |= text::EqualsNoCase(f.column, "isActive");
+    for (const RecordsetFilter& f : e.filters)
+      hasActive |= text::EqualsNoCase(f.column, "isActive");
     if (!hasActive) e.filters.push_back({"isActive", "<>", "N", 0, 0, {}});
     std::vector<RecordsetFilter> used{{"locationid", "=", locationCode_, 0, 0, {}}};
     for (const RecordsetFilter& f : e.filters) {
@@ -234,7 +234,8 @@ std::string wcsDatabase::OrderClause(const RecordsetEntry& e) const {
   std::string direction = e.ascending ? " ASC" : " DESC";
   std::string order = " ORDER BY " + column + direction;
   // Rows with equal sort values keep one order from page to page.
-  if (e.distinct.empty() && !text::EqualsNoCase(column, "NativeID")) order += ", NativeID" + direction;
+  if (e.distinct.empty() && !text::EqualsNoCase(column, "NativeID"))
+    order += ", NativeID" + direction;
   return order;
 }
 
@@ -312,8 +313,8 @@ int wcsDatabase::RecordsetSetSort(int handle, const std::string& column, int asc
 bool wcsDatabase::FetchRecordsetPage(RecordsetEntry& e, long long start, long long count) {
   // A condition text of the caller's own may bring its own order.
   bool ownOrder = HasOwnOrder(e.whereClause);
-  ReadOnlyCursor cursor(*this, e.query + (ownOrder ? std::string() : OrderClause(e)) +
-                                   PagingClause(start, count));
+  ReadOnlyCursor cursor(
+      *this, e.query + (ownOrder ? std::string() : OrderClause(e)) + PagingClause(start, count));
   if (!cursor.Open()) {
     lastError_ = cursor.Error();
     return false;
@@ -422,7 +423,8 @@ int wcsDatabase::RecordsetGetInteger(int handle, const std::string& column, int&
   return 1;
 }
 
-int wcsDatabase::RecordsetSetValue(int handle, const std::string& column, const std::string& value) {
+int wcsDatabase::RecordsetSetValue(int handle, const std::string& column,
+                                   const std::string& value) {
   RecordsetEntry* e = FindRecordset(handle);
   if (!e || !e->opened) return 0;
   if (text::EqualsNoCase(column, "wcsuid") || text::EqualsNoCase(column, "NativeID")) return 0;

@@ -11,7 +11,9 @@
 struct RecordsetRow {
   std::vector<std::string> values;  // in the order of the result's columns
   std::vector<bool> changed;        // per column: set since the row was read
-  bool AnyChanged() const { return std::find(changed.begin(), changed.end(), true) != changed.end(); }
+  bool AnyChanged() const {
+    return std::find(changed.begin(), changed.end(), true) != changed.end();
+  }
 };
 
 struct RecordsetEntry {
@@ -34,6 +36,6 @@ struct RecordsetEntry {
   std::vector<RecordsetRow> page;
   bool newRow = false;
   std::vector<wcsColumnValue> pending;
-  std::string query;       // the SELECT without order and paging
-  std::string whereText;   // " WHERE ..." or empty
+  std::string query;      // the SELECT without order and paging
+  std::string whereText;  // " WHERE ..." or empty
 };

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kSystemColumns[] = {"wcsuid",         "NativeID", "lastupdatedate",
+const char* const kSystemColumns[] = {"wcsuid",         "NativeID",       "lastupdatedate",
                                       "lastupdatetime", "updatedatetime", "locationid",
                                       "isactive",       "createddate"};
 
@@ -59,10 +59,17 @@ wcsDatabase::~wcsDatabase() { Close(); }
 
 void wcsDatabase::SetType(int type) {
   switch (type) {
-    case kDatabaseSQLite: dialect_ = kDialectSQLite; break;
-    case kDatabaseMariaDB: dialect_ = kDialectMariaDB; break;
-    case kDatabaseODBC: dialect_ = kDialectSqlServer; break;
-    default: break;
+    case kDatabaseSQLite:
+      dialect_ = kDialectSQLite;
+      break;
+    case kDatabaseMariaDB:
+      dialect_ = kDialectMariaDB;
+      break;
+    case kDatabaseODBC:
+      dialect_ = kDialectSqlServer;
+      break;
+    default:
+      break;
   }
   type_ = type;
 }
@@ -282,8 +289,8 @@ int wcsDatabase::CreateTable(const std::string& table) {
                                 : "NativeID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL";
   std::string statement = "CREATE TABLE " + table + "(" + nativeId + ",wcsuid " + t +
                           "(40), lastupdatedate " + t + "(20), lastupdatetime " + t +
-                          "(20),updatedatetime " + t + "(17), locationid " + t +
-                          "(20), isactive " + t + "(1), CreatedDate " + t + "(10))";
+                          "(20),updatedatetime " + t + "(17), locationid " + t + "(20), isactive " +
+                          t + "(1), CreatedDate " + t + "(10))";
   if (!Run(statement)) return 0;
   CreateIndex(table, "wcsuid", 1);
   CreateIndex(table, "lastupdatedate", 0);
@@ -310,8 +317,8 @@ int wcsDatabase::AddColumn(const std::string& table, const std::string& column,
 int wcsDatabase::CreateIndex(const std::string& table, const std::string& column, int unique) {
   if (!connected_ || type_ == kDatabaseMariaDB) return 0;
   if (!CheckName(table) || !CheckName(column)) return 0;
-  std::string statement = std::string("CREATE") + (unique ? " UNIQUE INDEX " : " INDEX ") +
-                          table + "_" + column + " ON " + table + "(" + column + ")";
+  std::string statement = std::string("CREATE") + (unique ? " UNIQUE INDEX " : " INDEX ") + table +
+                          "_" + column + " ON " + table + "(" + column + ")";
   return Run(statement) ? 1 : 0;
 }
 
@@ -321,10 +328,10 @@ void wcsDatabase::UpgradeCompanyTables() {
     int length;
   };
   static const Column kProfile[] = {
-      {"locationnumber", 20}, {"companyname", 200},     {"companyaddress", 200},
-      {"companyaddress2", 200}, {"companycity", 60},    {"companystate", 30},
-      {"companyzipcode", 30},  {"companytelephone", 30}, {"companyfax", 30},
-      {"companyemail", 200},   {"companywebsite", 200}};
+      {"locationnumber", 20},   {"companyname", 200},     {"companyaddress", 200},
+      {"companyaddress2", 200}, {"companycity", 60},      {"companystate", 30},
+      {"companyzipcode", 30},   {"companytelephone", 30}, {"companyfax", 30},
+      {"companyemail", 200},    {"companywebsite", 200}};
   static const Column kLocation[] = {{"code", 200},     {"address", 200}, {"address2", 200},
                                      {"telephone", 30}, {"fax", 30},      {"email", 200}};
   CreateTable("BusinessProfile");
@@ -378,8 +385,9 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
   if (!CheckName(table)) return 0;
   std::string date, time;
   std::string key = NewKey(date, time);
-  std::string columns = "wcsuid, lastupdatedate,lastupdatetime,updatedatetime,locationid,"
-                        "isactive,createddate";
+  std::string columns =
+      "wcsuid, lastupdatedate,lastupdatetime,updatedatetime,locationid,"
+      "isactive,createddate";
   std::string values = sql::Quote(key) + "," + sql::Quote(date) + "," + sql::Quote(time) + "," +
                        sql::Quote(date + time) + "," + sql::Quote(locationCode_) + ",'Y'," +
                        sql::Quote(date);
@@ -390,8 +398,8 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
     values += "," + sql::Quote(pair.value);
   }
   if (!Run("INSERT INTO " + table + "(" + columns + ") VALUES(" + values + ")")) return 0;
-  ReadOnlyCursor cursor(*this, "SELECT NativeID FROM " + table + " WHERE wcsuid=" +
-                                   sql::Quote(key));
+  ReadOnlyCursor cursor(*this,
+                        "SELECT NativeID FROM " + table + " WHERE wcsuid=" + sql::Quote(key));
   if (!cursor.Open()) {
     lastError_ = cursor.Error();
     return 0;

@@ -18,8 +18,8 @@ std::vector<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, 
                             " OR UPPER(LastName) LIKE " + like + " OR UPPER(Name) LIKE " + like +
                             " OR Telephone LIKE " + phone + " OR MobilePhone LIKE " + phone + ")";
   std::string message;
-  record::SelectWhere(db, where,
-                      "LastName ASC, NativeID ASC LIMIT " + std::to_string(limit), found, message);
+  record::SelectWhere(db, where, "LastName ASC, NativeID ASC LIMIT " + std::to_string(limit), found,
+                      message);
   return found;
 }
 
@@ -41,7 +41,8 @@ PasswordChange ChangePassword(wcsDatabase& db, const std::string& employeeKey,
       return PasswordChange::kRefused;
     }
     admin.SetPassword(newPassword);
-    return AdminLogin::Save(db, admin, message) ? PasswordChange::kChanged : PasswordChange::kFailed;
+    return AdminLogin::Save(db, admin, message) ? PasswordChange::kChanged
+                                                : PasswordChange::kFailed;
   }
   Employee stored;
   if (record::LoadCompanyWide(db, stored, "wcsuid", employeeKey) != record::ReadResult::kFound ||
@@ -54,8 +55,8 @@ PasswordChange ChangePassword(wcsDatabase& db, const std::string& employeeKey,
   // into; it is saved where it lives.
   std::string home;
   {
-    ReadOnlyCursor cursor(db, "SELECT locationid FROM " + Employee::Descriptor().table +
-                                  " WHERE " + record::Equals("wcsuid", stored.wcsuid));
+    ReadOnlyCursor cursor(db, "SELECT locationid FROM " + Employee::Descriptor().table + " WHERE " +
+                                  record::Equals("wcsuid", stored.wcsuid));
     if (cursor.Open() && cursor.Next()) home = cursor.Get(size_t{0});
   }
   LocationScope there(db, home);

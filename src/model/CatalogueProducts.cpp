@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "db/UnitOfWork.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
+#include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 #include "model/Movements.h"
@@ -195,7 +195,8 @@ int Product::ChangeSku(wcsDatabase& db, const std::string& productId, const std:
   // The update is keyed by the old sku as well; a product that no longer has
   // it would change nothing, which must not pass for success.
   if (!record::LoadByWcsuid(db, self, productId)) return Refuse(message, "Product not found");
-  if (self.Sku != oldSku) return Refuse(message, "Old Sku does not match the product's current sku");
+  if (self.Sku != oldSku)
+    return Refuse(message, "Old Sku does not match the product's current sku");
   return Execute(db,
                  "UPDATE " + Descriptor().table + " SET Sku=" + sql::Quote(newSku) +
                      " WHERE Sku=" + sql::Quote(oldSku) + " and wcsuid=" + sql::Quote(productId),
@@ -283,8 +284,7 @@ int ProductInventory::Save(wcsDatabase& db, ProductInventory& r, std::string& me
                                           -movements::Units(stored.Quantity), message)) {
       return false;
     }
-    return movements::MoveStock(db, saved.ProductID, "", movements::Units(saved.Quantity),
-                                message);
+    return movements::MoveStock(db, saved.ProductID, "", movements::Units(saved.Quantity), message);
   });
   // On a rollback the record keeps its old key, so a retry inserts again.
   if (ok) r = saved;
@@ -451,8 +451,8 @@ int InventoryAdjustment::Save(wcsDatabase& db, InventoryAdjustment& r, std::stri
                                           -movements::Units(stored.AdjustmentQuantity), message)) {
       return false;
     }
-    return movements::MoveStock(db, saved.ProductID, "",
-                                movements::Units(saved.AdjustmentQuantity), message);
+    return movements::MoveStock(db, saved.ProductID, "", movements::Units(saved.AdjustmentQuantity),
+                                message);
   });
   if (ok) r = saved;
   return ok;
@@ -517,8 +517,8 @@ const TableDescriptor<Consignment>& Consignment::Descriptor() {
     t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
       if (r.ProductID.empty()) return Refuse(message, "Product ID is not set");
       if (r.OwnerName.empty()) return Refuse(message, "Owner Name is not set");
-      if (catalogue::AnotherLiveRow(db, r,
-                                    {{"ProductID", r.ProductID}, {"SerialNumber", r.SerialNumber}})) {
+      if (catalogue::AnotherLiveRow(
+              db, r, {{"ProductID", r.ProductID}, {"SerialNumber", r.SerialNumber}})) {
         return Refuse(message, "The specified Product is already on consignment");
       }
       return true;

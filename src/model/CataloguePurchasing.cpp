@@ -1,7 +1,7 @@
 #include "model/CataloguePurchasing.h"
 
-#include "db/UnitOfWork.h"
 #include "db/SqlText.h"
+#include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 

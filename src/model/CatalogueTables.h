@@ -34,10 +34,9 @@ int DeleteWithEffect(wcsDatabase& db, const std::string& key, std::string& messa
         record::ReadResult::kFound) {
       return false;
     }
-    if (!record::Execute(db,
-                          "DELETE FROM " + T::Descriptor().table + " WHERE " +
-                              record::Equals("wcsuid", key),
-                          message)) {
+    if (!record::Execute(
+            db, "DELETE FROM " + T::Descriptor().table + " WHERE " + record::Equals("wcsuid", key),
+            message)) {
       return false;
     }
     return undo(stored);

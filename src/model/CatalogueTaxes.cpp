@@ -39,7 +39,8 @@ const TableDescriptor<TaxRate>& TaxRate::Descriptor() {
     TableDescriptor<R> t;
     t.table = "TaxRate";
     t.deletion = Deletion::kNone;
-    t.Varchar("TaxEffectiveDate", 10, &R::TaxEffectiveDate).Varchar("TaxEndDate", 10, &R::TaxEndDate);
+    t.Varchar("TaxEffectiveDate", 10, &R::TaxEffectiveDate)
+        .Varchar("TaxEndDate", 10, &R::TaxEndDate);
     DecimalAsText(t, "Tax1Rate", &R::Tax1Rate);
     DecimalAsText(t, "Tax2Rate", &R::Tax2Rate);
     DecimalAsText(t, "Tax3Rate", &R::Tax3Rate);

@@ -42,16 +42,16 @@ bool CertificateBalance(wcsDatabase& db, const std::string& certificateNumber,
                         std::string& message) {
   balance = 0;
   GiftCertificate certificate;
-  const record::ReadResult read =
-      record::Find(db, record::Equals("CertificateNumber", certificateNumber), certificate, message);
+  const record::ReadResult read = record::Find(
+      db, record::Equals("CertificateNumber", certificateNumber), certificate, message);
   found = read == record::ReadResult::kFound;
   if (read == record::ReadResult::kFailed) return false;
   if (!found) return true;
   std::vector<OrderPayment> payments;
-  if (!record::Select(db,
-                         "UPPER(PaymentType)='GIFTCARD' AND PaymentReferenceNo=" +
-                             sql::Quote(certificateNumber),
-                         payments, message)) {
+  if (!record::Select(
+          db,
+          "UPPER(PaymentType)='GIFTCARD' AND PaymentReferenceNo=" + sql::Quote(certificateNumber),
+          payments, message)) {
     return false;
   }
   double used = 0;

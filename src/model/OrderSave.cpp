@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "db/UnitOfWork.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
+#include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
-#include "model/OrderHeaderTables.h"
 #include "model/Movements.h"
+#include "model/OrderHeaderTables.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
 #include "platform/Clock.h"
@@ -208,12 +208,14 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   // what its balance effect was.
   if (existing) {
     OrderHeader stored;
-    const record::ReadResult read = record::Find(db, Equals("wcsuid", order.wcsuid), stored, message);
+    const record::ReadResult read =
+        record::Find(db, Equals("wcsuid", order.wcsuid), stored, message);
     if (read == record::ReadResult::kFailed) return false;
     // A row deleted meanwhile: nothing is written and there is no message,
     // as for any record whose row is gone.
     if (read == record::ReadResult::kMissing) return false;
-    if (text::EqualsNoCase(stored.OrderStatus, "Voided")) return record::Refuse(message, kVoidedOrder);
+    if (text::EqualsNoCase(stored.OrderStatus, "Voided"))
+      return record::Refuse(message, kVoidedOrder);
     effects.AddBalance(stored.CustomerID, -stored.OrderTotal);
   }
 
@@ -232,9 +234,9 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     }
     if (!stored.empty() &&
         !record::Execute(db,
-                          "DELETE FROM " + OrderDetail::Descriptor().table + " WHERE " +
-                              record::LiveRows(db) + " AND " + byOrder,
-                          message)) {
+                         "DELETE FROM " + OrderDetail::Descriptor().table + " WHERE " +
+                             record::LiveRows(db) + " AND " + byOrder,
+                         message)) {
       return false;
     }
   }
@@ -262,8 +264,8 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     if (existing) {
       if (!TakeBackPayments(db, key, effects, message)) return false;
       if (!record::Execute(db,
-                            "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " + byOrder,
-                            message)) {
+                           "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " + byOrder,
+                           message)) {
         return false;
       }
     }
@@ -283,8 +285,8 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   // The add-ons of the lines.
   if (existing &&
       !record::Execute(db,
-                        "DELETE FROM " + OrderDetailAddOn::Descriptor().table + " WHERE " + byOrder,
-                        message)) {
+                       "DELETE FROM " + OrderDetailAddOn::Descriptor().table + " WHERE " + byOrder,
+                       message)) {
     return false;
   }
   for (OrderDetail& line : order.Lines) {
@@ -400,9 +402,9 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
     std::string assignment = "OrderStatus=" + sql::Quote(status);
     if (voiding) assignment += ",ReferenceID='',ReferenceType=''";
     if (!record::Execute(db,
-                          "UPDATE " + Descriptor().table + " SET " + assignment + " WHERE " +
-                              Equals("wcsuid", key),
-                          message)) {
+                         "UPDATE " + Descriptor().table + " SET " + assignment + " WHERE " +
+                             Equals("wcsuid", key),
+                         message)) {
       return false;
     }
     if (!voiding) return true;
@@ -459,13 +461,13 @@ int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
     if (!record::Save(db, saved, message)) return false;
     const std::string key = saved.wcsuid;
     if (existing && (!record::Execute(db,
-                                       "DELETE FROM " + QuoteDetail::Descriptor().table +
-                                           " WHERE " + Equals("QuoteID", key),
-                                       message) ||
+                                      "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
+                                          Equals("QuoteID", key),
+                                      message) ||
                      !record::Execute(db,
-                                       "DELETE FROM " + QuoteDetailAddOn::Descriptor().table +
-                                           " WHERE " + Equals("OrderID", key),
-                                       message))) {
+                                      "DELETE FROM " + QuoteDetailAddOn::Descriptor().table +
+                                          " WHERE " + Equals("OrderID", key),
+                                      message))) {
       return false;
     }
     for (QuoteDetail& line : saved.Lines) {
@@ -510,15 +512,15 @@ int QuoteHeader::Delete(wcsDatabase& db, const std::string& key) {
   std::string message;
   return UnitOfWork::Run(db, message, [&] {
     return record::Execute(db,
-                            "DELETE FROM " + Descriptor().table + " WHERE " + Equals("wcsuid", key),
-                            message) &&
+                           "DELETE FROM " + Descriptor().table + " WHERE " + Equals("wcsuid", key),
+                           message) &&
            record::Execute(db,
-                            "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
-                                Equals("QuoteID", key),
-                            message) &&
+                           "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
+                               Equals("QuoteID", key),
+                           message) &&
            record::Execute(db,
-                            "DELETE FROM " + QuoteDetailAddOn::Descriptor().table + " WHERE " +
-                                Equals("OrderID", key),
-                            message);
+                           "DELETE FROM " + QuoteDetailAddOn::Descriptor().table + " WHERE " +
+                               Equals("OrderID", key),
+                           message);
   });
 }

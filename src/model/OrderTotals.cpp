@@ -39,10 +39,10 @@ LineFigures ComputeOrderLine(const OrderDetail& line) {
   f.amount = line.UnitPrice * q + line.AddOnsPricePerUnit * q;
   if (f.amount == 0) return f;
   const int n = WholeQuantity(q);
-  f.taxes =
-      ComputeLineTaxes(n, line.UnitPrice, line.AddOnsPricePerUnit * n, flag::IsYes(line.IsTaxExempt),
-                       flag::IsYes(line.VATIncluded), line.VATAmountPerUnit, line.Tax1Rate, line.Tax2Rate,
-                       line.Tax3Rate, UsableDiscountRate(line.DiscountRate));
+  f.taxes = ComputeLineTaxes(n, line.UnitPrice, line.AddOnsPricePerUnit * n,
+                             flag::IsYes(line.IsTaxExempt), flag::IsYes(line.VATIncluded),
+                             line.VATAmountPerUnit, line.Tax1Rate, line.Tax2Rate, line.Tax3Rate,
+                             UsableDiscountRate(line.DiscountRate));
   f.total = f.amount + f.taxes.TaxSum() - f.taxes.discount;
   if (IsReturnLine(line)) {
     f.amount = -f.amount;
@@ -95,9 +95,9 @@ QuoteTotals ComputeQuoteTotals(QuoteHeader& quote) {
 double ComputeReturnAmount(const Returns& r) {
   const int n = WholeQuantity(r.Quantity);
   const double amount = (r.UnitPrice + r.AddOnsPricePerUnit) * n;
-  const LineTaxes t = ComputeLineTaxes(n, r.UnitPrice, r.AddOnsPricePerUnit * n,
-                                       flag::IsYes(r.IsTaxExempt), flag::IsYes(r.VATIncluded),
-                                       r.VATAmountPerUnit, r.Tax1Rate, r.Tax2Rate, r.Tax3Rate,
-                                       UsableDiscountRate(r.DiscountRate));
+  const LineTaxes t =
+      ComputeLineTaxes(n, r.UnitPrice, r.AddOnsPricePerUnit * n, flag::IsYes(r.IsTaxExempt),
+                       flag::IsYes(r.VATIncluded), r.VATAmountPerUnit, r.Tax1Rate, r.Tax2Rate,
+                       r.Tax3Rate, UsableDiscountRate(r.DiscountRate));
   return amount + t.TaxSum() - t.discount;
 }

@@ -36,9 +36,8 @@ std::string HashPassword(const std::string& plain) {
   if (!SodiumReady()) return {};
   std::string folded = text::ToLowerAscii(plain);
   char hash[crypto_pwhash_STRBYTES] = {0};
-  int failed =
-      crypto_pwhash_str(hash, folded.data(), folded.size(), Cost().operations,
-                        static_cast<size_t>(Cost().memoryBytes));
+  int failed = crypto_pwhash_str(hash, folded.data(), folded.size(), Cost().operations,
+                                 static_cast<size_t>(Cost().memoryBytes));
   sodium_memzero(folded.data(), folded.size());
   return failed ? std::string() : std::string(hash);
 }

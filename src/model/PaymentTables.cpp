@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "db/UnitOfWork.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
+#include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
-#include "model/OrderHeaderTables.h"
 #include "model/CatalogueTables.h"
 #include "model/Movements.h"
+#include "model/OrderHeaderTables.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
 #include "platform/Money.h"
@@ -38,8 +38,7 @@ int SaveAllOrNothing(wcsDatabase& db, T& r, std::string& message, Step step) {
   const auto& validate = T::Descriptor().validate;
   if (validate && !validate(db, r, message)) return 0;
   T saved = r;
-  const int ok =
-      UnitOfWork::Run(db, message, [&] { return step(db, saved, message) != 0; });
+  const int ok = UnitOfWork::Run(db, message, [&] { return step(db, saved, message) != 0; });
   if (ok) r = std::move(saved);
   return ok;
 }
@@ -124,10 +123,10 @@ bool RecomputePaymentsTotal(wcsDatabase& db, const std::string& ownerColumn,
   double total = 0;
   for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
   return record::Execute(db,
-                          "UPDATE " + Owner::Descriptor().table +
-                              " SET PaymentsTotal=" + sql::Quote(money::Format(total)) +
-                              " WHERE " + record::Equals("wcsuid", ownerKey),
-                          message);
+                         "UPDATE " + Owner::Descriptor().table +
+                             " SET PaymentsTotal=" + sql::Quote(money::Format(total)) + " WHERE " +
+                             record::Equals("wcsuid", ownerKey),
+                         message);
 }
 
 // Whether the order is voided: its void already gave back the balance
@@ -136,8 +135,8 @@ bool OrderIsVoided(wcsDatabase& db, const std::string& orderKey, bool& voided,
                    std::string& message) {
   voided = false;
   if (orderKey.empty()) return true;
-  ReadOnlyCursor cursor(db, "SELECT OrderStatus FROM OrderHeader WHERE " +
-                                record::Equals("wcsuid", orderKey));
+  ReadOnlyCursor cursor(
+      db, "SELECT OrderStatus FROM OrderHeader WHERE " + record::Equals("wcsuid", orderKey));
   if (!cursor.Open()) {
     message = cursor.Error();
     return false;
@@ -286,8 +285,9 @@ int Returns::Save(wcsDatabase& db, Returns& r, std::string& message) {
 }
 
 int Returns::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
-  return DeleteWithEffect<Returns>(
-      db, key, message, [&](const Returns& stored) { return ApplyReturn(db, stored, -1, message); });
+  return DeleteWithEffect<Returns>(db, key, message, [&](const Returns& stored) {
+    return ApplyReturn(db, stored, -1, message);
+  });
 }
 
 int Returns::Delete(wcsDatabase& db, const std::string& key) {
@@ -437,15 +437,15 @@ int GiftCertificate::DeleteIfUnused(wcsDatabase& db, const std::string& key, boo
   // A certificate that paid for anything stays.
   std::vector<OrderPayment> payments;
   if (!record::Select(db,
-                         "UPPER(PaymentType)='GIFTCARD' AND UPPER(PaymentReferenceNo)=" +
-                             sql::Quote(text::ToUpperAscii(certificate.CertificateNumber)),
-                         payments, message)) {
+                      "UPPER(PaymentType)='GIFTCARD' AND UPPER(PaymentReferenceNo)=" +
+                          sql::Quote(text::ToUpperAscii(certificate.CertificateNumber)),
+                      payments, message)) {
     return 0;
   }
   if (!payments.empty()) return 1;
-  if (!record::Execute(db, "DELETE FROM " + Descriptor().table + " WHERE " +
-                                record::Equals("wcsuid", key),
-                        message)) {
+  if (!record::Execute(
+          db, "DELETE FROM " + Descriptor().table + " WHERE " + record::Equals("wcsuid", key),
+          message)) {
     return 0;
   }
   deleted = true;

@@ -28,9 +28,9 @@ const char* const kClearPassword = "Passwords are stored only as hashes";
 // (ignoring case), or when it is the built-in administrator's.
 bool UserNameTaken(wcsDatabase& db, const Employee& r) {
   if (text::EqualsNoCase(r.UserName, AdminLoginDefaults().userName)) return true;
-  ReadOnlyCursor cursor(db, "SELECT wcsuid FROM " + Employee::Descriptor().table +
-                                " WHERE UPPER(UserName)=" +
-                                sql::Quote(text::ToUpperAscii(r.UserName)) + " AND " + sql::LiveRow());
+  ReadOnlyCursor cursor(
+      db, "SELECT wcsuid FROM " + Employee::Descriptor().table + " WHERE UPPER(UserName)=" +
+              sql::Quote(text::ToUpperAscii(r.UserName)) + " AND " + sql::LiveRow());
   if (!cursor.Open()) return false;
   while (cursor.Next()) {
     if (cursor.Get("wcsuid") != r.wcsuid) return true;
@@ -538,7 +538,8 @@ const TableDescriptor<AppointmentRequest>& AppointmentRequest::Descriptor() {
       }
       if (r.CustomerID.empty()) return record::Refuse(message, "Customer ID is not set");
       // A chosen service stands in for the note.
-      if (r.Note.empty() && r.RequestedService.empty()) return record::Refuse(message, "Note is not set");
+      if (r.Note.empty() && r.RequestedService.empty())
+        return record::Refuse(message, "Note is not set");
       if (!IsQuarterHourLength(r.AppointmentLengthInMinutes)) {
         return record::Refuse(message, "Appointment length must be in 15-minute increment");
       }

@@ -30,14 +30,14 @@ int CreateRecordset(wcsDatabase& db, int& handle) { return db.RecordsetCreate(ha
 void CloseRecordset(wcsDatabase& db, int handle) { db.RecordsetClose(handle); }
 
 std::string LiveRows(wcsDatabase& db) {
-  return "locationid=" + sql::Quote(db.GetLocationCode()) +
-         " AND " + sql::LiveRow();
+  return "locationid=" + sql::Quote(db.GetLocationCode()) + " AND " + sql::LiveRow();
 }
 
 std::string VisibleRows(wcsDatabase& db,
                         const std::vector<std::pair<std::string, std::string>>& equals) {
   for (const auto& [column, value] : equals) {
-    if (text::EqualsNoCase(column, "isactive")) return "locationid=" + sql::Quote(db.GetLocationCode());
+    if (text::EqualsNoCase(column, "isactive"))
+      return "locationid=" + sql::Quote(db.GetLocationCode());
   }
   return LiveRows(db);
 }
@@ -101,8 +101,7 @@ bool SetValues(wcsDatabase& db, int handle, const std::string& table,
                std::string& message) {
   for (const auto& [column, value] : values) {
     if (!db.RecordsetSetValue(handle, column, value)) {
-      message = "Column " + column + " is missing from table " + table +
-                " - rebuild the database";
+      message = "Column " + column + " is missing from table " + table + " - rebuild the database";
       return false;
     }
   }
@@ -110,9 +109,8 @@ bool SetValues(wcsDatabase& db, int handle, const std::string& table,
 }
 }  // namespace
 
-bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
-             std::string& nativeId, const std::vector<std::pair<std::string, std::string>>& values,
-             std::string& message) {
+bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std::string& nativeId,
+             const std::vector<std::pair<std::string, std::string>>& values, std::string& message) {
   int handle = 0;
   if (!db.RecordsetCreate(handle)) {
     db.GetLastError(message);
@@ -159,7 +157,8 @@ int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
               const std::string& wcsuid) {
   if (wcsuid.empty()) return 0;
   if (deletion == Deletion::kSoft) {
-    return db.ExecuteSQL("UPDATE " + table + " SET isactive='N' WHERE wcsuid=" + sql::Quote(wcsuid));
+    return db.ExecuteSQL("UPDATE " + table +
+                         " SET isactive='N' WHERE wcsuid=" + sql::Quote(wcsuid));
   }
   if (deletion == Deletion::kHard) {
     return db.ExecuteSQL("DELETE FROM " + table + " WHERE wcsuid=" + sql::Quote(wcsuid));

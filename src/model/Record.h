@@ -140,7 +140,8 @@ template <class T>
 T AsStored(const T& r) {
   T copy = r;
   for (const ColumnBinding<T>& b : T::Descriptor().bindings) {
-    if (auto p = std::get_if<double T::*>(&b.member)) copy.**p = text::ToDouble(FormatDecimal(copy.**p, b.decimals));
+    if (auto p = std::get_if<double T::*>(&b.member))
+      copy.** p = text::ToDouble(FormatDecimal(copy.**p, b.decimals));
   }
   return copy;
 }
@@ -162,9 +163,8 @@ void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
 
 // Shared non-template parts (defined in Record.cpp).
 int CreateRecordset(wcsDatabase& db, int& handle);
-bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid,
-             std::string& nativeId, const std::vector<std::pair<std::string, std::string>>& values,
-             std::string& message);
+bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std::string& nativeId,
+             const std::vector<std::pair<std::string, std::string>>& values, std::string& message);
 int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
               const std::string& wcsuid);
 bool ReadText(wcsDatabase& db, int handle, const std::string& column, std::string& out);
@@ -191,9 +191,9 @@ void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
 template <class T>
 void AssignText(T& r, const ColumnBinding<T>& binding, const std::string& value) {
   if (auto textMember = std::get_if<std::string T::*>(&binding.member)) {
-    r.**textMember = value;
+    r.** textMember = value;
   } else if (auto number = std::get_if<double T::*>(&binding.member)) {
-    r.**number = text::ToDouble(value);
+    r.** number = text::ToDouble(value);
   } else if (binding.yesNo) {
     r.*std::get<int T::*>(binding.member) = flag::IsYes(value) ? 1 : 0;
   } else {
@@ -214,7 +214,8 @@ int LoadFromRecordset(wcsDatabase& db, T& r, int handle) {
   ReadText(db, handle, "wcsuid", r.wcsuid);
   ReadText(db, handle, "NativeID", r.NativeID);
   const TableDescriptor<T>& d = T::Descriptor();
-  for (size_t i = 0; i < d.columns.size(); ++i) ReadColumn(db, handle, d.columns[i].name, r, d.bindings[i]);
+  for (size_t i = 0; i < d.columns.size(); ++i)
+    ReadColumn(db, handle, d.columns[i].name, r, d.bindings[i]);
   return 1;
 }
 
@@ -318,7 +319,8 @@ ReadResult Lookup(wcsDatabase& db, T& r,
 
 // Lookup, as 1 when the row was found and 0 otherwise.
 template <class T>
-int LoadWhere(wcsDatabase& db, T& r, const std::vector<std::pair<std::string, std::string>>& equals) {
+int LoadWhere(wcsDatabase& db, T& r,
+              const std::vector<std::pair<std::string, std::string>>& equals) {
   std::string message;
   return Lookup(db, r, equals, message) == ReadResult::kFound ? 1 : 0;
 }
@@ -400,9 +402,8 @@ std::vector<T> LoadAll(wcsDatabase& db,
   std::string condition = equals.empty() ? std::string("1=1") : MatchAll(equals);
   if (condition.empty() || (!sortColumn.empty() && !sql::IsPlainName(sortColumn))) return rows;
   const std::string direction = ascending ? " ASC" : " DESC";
-  const std::string order = sortColumn.empty()
-                                ? "updatedatetime ASC, NativeID ASC"
-                                : sortColumn + direction + ", NativeID" + direction;
+  const std::string order = sortColumn.empty() ? "updatedatetime ASC, NativeID ASC"
+                                               : sortColumn + direction + ", NativeID" + direction;
   std::string message;
   if (!SelectWhere(db, VisibleRows(db, equals) + " AND (" + condition + ")", order, rows,
                    message)) {

@@ -212,8 +212,8 @@ std::vector<StoreLocation> ListStoreLocations(wcsDatabase& db) {
     ReadOnlyCursor cursor(db,
                           "SELECT companyaddress,companyaddress2,companytelephone,companyfax,"
                           "companyemail FROM " +
-                              BusinessProfile::Descriptor().table +
-                              " WHERE " + sql::LiveRow() + " ORDER BY NativeID");
+                              BusinessProfile::Descriptor().table + " WHERE " + sql::LiveRow() +
+                              " ORDER BY NativeID");
     if (cursor.Open() && cursor.Next()) {
       main.address = cursor.Get("companyaddress");
       main.address2 = cursor.Get("companyaddress2");
@@ -224,8 +224,8 @@ std::vector<StoreLocation> ListStoreLocations(wcsDatabase& db) {
   }
   list.push_back(main);
   ReadOnlyCursor cursor(db, "SELECT code,address,address2,telephone,fax,email FROM " +
-                                BusinessLocation::Descriptor().table +
-                                " WHERE " + sql::LiveRow() + " ORDER BY NativeID");
+                                BusinessLocation::Descriptor().table + " WHERE " + sql::LiveRow() +
+                                " ORDER BY NativeID");
   if (!cursor.Open()) return list;
   while (cursor.Next()) {
     StoreLocation entry;

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "db/wcsDatabase.h"
-#include "model/Record.h"
 #include "model/CatalogueTables.h"
 #include "model/OrderTables.h"
 #include "model/Passwords.h"
 #include "model/PeopleTables.h"
+#include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "platform/Text.h"
 

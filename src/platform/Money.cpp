@@ -15,7 +15,9 @@ double PowerOfTen(int decimals) {
   return p;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 // Beyond this the scaled value has no fraction left to round.
 constexpr double kExactLimit = 9007199254740992.0;  // 2^53

@@ -1,11 +1,11 @@
 #include "platform/Text.h"
 
-#include "platform/Money.h"
-
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+
+#include "platform/Money.h"
 
 namespace text {
 

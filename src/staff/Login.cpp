@@ -45,6 +45,4 @@ bool SetLocation(wcsDatabase& db, const std::string& code) {
   return false;
 }
 
-bool IsAdministrator(const Employee& employee) {
-  return flag::IsYes(employee.IsAdministrator);
-}
+bool IsAdministrator(const Employee& employee) { return flag::IsYes(employee.IsAdministrator); }

@@ -20,8 +20,7 @@ void wcsGrid::SetRows(std::vector<Row> rows) {
 }
 
 bool wcsGrid::IsCell(int row, int column) const {
-  return row >= 0 && row < RowCount() && column >= 0 &&
-         column < static_cast<int>(columns_.size());
+  return row >= 0 && row < RowCount() && column >= 0 && column < static_cast<int>(columns_.size());
 }
 
 std::string wcsGrid::Cell(int row, int column) const {

@@ -10,8 +10,11 @@ std::vector<std::string> Characters(const std::string& text) {
   std::vector<std::string> out;
   for (size_t i = 0; i < text.size();) {
     unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                    : (lead >> 3) == 30 ? 4 : 1;
+    size_t length = lead < 0x80         ? 1
+                    : (lead >> 5) == 6  ? 2
+                    : (lead >> 4) == 14 ? 3
+                    : (lead >> 3) == 30 ? 4
+                                        : 1;
     if (i + length > text.size()) length = 1;
     out.push_back(text.substr(i, length));
     i += length;
@@ -22,9 +25,7 @@ std::vector<std::string> Characters(const std::string& text) {
 bool IsAsciiLetter(const std::string& c) {
   return c.size() == 1 && std::isalpha(static_cast<unsigned char>(c[0]));
 }
-bool IsDigit(const std::string& c) {
-  return c.size() == 1 && c[0] >= '0' && c[0] <= '9';
-}
+bool IsDigit(const std::string& c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
 
 const char kPlaceKinds[] = "90#DdAaNnXxHhBb";
 
@@ -60,15 +61,31 @@ bool wcsInputMask::Takes(char kind, const std::string& c) {
   if (c.empty() || c == " ") return false;
   char ch = c.size() == 1 ? c[0] : 0;
   switch (kind) {
-    case '9': case '0': return IsDigit(c);
-    case '#': return IsDigit(c) || ch == '+' || ch == '-';
-    case 'D': case 'd': return IsDigit(c) && ch != '0';
-    case 'A': case 'a': return IsAsciiLetter(c);
-    case 'N': case 'n': return IsAsciiLetter(c) || IsDigit(c);
-    case 'X': case 'x': return true;
-    case 'H': case 'h': return c.size() == 1 && std::isxdigit(static_cast<unsigned char>(ch));
-    case 'B': case 'b': return ch == '0' || ch == '1';
-    default: return false;
+    case '9':
+    case '0':
+      return IsDigit(c);
+    case '#':
+      return IsDigit(c) || ch == '+' || ch == '-';
+    case 'D':
+    case 'd':
+      return IsDigit(c) && ch != '0';
+    case 'A':
+    case 'a':
+      return IsAsciiLetter(c);
+    case 'N':
+    case 'n':
+      return IsAsciiLetter(c) || IsDigit(c);
+    case 'X':
+    case 'x':
+      return true;
+    case 'H':
+    case 'h':
+      return c.size() == 1 && std::isxdigit(static_cast<unsigned char>(ch));
+    case 'B':
+    case 'b':
+      return ch == '0' || ch == '1';
+    default:
+      return false;
   }
 }
 
@@ -155,9 +172,7 @@ bool wcsInputMask::IsAcceptable(const std::string& typed) const {
   return true;
 }
 
-bool wcsInputMask::IsComplete(const std::string& typed) const {
-  return IsFilled(Shown(typed));
-}
+bool wcsInputMask::IsComplete(const std::string& typed) const { return IsFilled(Shown(typed)); }
 
 bool wcsInputMask::IsFilled(const std::string& shown) const {
   std::vector<std::string> chars = Characters(shown);

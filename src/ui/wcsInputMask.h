@@ -45,8 +45,8 @@ class wcsInputMask {
  private:
   enum class Case { kAsTyped, kUpper, kLower };
   struct Place {
-    char kind = 0;      // the mask character; 0 for a written one
-    std::string text;   // a written character (UTF-8)
+    char kind = 0;     // the mask character; 0 for a written one
+    std::string text;  // a written character (UTF-8)
     Case letterCase = Case::kAsTyped;
   };
   // Fills the places; empty ones stay empty strings.

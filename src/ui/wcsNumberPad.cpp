@@ -1,12 +1,11 @@
 #include "ui/wcsNumberPad.h"
 
 namespace {
-const char* const kKeys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3",
-                             "0", "00", ".", "<-", "Clear"};
+const char* const kKeys[] = {"7", "8", "9", "4",  "5", "6",  "1",
+                             "2", "3", "0", "00", ".", "<-", "Clear"};
 }
 
-wcsNumberPad::wcsNumberPad(std::string title, const std::string& caption,
-                           const std::string& value)
+wcsNumberPad::wcsNumberPad(std::string title, const std::string& caption, const std::string& value)
     : wcsDialog(std::move(title)) {
   display_ = Add<wcsTextField>(caption, value);
   display_->SetTouchSize(true);
@@ -17,8 +16,7 @@ wcsNumberPad::wcsNumberPad(std::string title, const std::string& caption,
   keys->SetStretch(1);
   for (const char* key : kKeys) {
     std::string keyCaption = key;
-    keys->Add<wcsButton>(keyCaption, [this, keyCaption] { Press(keyCaption); })
-        ->SetTouchSize(true);
+    keys->Add<wcsButton>(keyCaption, [this, keyCaption] { Press(keyCaption); })->SetTouchSize(true);
   }
   auto* actions = Add<wcsPanel>(wcsLayout::kHorizontal);
   auto* ok = actions->Add<wcsButton>("OK", [this] { EndModal(wcsIDOK); });

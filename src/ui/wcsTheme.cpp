@@ -62,8 +62,8 @@ void wcsTheme::BaseColour(int& r, int& g, int& b) const {
   struct Rgb {
     int number, r, g, b;
   };
-  static const Rgb kPalette[] = {{1, 72, 60, 50},    {2, 192, 192, 192}, {3, 250, 250, 250},
-                                 {5, 46, 125, 50},   {6, 33, 82, 140},   {7, 96, 96, 96}};
+  static const Rgb kPalette[] = {{1, 72, 60, 50},  {2, 192, 192, 192}, {3, 250, 250, 250},
+                                 {5, 46, 125, 50}, {6, 33, 82, 140},   {7, 96, 96, 96}};
   if (number == -1) {
     r = red;
     g = green;

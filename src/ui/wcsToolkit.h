@@ -10,7 +10,12 @@ class wcsDialog;
 class wcsFrame;
 class wcsTimer;
 
-enum wcsMessageButtons : int { wcsMB_OK = 0, wcsMB_OKCANCEL = 1, wcsMB_YESNOCANCEL = 3, wcsMB_YESNO = 4 };
+enum wcsMessageButtons : int {
+  wcsMB_OK = 0,
+  wcsMB_OKCANCEL = 1,
+  wcsMB_YESNOCANCEL = 3,
+  wcsMB_YESNO = 4
+};
 enum wcsMessageIcon : int {
   wcsICON_NONE = 0,
   wcsICON_ERROR = 0x10,

@@ -11,7 +11,6 @@ wcsToolkit*& CurrentToolkit() {
 }
 }  // namespace
 
-
 static std::string& ImagesFolderSetting() {
   static std::string folder;
   return folder;
@@ -77,8 +76,7 @@ bool wcsOpenDocument(const std::string& path) {
   return toolkit && !path.empty() && toolkit->OpenDocument(path);
 }
 
-bool wcsPrompt(const std::string& title, std::vector<wcsPromptField>& fields,
-               wcsComponent* owner) {
+bool wcsPrompt(const std::string& title, std::vector<wcsPromptField>& fields, wcsComponent* owner) {
   wcsDialog dialog(title);
   auto* form = dialog.Add<wcsPanel>(wcsLayout::kVertical);
   std::vector<wcsTextField*> inputs;

@@ -66,7 +66,8 @@ TEST_F(DatabaseVersionTest, ThreeOutcomes) {
       EXPECT_EQ(StoredDatabaseVersion(db), c.stored);
     }
     if (c.result == VersionCheckResult::kNewerDatabase) {
-      EXPECT_EQ(toolkit.Transcript()[mark].title, "You are running an older version of the software");
+      EXPECT_EQ(toolkit.Transcript()[mark].title,
+                "You are running an older version of the software");
     }
   }
 }

@@ -17,11 +17,9 @@ namespace {
 class IniFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto stamp =
-        std::chrono::steady_clock::now().time_since_epoch().count();
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     dir_ = fs::temp_directory_path() /
-           ("IniFileTest-" + std::to_string(stamp) + "-" +
-            std::to_string(std::random_device{}()));
+           ("IniFileTest-" + std::to_string(stamp) + "-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
   }
   void TearDown() override {
@@ -29,17 +27,14 @@ class IniFileTest : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  std::string PathOf(const std::string& name) const {
-    return (dir_ / name).string();
-  }
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
   static void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
   }
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in),
-            std::istreambuf_iterator<char>()};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   fs::path dir_;
@@ -55,44 +50,32 @@ struct LookupCase {
 
 TEST(IniFileParseTest, LooksUpValuesAsWritten) {
   const LookupCase cases[] = {
-      {"blanks inside the brackets", "[  Connection  ]\nServer=1\n",
-       "Connection", "Server", "1"},
-      {"section in lower case", "[connection]\nServer=1\n", "Connection",
-       "Server", "1"},
-      {"key in other case", "[Connection]\nSERVER=1\n", "Connection", "server",
-       "1"},
-      {"blanks around key, '=' and value",
-       "[Connection]\n   Server   =   127.0.0.1   \n", "Connection", "Server",
-       "127.0.0.1"},
-      {"value keeps text after the first '='", "[C]\nConn=a=b = c\n", "C",
-       "Conn", "a=b = c"},
+      {"blanks inside the brackets", "[  Connection  ]\nServer=1\n", "Connection", "Server", "1"},
+      {"section in lower case", "[connection]\nServer=1\n", "Connection", "Server", "1"},
+      {"key in other case", "[Connection]\nSERVER=1\n", "Connection", "server", "1"},
+      {"blanks around key, '=' and value", "[Connection]\n   Server   =   127.0.0.1   \n",
+       "Connection", "Server", "127.0.0.1"},
+      {"value keeps text after the first '='", "[C]\nConn=a=b = c\n", "C", "Conn", "a=b = c"},
       {"value case kept", "[C]\nName=MiXeD Case\n", "C", "name", "MiXeD Case"},
-      {"lookup arguments are stripped", "[Connection]\nServer=x\n",
-       "  Connection ", " Server  ", "x"},
-      {"missing ']' runs to line end", "[ Connection \nServer=x\n",
-       "Connection", "Server", "x"},
-      {"text after ']' ignored", "[Connection] junk ]\nServer=x\n",
-       "Connection", "Server", "x"},
+      {"lookup arguments are stripped", "[Connection]\nServer=x\n", "  Connection ", " Server  ",
+       "x"},
+      {"missing ']' runs to line end", "[ Connection \nServer=x\n", "Connection", "Server", "x"},
+      {"text after ']' ignored", "[Connection] junk ]\nServer=x\n", "Connection", "Server", "x"},
       {"no trailing newline", "[C]\nK=last", "C", "K", "last"},
       {"CRLF line ends", "[C]\r\nA=1\r\nK=v\r\n", "C", "K", "v"},
       {"lone CR stays in the value", "[C]\nK=a\rb\n", "C", "K", "a\rb"},
       {"';' is an ordinary key", "[C]\n;K=1\n", "C", ";K", "1"},
       {"'#' is an ordinary key", "[C]\n#K=2\n", "C", "#K", "2"},
-      {"tabs stay part of key and value", "[C]\n\tK\t = \tv\t\n", "C", "\tK\t",
-       "\tv\t"},
+      {"tabs stay part of key and value", "[C]\n\tK\t = \tv\t\n", "C", "\tK\t", "\tv\t"},
       {"tabbed key does not match bare key", "[C]\n\tK=v\n", "C", "K", ""},
       {"tab in section name kept", "[\tC]\nK=v\n", "\tC", "K", "v"},
-      {"duplicate sections: first match", "[S]\nA=1\n[S]\nA=2\nB=3\n", "S", "A",
-       "1"},
-      {"duplicate sections: later section searched", "[S]\nA=1\n[S]\nB=3\n",
-       "s", "B", "3"},
+      {"duplicate sections: first match", "[S]\nA=1\n[S]\nA=2\nB=3\n", "S", "A", "1"},
+      {"duplicate sections: later section searched", "[S]\nA=1\n[S]\nB=3\n", "s", "B", "3"},
       {"duplicate key: first wins", "[S]\nA=1\nA=2\n", "S", "A", "1"},
       {"key only in another section", "[S]\nA=1\n[T]\nB=2\n", "S", "B", ""},
       {"missing section", "[S]\nA=1\n", "T", "A", ""},
-      {"line without '=' is a key with empty value", "[S]\nFlag\n", "S", "Flag",
-       ""},
-      {"embedded NUL ends the line", std::string("[S]\nK=ab\0cd\nL=2\n", 17),
-       "S", "K", "ab"},
+      {"line without '=' is a key with empty value", "[S]\nFlag\n", "S", "Flag", ""},
+      {"embedded NUL ends the line", std::string("[S]\nK=ab\0cd\nL=2\n", 17), "S", "K", "ab"},
   };
   for (const LookupCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,17 +194,15 @@ struct SetCase {
 };
 
 TEST(IniFileEditTest, SetValuePlacesEntries) {
-  const std::string start =
-      "[Connection]\nServer=a\n[Theme]\nX=1\n[Connection]\nPort=1\n";
+  const std::string start = "[Connection]\nServer=a\n[Theme]\nX=1\n[Connection]\nPort=1\n";
   const SetCase cases[] = {
       {"replaces an existing value", "Connection", "Server", "b", 3,
        "[Connection]\nServer=b\n[Theme]\nX=1\n[Connection]\nPort=1\n"},
-      {"matches names ignoring case and blanks", " connection ", " SERVER ",
-       "b", 3, "[Connection]\nServer=b\n[Theme]\nX=1\n[Connection]\nPort=1\n"},
-      {"replaces in a later section of the same name", "Connection", "Port",
-       "2", 3, "[Connection]\nServer=a\n[Theme]\nX=1\n[Connection]\nPort=2\n"},
-      {"appends a new key to the first such section", "Connection", " User ",
-       "sa", 3,
+      {"matches names ignoring case and blanks", " connection ", " SERVER ", "b", 3,
+       "[Connection]\nServer=b\n[Theme]\nX=1\n[Connection]\nPort=1\n"},
+      {"replaces in a later section of the same name", "Connection", "Port", "2", 3,
+       "[Connection]\nServer=a\n[Theme]\nX=1\n[Connection]\nPort=2\n"},
+      {"appends a new key to the first such section", "Connection", " User ", "sa", 3,
        "[Connection]\nServer=a\nUser=sa\n[Theme]\nX=1\n[Connection]\nPort=1\n"},
       {"appends a new section at the end", " NewOne ", "K", "v", 4,
        "[Connection]\nServer=a\n[Theme]\nX=1\n[Connection]\nPort=1\n"
@@ -300,8 +281,7 @@ TEST_F(IniFileTest, LoadReplacesPreviousContent) {
 }
 
 TEST_F(IniFileTest, LoadFailsOnUnopenablePaths) {
-  for (const std::string& path :
-       {PathOf("missing.ini"), dir_.string(), std::string()}) {
+  for (const std::string& path : {PathOf("missing.ini"), dir_.string(), std::string()}) {
     SCOPED_TRACE(path);
     wcsIniFile ini;
     EXPECT_FALSE(ini.Load(path));

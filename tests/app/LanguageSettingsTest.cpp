@@ -19,12 +19,15 @@ TEST(LanguageSettings, DefaultsWithoutTheTablesAndValuesWithThem) {
   EXPECT_TRUE(wcsLanguageDictionary().empty());
 
   ASSERT_EQ(db.ExecuteSQL("CREATE TABLE language_settings(language_name varchar(40), "
-                          "is_right_to_left varchar(1), date_format varchar(20))"), 1);
+                          "is_right_to_left varchar(1), date_format varchar(20))"),
+            1);
   ASSERT_EQ(db.ExecuteSQL("INSERT INTO language_settings VALUES('Hebrew','Y','DD/MM/YYYY')"), 1);
   ASSERT_EQ(db.ExecuteSQL("CREATE TABLE language_dictionary(label varchar(80), translation "
-                          "varchar(80))"), 1);
+                          "varchar(80))"),
+            1);
   ASSERT_EQ(db.ExecuteSQL("INSERT INTO language_dictionary VALUES('Logout','Exit'),"
-                          "('Settings','Setup')"), 1);
+                          "('Settings','Setup')"),
+            1);
   LoadLanguageSettings(&db);
   EXPECT_EQ(CurrentLanguage().languageName, "Hebrew");
   EXPECT_EQ(CurrentLanguage().languageNameCopy, "Hebrew");

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "app/App_Software.h"
-#include "staff/Login.h"
+#include "app/Dashboards.h"
 #include "app/Startup.h"
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
@@ -12,7 +12,7 @@
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
-#include "app/Dashboards.h"
+#include "staff/Login.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -146,9 +146,9 @@ TEST_F(LoginTest, AnUnknownLocationFallsBackToTheMainLocation) {
 
 TEST_F(LoginTest, CustomersAreFoundByNameOrTelephoneAndSelected) {
   Prepare([](wcsDatabase& d) {
-    for (auto [first, last, phone] : {std::tuple{"Mary", "O'Neil", "555-0101"},
-                                      std::tuple{"Marc", "Brown", "555-0199"},
-                                      std::tuple{"Zoe", "Marsh", "777-1234"}}) {
+    for (auto [first, last, phone] :
+         {std::tuple{"Mary", "O'Neil", "555-0101"}, std::tuple{"Marc", "Brown", "555-0199"},
+          std::tuple{"Zoe", "Marsh", "777-1234"}}) {
       Customer c;
       c.FirstName = first;
       c.LastName = last;
@@ -206,7 +206,10 @@ TEST_F(LoginTest, AnEmployeeWithoutThePermissionCannotEditEmployees) {
 // The walk of a new shop owner: the administrator adds an employee with a
 // login, logs out, and the employee logs in and changes the password.
 TEST_F(LoginTest, TheAdministratorAddsAnEmployeeWhoThenLogsIn) {
-  toolkit.ExpectDialog("Settings", [](HeadlessScreen& screen) { screen.Click("Employees"); screen.Click("Close"); });
+  toolkit.ExpectDialog("Settings", [](HeadlessScreen& screen) {
+    screen.Click("Employees");
+    screen.Click("Close");
+  });
   toolkit.ExpectDialog("Employees", [](HeadlessScreen& screen) {
     screen.Type("First Name", "Bea");
     screen.Type("Last Name", "Stone");
@@ -281,10 +284,9 @@ TEST_F(LoginTest, TheAdministratorChangesTheBuiltInPassword) {
   });
   std::vector<std::string> texts;
   for (const auto& m : toolkit.Transcript()) texts.push_back(m.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"The new passwords do not match",
-                                             "The old password is not correct",
-                                             "Your password has been changed",
-                                             "Invalid User/password"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "The new passwords do not match", "The old password is not correct",
+                       "Your password has been changed", "Invalid User/password"}));
 }
 
 // Logins, the administrator row and permissions belong to the company: a
@@ -334,7 +336,7 @@ TEST_F(LoginTest, AnotherStoresLoginHidesNothingFromTheNext) {
     TypeLogin(screen, "bob", "pw");
     ASSERT_EQ(frame.Panels().CurrentPage(), "Main");
     EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "2");
-    screen.Click("Settings");  // his permission row was written at the main store
+    screen.Click("Settings");         // his permission row was written at the main store
     screen.Click("Change Password");  // and so was his own row
     EXPECT_EQ(wcsApplication::Instance().GetDatabase()->GetLocationCode(), "2");
     screen.Click("Logout");
@@ -384,8 +386,8 @@ TEST(HelpPage, TheBuildCarriesIt) {
       std::filesystem::path(ZADO_BUILD_IMAGES).parent_path() / "help" / "VuDadezad.html";
   ASSERT_TRUE(std::filesystem::exists(page)) << page;
   std::string html = ReadFile(page.string());
-  for (const char* part : {"<title>ZaDividOrErav help</title>", "Logging in</h2>",
-                           "VuDadezad.ini", "RebuildDatabase", "CHIEF"}) {
+  for (const char* part : {"<title>ZaDividOrErav help</title>", "Logging in</h2>", "VuDadezad.ini",
+                           "RebuildDatabase", "CHIEF"}) {
     EXPECT_NE(html.find(part), std::string::npos) << part;
   }
 }
@@ -423,7 +425,8 @@ TEST(Dashboards, ChosenByEdition) {
   }
   software.SetEdition("VuDadezad");
   std::vector<std::string> jewelry;
-  for (const auto& c : EditionDashboard(App_Software::Instance()).Commands()) jewelry.push_back(c.Label() + ":" + c.icon);
+  for (const auto& c : EditionDashboard(App_Software::Instance()).Commands())
+    jewelry.push_back(c.Label() + ":" + c.icon);
   EXPECT_EQ(jewelry, (std::vector<std::string>{"New Order:new.gif", "Edit Order:edit.gif",
                                                "Repair:repair.gif", "Quote:quote.gif",
                                                "Layaway:layaway.gif"}));

@@ -140,9 +140,12 @@ TEST_F(RecordMaintenanceTest, LabelsFromColumnNames) {
   struct Case {
     const char* column;
     const char* label;
-  } cases[] = {{"FirstName", "First Name"},     {"SMSCarrierID", "SMS Carrier"},
-               {"IsServiceProduct", "Is Service Product"}, {"CustomField1Label", "Custom Field 1 Label"},
-               {"VATIncluded", "VAT Included"},  {"Sku", "Sku"}};
+  } cases[] = {{"FirstName", "First Name"},
+               {"SMSCarrierID", "SMS Carrier"},
+               {"IsServiceProduct", "Is Service Product"},
+               {"CustomField1Label", "Custom Field 1 Label"},
+               {"VATIncluded", "VAT Included"},
+               {"Sku", "Sku"}};
   for (const Case& c : cases) EXPECT_EQ(LabelForColumn(c.column), c.label);
 }
 
@@ -179,8 +182,7 @@ TEST_F(RecordMaintenanceTest, AManagerAddsEditsAndDeletesRows) {
     EXPECT_TRUE(screen.Shows("Gadget deleted"));
     screen.Type("Search", "");
     screen.Click("Find");
-    EXPECT_EQ(screen.ListRows(),
-              (std::vector<std::vector<std::string>>{{"Chain", "0.00", ""}}));
+    EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{{"Chain", "0.00", ""}}));
     screen.Click("Close");
   });
   toolkit.AnswerMessage(wcsIDNO);
@@ -216,14 +218,17 @@ TEST_F(RecordMaintenanceTest, RunningFiguresAreShownReadOnly) {
   std::string message;
   ASSERT_EQ(record::Save(db, tray, message), 1) << message;
 
-  RecordMaintenanceDialog dialog(db, [] {
-    MaintenanceScreen screen;
-    screen.title = "Tallies";
-    screen.recordName = "Tally";
-    screen.listColumns = {"Name", "OnHand"};
-    screen.searchColumn = "Name";
-    return screen;
-  }(), std::make_unique<RecordAdapterFor<Tally>>());
+  RecordMaintenanceDialog dialog(
+      db,
+      [] {
+        MaintenanceScreen screen;
+        screen.title = "Tallies";
+        screen.recordName = "Tally";
+        screen.listColumns = {"Name", "OnHand"};
+        screen.searchColumn = "Name";
+        return screen;
+      }(),
+      std::make_unique<RecordAdapterFor<Tally>>());
   HeadlessScreen screen(toolkit, dialog);
   ASSERT_TRUE(dialog.Edit(tray.wcsuid));
   wcsTextField* onHand = screen.FindField("On Hand");
@@ -251,8 +256,8 @@ TEST_F(RecordMaintenanceTest, RunningFiguresAreShownReadOnly) {
   EXPECT_DOUBLE_EQ(rows[0].OnHand, 0);
   EXPECT_EQ(rows[1].Name, "Silver tray");
   EXPECT_DOUBLE_EQ(rows[1].OnHand, 7);
-  EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{{"Chain", "0.00"},
-                                                                      {"Silver tray", "7.00"}}));
+  EXPECT_EQ(screen.ListRows(),
+            (std::vector<std::vector<std::string>>{{"Chain", "0.00"}, {"Silver tray", "7.00"}}));
 }
 
 TEST_F(RecordMaintenanceTest, AFailedSaveIsLogged) {

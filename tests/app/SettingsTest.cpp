@@ -13,7 +13,7 @@ TEST(DatabaseSettings, DialectSelectsTheDatabaseType) {
   struct Case {
     const char* dialect;
     int type;
-  } cases[] = {{"SQLITE", kDatabaseSQLite}, {"sqlite", kDatabaseSQLite},
+  } cases[] = {{"SQLITE", kDatabaseSQLite},   {"sqlite", kDatabaseSQLite},
                {"MARIADB", kDatabaseMariaDB}, {"MariaDb", kDatabaseMariaDB},
                {"", kDatabaseODBC},           {"SQLSERVER", kDatabaseODBC},
                {"sqlite3", kDatabaseODBC}};
@@ -26,8 +26,8 @@ TEST(DatabaseSettings, RebuildAndTrustedFlags) {
   struct Case {
     const char* value;
     bool on;
-  } cases[] = {{"Y", true},   {"y", true},    {"true", true}, {"TRUE", true}, {" Y ", true},
-               {"1", false},  {"yes", false}, {"N", false},   {"", false},    {"\tY", false}};
+  } cases[] = {{"Y", true},  {"y", true},    {"true", true}, {"TRUE", true}, {" Y ", true},
+               {"1", false}, {"yes", false}, {"N", false},   {"", false},    {"\tY", false}};
   TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -92,10 +92,10 @@ TEST(DatabaseSettings, MissingOrStrangeFiles) {
 
   const std::string strange[] = {
       "",
-      "SqlDialect=SQLITE\n",                                 // before any section
-      "[CONNECTIONTYPE\nSqlDialect\n",                      // no "]", no "="
+      "SqlDialect=SQLITE\n",            // before any section
+      "[CONNECTIONTYPE\nSqlDialect\n",  // no "]", no "="
       "[CONNECTIONTYPE]\nSqlDialect=" + std::string(300, 'S') + "\n",
-      "[CONNECTIONTYPE]\n\tSqlDialect=SQLITE\n",             // a tab is part of the key
+      "[CONNECTIONTYPE]\n\tSqlDialect=SQLITE\n",                   // a tab is part of the key
       std::string("[CONNECTIONTYPE]\nSql\0Dialect=SQLITE\n", 35),  // NUL ends the line
   };
   for (const std::string& content : strange) {
@@ -120,8 +120,9 @@ TEST(DatabaseSettings, MissingOrStrangeFiles) {
 TEST(DatabaseSettings, SaveRebuildFlagKeepsTheRest) {
   TempFolder folder;
   std::string ini = folder.File("VuDadezad.ini");
-  WriteFile(ini, "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n[Connection]\n"
-                 "DatabaseName=/d/x.db\n");
+  WriteFile(ini,
+            "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n[Connection]\n"
+            "DatabaseName=/d/x.db\n");
   ASSERT_TRUE(SaveRebuildFlag(ini, false));
   EXPECT_EQ(ReadFile(ini),
             "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=N\n[Connection]\n"
@@ -183,8 +184,10 @@ TEST(DatabaseSettings, ALongDatabaseNameSurvivesTheRoundTrip) {
     EXPECT_TRUE(s.rebuild);
 
     ASSERT_TRUE(SaveRebuildFlag(ini, false));
-    EXPECT_EQ(ReadFile(ini), "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=N\n"
-                             "[Connection]\nDatabaseName=" + name + "\nServer=10.0.0.5\n");
+    EXPECT_EQ(ReadFile(ini),
+              "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=N\n"
+              "[Connection]\nDatabaseName=" +
+                  name + "\nServer=10.0.0.5\n");
     DatabaseSettings again;
     LoadDatabaseSettings(ini, "/d.db", again);
     EXPECT_EQ(again.databaseName, name);

@@ -46,10 +46,9 @@ TEST_F(StartupTest, WithoutAnIniOnlyTheConnectionErrorIsShown) {
   EXPECT_EQ(box.title, "Connection Error");
   EXPECT_EQ(box.icon, wcsICON_EXCLAMATION);
   EXPECT_EQ(box.buttons, wcsMB_OK);
-  EXPECT_EQ(box.text,
-            "No database name is set\nMake sure the application settings file " +
-                root.Path() + "/ZaDividOrErav/VuDadezad.ini" +
-                " is configured with the correct database path/name");
+  EXPECT_EQ(box.text, "No database name is set\nMake sure the application settings file " +
+                          root.Path() + "/ZaDividOrErav/VuDadezad.ini" +
+                          " is configured with the correct database path/name");
   EXPECT_EQ(toolkit.FramesRun(), 0);
   EXPECT_EQ(App_Software::Instance().edition, "VuDadezad");
 }
@@ -122,9 +121,11 @@ TEST_F(StartupTest, AMissingDataFolderIsMadeBeforeAnythingIsWritten) {
             "DefaultColor=taupe\n");
   EXPECT_EQ(ReadFile(Data() + "/VuDadezadLog.txt"),
             "2026-03-01T09:05:07: ZaDividOrErav 2.46 started, edition VuDadezad\n"
-            "2026-03-01T09:05:07: The settings file " + Ini() + " is missing\n"
-            "2026-03-01T09:05:07: The database could not be opened (ODBC database (no name)): "
-            "No database name is set\n");
+            "2026-03-01T09:05:07: The settings file " +
+                Ini() +
+                " is missing\n"
+                "2026-03-01T09:05:07: The database could not be opened (ODBC database (no name)): "
+                "No database name is set\n");
 }
 
 // What an operator finds in the log after a day's start: the program, the
@@ -160,26 +161,25 @@ TEST_F(StartupTest, TheLogTellsTheOperatorWhatHappened) {
                                              "The old password is not correct"}));
   const std::string at = "2026-03-01T09:05:07: ";
   std::string log = ReadFile(Data() + "/VuDadezadLog.txt");
-  EXPECT_EQ(log, at + "ZaDividOrErav 2.46 started, edition VuDadezad\n" +
-                     at + "Database rebuild asked for in " + Ini() + ": SQLite file " + db + "\n" +
-                     at + "New database: version 2.46 recorded\n" +
-                     at + "Database rebuild finished\n" +
-                     at + "Database opened: SQLite file " + db + "\n" +
-                     at + "Failed login for user name \"Ann\"\n" +
-                     at + "Rebuild Database started\n" +
-                     at + "Rebuild Database finished; database version 2.46\n" +
-                     at + "User CHIEF logged in at location 1\n" +
-                     at + "Password change failed for user CHIEF: The old password is not correct\n" +
-                     at + "User CHIEF logged out\n" +
-                     at + "ZaDividOrErav closed\n");
+  EXPECT_EQ(log, at + "ZaDividOrErav 2.46 started, edition VuDadezad\n" + at +
+                     "Database rebuild asked for in " + Ini() + ": SQLite file " + db + "\n" + at +
+                     "New database: version 2.46 recorded\n" + at + "Database rebuild finished\n" +
+                     at + "Database opened: SQLite file " + db + "\n" + at +
+                     "Failed login for user name \"Ann\"\n" + at + "Rebuild Database started\n" +
+                     at + "Rebuild Database finished; database version 2.46\n" + at +
+                     "User CHIEF logged in at location 1\n" + at +
+                     "Password change failed for user CHIEF: The old password is not correct\n" +
+                     at + "User CHIEF logged out\n" + at + "ZaDividOrErav closed\n");
   for (const char* secret : {"Hush#1", "Guess#9", "Wrong#2", "N3w#pass"}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   }
 }
 
 TEST_F(StartupTest, AFailedRebuildStillClearsTheRequest) {
-  WriteIni("[CONNECTIONTYPE]\nSqlDialect=sqlite\nRebuildDatabase=true\n[Connection]\n"
-           "DatabaseName=" + root.File("no/such/folder/shop.db") + "\n");
+  WriteIni(
+      "[CONNECTIONTYPE]\nSqlDialect=sqlite\nRebuildDatabase=true\n[Connection]\n"
+      "DatabaseName=" +
+      root.File("no/such/folder/shop.db") + "\n");
   int before = UpgradeSchemaRuns();
   EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
   EXPECT_EQ(UpgradeSchemaRuns(), before);
@@ -195,7 +195,8 @@ TEST_F(StartupTest, AFailedRebuildStillClearsTheRequest) {
 TEST_F(StartupTest, WithoutDatabaseNameTheDefaultFileIsUsed) {
   WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
   EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Warning", "Rebuild Database", "Rebuild Database"}));
+  EXPECT_EQ(Titles(),
+            (std::vector<std::string>{"Warning", "Rebuild Database", "Rebuild Database"}));
   EXPECT_EQ(toolkit.FramesRun(), 1);
   EXPECT_TRUE(std::filesystem::exists(Data() + "/VuDadezad.db"));
   // No rebuild was asked for, so the ini is left as it was.
@@ -234,11 +235,16 @@ TEST(Editions, TestsAndWindowIcons) {
     const char* edition;
     const char* icon;
   } cases[] = {
-      {"VuVirir", "vuvirir.ico"},         {"DaRiderazudu", "dariderazudu.ico"},
-      {"DiVuzidu", "divuzidu.ico"},       {"VuDadezad", "vudadezad.ico"},
-      {"vudadezad", "vudadezad.ico"},     {"DeVidedavav", "devidedavav.ico"},
-      {"DiZazivu", "dizazivu.ico"},       {"DaZerUveduve", "kogas.ico"},
-      {"DiRazarudi", "devidedavav.ico"},  {"Unknown", "divuzidu.ico"},
+      {"VuVirir", "vuvirir.ico"},
+      {"DaRiderazudu", "dariderazudu.ico"},
+      {"DiVuzidu", "divuzidu.ico"},
+      {"VuDadezad", "vudadezad.ico"},
+      {"vudadezad", "vudadezad.ico"},
+      {"DeVidedavav", "devidedavav.ico"},
+      {"DiZazivu", "dizazivu.ico"},
+      {"DaZerUveduve", "kogas.ico"},
+      {"DiRazarudi", "devidedavav.ico"},
+      {"Unknown", "divuzidu.ico"},
       {"", "divuzidu.ico"},
   };
   App_Software& software = App_Software::Instance();

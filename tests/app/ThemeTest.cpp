@@ -11,11 +11,10 @@ TEST(Theme, ColourTextSelectsTheThemeNumber) {
     const char* colour;
     int number;
   } cases[] = {
-      {"taupe", 1},       {"SILVER", 2},        {"white", 3},      {"Green", 5},
-      {"blue", 6},        {"flat", 7},          {"gold", 1},       {"", 1},
-      {"60,98,143", -1},  {" 0 , 0 , 255 ", -1}, {"255,255,255", -1},
-      {"256,0,0", 1},     {"60,98", 1},         {"1,2,3,4", 1},    {"a,b,c", 1},
-      {"-1,2,3", 1},      {"1,,3", 1},          {"1.5,2,3", 1},
+      {"taupe", 1},        {"SILVER", 2},  {"white", 3},   {"Green", 5},      {"blue", 6},
+      {"flat", 7},         {"gold", 1},    {"", 1},        {"60,98,143", -1}, {" 0 , 0 , 255 ", -1},
+      {"255,255,255", -1}, {"256,0,0", 1}, {"60,98", 1},   {"1,2,3,4", 1},    {"a,b,c", 1},
+      {"-1,2,3", 1},       {"1,,3", 1},    {"1.5,2,3", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(wcsTheme::FromText(c.colour).number, c.number) << "\"" << c.colour << "\"";

@@ -44,21 +44,20 @@ TEST_F(DatabaseTest, TablesGetTheSystemColumnsFirst) {
   EXPECT_EQ(names, (std::vector<std::string>{"NativeID", "wcsuid", "lastupdatedate",
                                              "lastupdatetime", "updatedatetime", "locationid",
                                              "isactive", "CreatedDate", "FirstName", "Balance"}));
-  EXPECT_EQ(types, (std::vector<std::string>{"INTEGER", "VARCHAR(40)", "VARCHAR(20)",
-                                             "VARCHAR(20)", "VARCHAR(17)", "VARCHAR(20)",
-                                             "VARCHAR(1)", "VARCHAR(10)", "varchar(40)",
-                                             "decimal(30,2)"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"INTEGER", "VARCHAR(40)", "VARCHAR(20)", "VARCHAR(20)",
+                                             "VARCHAR(17)", "VARCHAR(20)", "VARCHAR(1)",
+                                             "VARCHAR(10)", "varchar(40)", "decimal(30,2)"}));
   // The company tables come with every open.
   auto tables = db.ListTables();
   EXPECT_EQ(tables, (std::vector<std::string>{"BusinessLocation", "BusinessProfile", "Customer",
                                               "sqlite_sequence"}));
-  ReadOnlyCursor indexes(db, "SELECT name FROM sqlite_master WHERE type='index' AND "
-                             "tbl_name='Customer' ORDER BY name");
+  ReadOnlyCursor indexes(db,
+                         "SELECT name FROM sqlite_master WHERE type='index' AND "
+                         "tbl_name='Customer' ORDER BY name");
   ASSERT_TRUE(indexes.Open());
   std::vector<std::string> indexNames;
   while (indexes.Next()) indexNames.push_back(indexes.Get("name"));
-  EXPECT_EQ(indexNames,
-            (std::vector<std::string>{"Customer_lastupdatedate", "Customer_wcsuid"}));
+  EXPECT_EQ(indexNames, (std::vector<std::string>{"Customer_lastupdatedate", "Customer_wcsuid"}));
 }
 
 TEST_F(DatabaseTest, SchemaStatementsRefuseWhatTheyCannotAdd) {
@@ -77,7 +76,8 @@ TEST_F(DatabaseTest, SchemaStatementsRefuseWhatTheyCannotAdd) {
 
 TEST_F(DatabaseTest, InsertMakesKeysAndStamps) {
   std::string key1, id1, key2, id2, key3, id3;
-  ASSERT_EQ(db.InsertRecord("Customer", {{"FirstName", "Ann"}, {"Balance", "12.50"}}, key1, id1), 1);
+  ASSERT_EQ(db.InsertRecord("Customer", {{"FirstName", "Ann"}, {"Balance", "12.50"}}, key1, id1),
+            1);
   ASSERT_EQ(db.InsertRecord("Customer", {{"FirstName", "Bob"}}, key2, id2), 1);
   clock.Advance(1);
   ASSERT_EQ(db.InsertRecord("Customer", {{"FirstName", "Cy"}, {"isactive", "N"}}, key3, id3), 1);
@@ -117,8 +117,7 @@ TEST_F(DatabaseTest, UpdateRenewsTheStampsOnly) {
   db.InsertRecord("Customer", {{"FirstName", "Ann"}}, key, id);
   clock.Set({2026, 12, 13, 8, 0, 0, 5});
   ASSERT_EQ(db.UpdateRecord("Customer",
-                            {{"FirstName", "Anne"}, {"wcsuid", "x"}, {"lastupdatedate", "x"}},
-                            key),
+                            {{"FirstName", "Anne"}, {"wcsuid", "x"}, {"lastupdatedate", "x"}}, key),
             1);
   EXPECT_EQ(Value(key, "FirstName"), "Anne");
   EXPECT_EQ(Value(key, "lastupdatedate"), "20261213");

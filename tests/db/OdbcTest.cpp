@@ -14,8 +14,7 @@ class OdbcTest : public ::testing::Test {
  protected:
   void SetUp() override {
     db.SetType(kDatabaseODBC);
-    ASSERT_EQ(db.Connect("Driver=SQLite3;Database=" + folder.File("odbc.db") + ";"), 1)
-        << Error();
+    ASSERT_EQ(db.Connect("Driver=SQLite3;Database=" + folder.File("odbc.db") + ";"), 1) << Error();
   }
   std::string Error() {
     std::string e;

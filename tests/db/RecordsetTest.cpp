@@ -26,9 +26,9 @@ class RecordsetTest : public ::testing::Test {
   std::string Insert(const std::string& name, const std::string& status = "A",
                      const std::string& price = "1") {
     std::string key, id;
-    EXPECT_EQ(db.InsertRecord("Item", {{"Name", name}, {"Status", status}, {"Price", price}}, key,
-                              id),
-              1);
+    EXPECT_EQ(
+        db.InsertRecord("Item", {{"Name", name}, {"Status", status}, {"Price", price}}, key, id),
+        1);
     return key;
   }
   // Opens a recordset with filters; returns its handle.
@@ -99,8 +99,10 @@ TEST_F(RecordsetTest, FiltersBecomeTheWhereText) {
     ASSERT_FALSE(Since(mark).empty());
     EXPECT_EQ(Since(mark)[0],
               "SELECT count(*) as TotalMatchingRecordCount FROM Item WHERE "
-              "UPPER(locationid)='1' and " + c.where + " and (UPPER(isActive)<>'N' or "
-              "UPPER(isActive) IS NULL  )")
+              "UPPER(locationid)='1' and " +
+                  c.where +
+                  " and (UPPER(isActive)<>'N' or "
+                  "UPPER(isActive) IS NULL  )")
         << c.filter.op;
     db.RecordsetClose(h);
   }
@@ -240,7 +242,8 @@ TEST_F(RecordsetTest, AddUpdateAndWriteBack) {
   ASSERT_EQ(Since(mark).size(), 1u);
   EXPECT_EQ(Since(mark)[0],
             "UPDATE Item SET lastupdatedate='20261212',lastupdatetime='100005000',"
-            "updatedatetime='20261212100005000',Status='Sold' WHERE wcsuid= '" + key + "'");
+            "updatedatetime='20261212100005000',Status='Sold' WHERE wcsuid= '" +
+                key + "'");
   std::vector<wcsColumnValue> pairs{{"Name", ""}, {"Status", ""}};
   ASSERT_EQ(db.LoadRecord("Item", key, pairs), 1);
   EXPECT_EQ(pairs[0].value, "Gold ring");
@@ -294,7 +297,7 @@ TEST_F(RecordsetTest, HandlesAreNeverReusedAndWrongCallsAreRefused) {
   EXPECT_GT(b, a);
   EXPECT_EQ(db.RecordsetOpen(a, "Item", "", 1), 0);  // closed handle
   long long n = 0;
-  EXPECT_EQ(db.RecordsetGetCount(b, n), 0);          // not open yet
+  EXPECT_EQ(db.RecordsetGetCount(b, n), 0);  // not open yet
   EXPECT_EQ(db.RecordsetMoveFirst(b), 0);
   EXPECT_EQ(db.RecordsetAddFilterColumn(b, "Name; --", "=", "x"), 0);
   EXPECT_EQ(db.RecordsetAddFilterColumn(b, "Name", "= 1 OR 1", "x"), 0);
@@ -304,7 +307,7 @@ TEST_F(RecordsetTest, HandlesAreNeverReusedAndWrongCallsAreRefused) {
   EXPECT_EQ(db.RecordsetOpen(e, "Nowhere", "", 1), 0);
   EXPECT_EQ(Error(), "Table Nowhere does not contain any columns - Invalid table");
   int c = Open({});
-  EXPECT_EQ(db.RecordsetMoveFirst(c), 0);  // no rows
+  EXPECT_EQ(db.RecordsetMoveFirst(c), 0);            // no rows
   EXPECT_EQ(db.RecordsetOpen(c, "Item", "", 1), 0);  // already open
 
   std::vector<std::pair<std::string, std::string>> shown;
@@ -314,13 +317,15 @@ TEST_F(RecordsetTest, HandlesAreNeverReusedAndWrongCallsAreRefused) {
   EXPECT_EQ(db.RecordsetSetDistinctClause(c, "Name"), 0);
   EXPECT_EQ(db.RecordsetSetWhereGroupByAndOrderByClause(c, "1=1"), 0);
   wcsDatabase::SetMessageHandler({});
-  EXPECT_EQ(shown,
-            (std::vector<std::pair<std::string, std::string>>{
-                {"Invalid call", "RecordsetAddFilterColumn cannot be called after opening the recordset"},
-                {"Invalid call", "RecordsetSetDistinctClause cannot be called after opening the recordset"},
-                {"Invalid call",
-                 "RecordsetSetWhereGroupByAndOrderByClause cannot be called after opening the "
-                 "recordset"}}));
+  EXPECT_EQ(
+      shown,
+      (std::vector<std::pair<std::string, std::string>>{
+          {"Invalid call", "RecordsetAddFilterColumn cannot be called after opening the recordset"},
+          {"Invalid call",
+           "RecordsetSetDistinctClause cannot be called after opening the recordset"},
+          {"Invalid call",
+           "RecordsetSetWhereGroupByAndOrderByClause cannot be called after opening the "
+           "recordset"}}));
 }
 
 // A refused filter is never dropped so that more rows come back: the open

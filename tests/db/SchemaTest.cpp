@@ -21,16 +21,14 @@ std::vector<std::string> Column(wcsDatabase& db, const std::string& statement) {
 
 class SchemaTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-  }
+  void SetUp() override { ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1); }
   TempFolder folder;
   wcsDatabase db;
 };
 
 TEST_F(SchemaTest, ANewDatabaseGetsEveryDeclaredTable) {
   UpgradeSchema(db);
-  const std::vector<std::string> system{"NativeID",       "wcsuid",     "lastupdatedate",
+  const std::vector<std::string> system{"NativeID",       "wcsuid",         "lastupdatedate",
                                         "lastupdatetime", "updatedatetime", "locationid",
                                         "isactive",       "CreatedDate"};
   for (const TableSchema* table : DeclaredTables()) {
@@ -46,9 +44,9 @@ TEST_F(SchemaTest, ANewDatabaseGetsEveryDeclaredTable) {
                     ? std::string("decimal(30,2)")
                     : "varchar(" + std::to_string(declared.length) + ")");
     }
-    std::vector<std::string> indexes = Column(
-        db, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='" + table->table +
-                "' ORDER BY name");
+    std::vector<std::string> indexes =
+        Column(db, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='" +
+                       table->table + "' ORDER BY name");
     EXPECT_NE(std::find(indexes.begin(), indexes.end(), table->table + "_wcsuid"), indexes.end());
     EXPECT_NE(std::find(indexes.begin(), indexes.end(), table->table + "_lastupdatedate"),
               indexes.end());
@@ -154,7 +152,8 @@ TEST_F(SchemaTest, AnOlderSchemaGainsWhatIsMissing) {
   std::string key, id;
   db.InsertRecord("FloorLayoutItem", {{"Name", "Bar"}}, key, id);
   UpgradeSchema(db);
-  EXPECT_EQ(db.ListColumns("FloorLayoutItem").size(), 8 + FloorLayoutItem::Descriptor().columns.size());
+  EXPECT_EQ(db.ListColumns("FloorLayoutItem").size(),
+            8 + FloorLayoutItem::Descriptor().columns.size());
   // The layout had a live item, so nothing was seeded and the data stayed.
   EXPECT_EQ(Column(db, "SELECT Name FROM FloorLayoutItem"), (std::vector<std::string>{"Bar"}));
 }
@@ -175,16 +174,16 @@ TEST(SchemaStatements, SqlServerForms) {
   db.AddColumn("Product", "Sku", "varchar", 80, 40, 0, 0, 0, 0, 0, "");
   db.AddColumn("Product", "Price", "decimal", 80, 0, 0, 0, 0, 0, 0, "");
   db.CreateIndex("Promotion", "PromotionNumber", 1);
-  EXPECT_EQ(statements,
-            (std::vector<std::string>{
-                "CREATE TABLE Product(NativeID INT IDENTITY(1,1) NOT NULL,wcsuid NCHAR(40), "
-                "lastupdatedate NCHAR(20), lastupdatetime NCHAR(20),updatedatetime NCHAR(17), "
-                "locationid NCHAR(20), isactive NCHAR(1), CreatedDate NCHAR(10))",
-                "CREATE UNIQUE INDEX Product_wcsuid ON Product(wcsuid)",
-                "CREATE INDEX Product_lastupdatedate ON Product(lastupdatedate)",
-                "ALTER TABLE Product add Sku NVARCHAR(40)",
-                "ALTER TABLE Product add Price decimal(30,2)",
-                "CREATE UNIQUE INDEX Promotion_PromotionNumber ON Promotion(PromotionNumber)"}));
+  EXPECT_EQ(
+      statements,
+      (std::vector<std::string>{
+          "CREATE TABLE Product(NativeID INT IDENTITY(1,1) NOT NULL,wcsuid NCHAR(40), "
+          "lastupdatedate NCHAR(20), lastupdatetime NCHAR(20),updatedatetime NCHAR(17), "
+          "locationid NCHAR(20), isactive NCHAR(1), CreatedDate NCHAR(10))",
+          "CREATE UNIQUE INDEX Product_wcsuid ON Product(wcsuid)",
+          "CREATE INDEX Product_lastupdatedate ON Product(lastupdatedate)",
+          "ALTER TABLE Product add Sku NVARCHAR(40)", "ALTER TABLE Product add Price decimal(30,2)",
+          "CREATE UNIQUE INDEX Promotion_PromotionNumber ON Promotion(PromotionNumber)"}));
   db.SetStatementHook({});
 }
 

@@ -56,16 +56,21 @@ TEST_F(UnitOfWorkTest, CommitsOnlyWhenToldAndRollsBackOnEveryOtherPath) {
   EXPECT_EQ(Notes(), "kept");
   EXPECT_EQ(statements.front(), "BEGIN IMMEDIATE TRANSACTION");
 
-  EXPECT_EQ(UnitOfWork::Run(db, message, [&] { return db.ExecuteSQL("INSERT INTO Till VALUES('run')") != 0; }), 1);
-  EXPECT_EQ(UnitOfWork::Run(db, message, [&] {
-              db.ExecuteSQL("INSERT INTO Till VALUES('undone')");
-              return false;
-            }),
+  EXPECT_EQ(UnitOfWork::Run(db, message,
+                            [&] { return db.ExecuteSQL("INSERT INTO Till VALUES('run')") != 0; }),
+            1);
+  EXPECT_EQ(UnitOfWork::Run(db, message,
+                            [&] {
+                              db.ExecuteSQL("INSERT INTO Till VALUES('undone')");
+                              return false;
+                            }),
             0);
   EXPECT_EQ(Notes(), "kept,run");
 
   failing = "COMMIT";
-  EXPECT_EQ(UnitOfWork::Run(db, message, [&] { return db.ExecuteSQL("INSERT INTO Till VALUES('x')") != 0; }), 0);
+  EXPECT_EQ(UnitOfWork::Run(db, message,
+                            [&] { return db.ExecuteSQL("INSERT INTO Till VALUES('x')") != 0; }),
+            0);
   EXPECT_EQ(message, "disk I/O error");
   failing = "BEGIN";
   message.clear();

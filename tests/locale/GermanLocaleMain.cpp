@@ -33,8 +33,8 @@ std::string CheckCommaDecimals() {
   }
   const char* current = std::setlocale(LC_NUMERIC, nullptr);
   return std::string("the locale ") + kLocale + " did not take effect after the Qt backend " +
-         "started (LC_NUMERIC is \"" + (current ? current : "?") + "\", decimal point \"" +
-         point + "\", 12.5 printed as \"" + written + "\").\n" +
+         "started (LC_NUMERIC is \"" + (current ? current : "?") + "\", decimal point \"" + point +
+         "\", 12.5 printed as \"" + written + "\").\n" +
          "Generate it with scripts/setup (or: localedef -i de_DE -f UTF-8 de_DE.UTF-8); " +
          "`locale -a` must list de_DE.utf8.";
 }

@@ -21,7 +21,12 @@ TEST_F(BalanceRulesTest, AFullyPaidOrderLeavesTheBalanceWhereItWas) {
     const char* total;
   } cases[] = {
       {"goods, surcharge and tip", {Line(ring, 1, 100)}, 5, 10, {Payment("Cash", 115)}, "115.00"},
-      {"three items at 7.5 % tax", {Line(ring, 3, 1.00, 7.5)}, 0, 0, {Payment("Cash", 3.23)}, "3.23"},
+      {"three items at 7.5 % tax",
+       {Line(ring, 3, 1.00, 7.5)},
+       0,
+       0,
+       {Payment("Cash", 3.23)},
+       "3.23"},
       {"split over two tenders",
        {Line(ring, 1, 19.99, 8.25), Line(ring, 2, 0.35, 8.25)},
        0,
@@ -68,8 +73,7 @@ TEST_F(BalanceRulesTest, AFullyPaidOrderLeavesTheBalanceWhereItWas) {
 }
 
 TEST_F(BalanceRulesTest, VoidingGivesBackStockAndTheWholeBalanceEffect) {
-  OrderHeader order = Order(ann, {Line(ring, 2, 10, 5), Line(watch, 1, 80)},
-                            {Payment("Cash", 50)});
+  OrderHeader order = Order(ann, {Line(ring, 2, 10, 5), Line(watch, 1, 80)}, {Payment("Cash", 50)});
   order.Lines[1].SerialNumber = "SN-1";
   order.SurchargeAmount = 3;
   ASSERT_EQ(Save(order), 1) << message;
@@ -77,8 +81,8 @@ TEST_F(BalanceRulesTest, VoidingGivesBackStockAndTheWholeBalanceEffect) {
   EXPECT_EQ(InStock("SN-1"), "N");
   EXPECT_DOUBLE_EQ(Balance(ann), 21 + 80 + 3 - 50);
 
-  testsupport::ExpectAllOrNothing(db, "the void",
-                                  [&] { return OrderHeader::SetStatus(db, order.wcsuid, "Voided"); });
+  testsupport::ExpectAllOrNothing(
+      db, "the void", [&] { return OrderHeader::SetStatus(db, order.wcsuid, "Voided"); });
   EXPECT_EQ(Stock(ring), 10);
   EXPECT_EQ(InStock("SN-1"), "Y");
   EXPECT_EQ(Balance(ann), 0);
@@ -114,8 +118,8 @@ TEST_F(BalanceRulesTest, SettlingChangesNoBalanceAndAVoidAfterSettlingGivesAllBa
 // less the settled orders' tips; refunds. Balance = sales - returns -
 // payments + refunds. On settled and voided orders it is the stored balance.
 TEST_F(BalanceRulesTest, TheBalanceSheetFiguresAgreeWithTheStoredBalance) {
-  OrderHeader a = Order(ann, {Line(ring, 2, 12.5, 8), Line(ring, 1, 12.5, 8, "RETURN")},
-                        {Payment("Cash", 10)});
+  OrderHeader a =
+      Order(ann, {Line(ring, 2, 12.5, 8), Line(ring, 1, 12.5, 8, "RETURN")}, {Payment("Cash", 10)});
   a.Lines[0].DiscountRate = 10;
   a.SurchargeAmount = 4;
   a.GratuityAmount = 3;
@@ -142,7 +146,8 @@ TEST_F(BalanceRulesTest, TheBalanceSheetFiguresAgreeWithTheStoredBalance) {
 
   const std::string line =
       "(UnitPrice*OrderQuantity + AddOnsPricePerUnit*OrderQuantity + Tax1Amount + Tax2Amount + "
-      "Tax3Amount - (UnitPrice*OrderQuantity + AddOnsPricePerUnit*OrderQuantity)*DiscountRate/100.0)";
+      "Tax3Amount - (UnitPrice*OrderQuantity + "
+      "AddOnsPricePerUnit*OrderQuantity)*DiscountRate/100.0)";
   const std::string settled =
       "OrderID IN (SELECT wcsuid FROM OrderHeader WHERE OrderStatus='Settled' AND CustomerID='" +
       ann + "')";
@@ -150,18 +155,23 @@ TEST_F(BalanceRulesTest, TheBalanceSheetFiguresAgreeWithTheStoredBalance) {
       text::ToDouble(Value("SELECT COALESCE(SUM(" + line + "),0) FROM OrderDetail WHERE " +
                            settled + " AND ItemType='SALE'")) +
       text::ToDouble(Value("SELECT COALESCE(SUM(SurchargeAmount),0) FROM OrderHeader WHERE "
-                           "OrderStatus='Settled' AND CustomerID='" + ann + "'"));
+                           "OrderStatus='Settled' AND CustomerID='" +
+                           ann + "'"));
   const double returns =
       text::ToDouble(Value("SELECT COALESCE(SUM(" + line + "),0) FROM OrderDetail WHERE " +
                            settled + " AND ItemType='RETURN'")) +
       text::ToDouble(Value("SELECT COALESCE(SUM(UnitPrice*Quantity*(1+(Tax1Rate+Tax2Rate+Tax3Rate)/"
-                           "100.0)),0) FROM Returns WHERE CustomerID='" + ann + "'"));
+                           "100.0)),0) FROM Returns WHERE CustomerID='" +
+                           ann + "'"));
   const double payments =
       text::ToDouble(Value("SELECT COALESCE(SUM(PaymentAmount),0) FROM OrderPayment WHERE "
-                           "CustomerID='" + ann + "' AND OrderID NOT IN (SELECT wcsuid FROM "
+                           "CustomerID='" +
+                           ann +
+                           "' AND OrderID NOT IN (SELECT wcsuid FROM "
                            "OrderHeader WHERE OrderStatus='Voided')")) -
       text::ToDouble(Value("SELECT COALESCE(SUM(GratuityAmount),0) FROM OrderHeader WHERE "
-                           "OrderStatus='Settled' AND CustomerID='" + ann + "'"));
+                           "OrderStatus='Settled' AND CustomerID='" +
+                           ann + "'"));
   const double refunds = text::ToDouble(
       Value("SELECT COALESCE(SUM(RefundAmount),0) FROM Refund WHERE CustomerID='" + ann + "'"));
 
@@ -227,8 +237,9 @@ TEST_F(BalanceRulesTest, DeletingARowGivesBackItsEffectAllOrNothing) {
   receipt.Quantity = 6;
   ASSERT_EQ(ProductInventory::Save(db, receipt, message), 1) << message;
   EXPECT_EQ(Stock(ring), 15);
-  testsupport::ExpectAllOrNothing(db, "a receipt deleted",
-                                  [&] { return ProductInventory::Delete(db, receipt.wcsuid, message); });
+  testsupport::ExpectAllOrNothing(db, "a receipt deleted", [&] {
+    return ProductInventory::Delete(db, receipt.wcsuid, message);
+  });
   EXPECT_EQ(Stock(ring), 9);
 
   // An adjustment.

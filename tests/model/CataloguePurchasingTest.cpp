@@ -104,9 +104,8 @@ TEST_F(CataloguePurchasingTest, DeletingAnOrderTakesItsLinesOrNothing) {
   struct Failure {
     const char* statement;
   };
-  const Failure failures[] = {{"DELETE FROM PurchaseOrderHeader"},
-                              {"DELETE FROM PurchaseOrderDetail"},
-                              {"COMMIT"}};
+  const Failure failures[] = {
+      {"DELETE FROM PurchaseOrderHeader"}, {"DELETE FROM PurchaseOrderDetail"}, {"COMMIT"}};
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.statement);
     FailStatements(f.statement);

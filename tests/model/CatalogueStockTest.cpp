@@ -108,11 +108,11 @@ TEST_F(CatalogueStockTest, WithASerialNumberOnlyThatUnitMoves) {
   ProductPart sibling = NewPart(phone.wcsuid, "IMEI-78");
   // The same serial under another product (written directly) stays apart.
   std::string key, id;
-  ASSERT_EQ(db.InsertRecord("ProductPart",
-                            {{"ProductID", other.wcsuid}, {"SerialNumber", "IMEI'77"},
-                             {"IsInStock", "Y"}},
-                            key, id),
-            1);
+  ASSERT_EQ(
+      db.InsertRecord(
+          "ProductPart",
+          {{"ProductID", other.wcsuid}, {"SerialNumber", "IMEI'77"}, {"IsInStock", "Y"}}, key, id),
+      1);
 
   std::string message;
   EXPECT_EQ(Product::AdjustStock(db, phone.wcsuid, "IMEI'77", -1, message), 1);

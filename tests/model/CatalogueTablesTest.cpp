@@ -253,8 +253,8 @@ TEST_F(CatalogueTablesTest, EachTableIsDeclaredWithItsColumnsIndexesAndDeletion)
 
     std::string key, id;
     ASSERT_EQ(db.InsertRecord(c.table, {}, key, id), 1);
-    const std::string row = std::string("SELECT isactive FROM ") + c.table + " WHERE wcsuid='" +
-                            key + "'";
+    const std::string row =
+        std::string("SELECT isactive FROM ") + c.table + " WHERE wcsuid='" + key + "'";
     const std::string kind = c.deletion;
     EXPECT_EQ(c.erase(db, key), kind == "none" ? 0 : 1);
     EXPECT_EQ(Scalar(db, row), kind == "soft" ? "N" : kind == "hard" ? "<none>" : "Y");
@@ -381,12 +381,12 @@ TEST_F(CatalogueTablesTest, EachTableRefusesInItsOwnOrder) {
     banana = Saved(db, banana);
     ASSERT_EQ(db.ExecuteSQL("UPDATE Product SET isactive='N' WHERE wcsuid='" + banana.wcsuid + "'"),
               1);
-    Climb<Product>(db, {{"Sku is not set", [](Product& r) { r.Sku = "A1"; }},
-                        {"Product name is not set", [](Product& r) { r.Name = "Banana"; }},
-                        {"Category is not set", [](Product& r) { r.CategoryID = "c"; }},
-                        {"This sku is already assigned to another product",
-                         [](Product& r) { r.Sku = "B2"; }},
-                        {"Record Already Exists", [](Product& r) { r.Name = "Blueberry"; }}});
+    Climb<Product>(
+        db, {{"Sku is not set", [](Product& r) { r.Sku = "A1"; }},
+             {"Product name is not set", [](Product& r) { r.Name = "Banana"; }},
+             {"Category is not set", [](Product& r) { r.CategoryID = "c"; }},
+             {"This sku is already assigned to another product", [](Product& r) { r.Sku = "B2"; }},
+             {"Record Already Exists", [](Product& r) { r.Name = "Blueberry"; }}});
     // A product keeps its own sku when saved again.
     std::string message;
     apple.Price = 1.25;
@@ -398,13 +398,13 @@ TEST_F(CatalogueTablesTest, EachTableRefusesInItsOwnOrder) {
     part.ProductID = "P1";
     part.SerialNumber = "S1";
     Saved(db, part);
-    Climb<ProductPart>(
-        db, {{"SerialNumber is not set", [](ProductPart& r) { r.SerialNumber = "S1"; }},
-             {"Product ID is not set", [](ProductPart& r) { r.ProductID = "P2"; }},
-             {"This Serial Number is assigned to another product",
-              [](ProductPart& r) { r.ProductID = "P1"; }},
-             {"This Serial Number already exists for this product",
-              [](ProductPart& r) { r.SerialNumber = "S2"; }}});
+    Climb<ProductPart>(db,
+                       {{"SerialNumber is not set", [](ProductPart& r) { r.SerialNumber = "S1"; }},
+                        {"Product ID is not set", [](ProductPart& r) { r.ProductID = "P2"; }},
+                        {"This Serial Number is assigned to another product",
+                         [](ProductPart& r) { r.ProductID = "P1"; }},
+                        {"This Serial Number already exists for this product",
+                         [](ProductPart& r) { r.SerialNumber = "S2"; }}});
   }
   {
     SCOPED_TRACE("Consignment");
@@ -461,9 +461,9 @@ TEST_F(CatalogueTablesTest, EachTableRefusesInItsOwnOrder) {
   }
   {
     SCOPED_TRACE("ProductAddOn");
-    Climb<ProductAddOn>(db,
-                        {{"Group Name is not set", [](ProductAddOn& r) { r.GroupName = "Size"; }},
-                         {"AddOn Name is not set", [](ProductAddOn& r) { r.AddOnName = "Large"; }}});
+    Climb<ProductAddOn>(
+        db, {{"Group Name is not set", [](ProductAddOn& r) { r.GroupName = "Size"; }},
+             {"AddOn Name is not set", [](ProductAddOn& r) { r.AddOnName = "Large"; }}});
   }
   {
     SCOPED_TRACE("Modifier");

@@ -156,11 +156,10 @@ TEST_F(CatalogueTaxesTest, TheCurrentRateIsTheLatestOpenPeriod) {
                       {"20250101", "20250102", "9"}};
   for (const Row& r : rows) {
     std::string key, id;
-    ASSERT_EQ(db.InsertRecord("TaxRate",
-                              {{"TaxEffectiveDate", r.effective},
-                               {"TaxEndDate", r.end},
-                               {"Tax1Rate", r.rate}},
-                              key, id),
+    ASSERT_EQ(db.InsertRecord(
+                  "TaxRate",
+                  {{"TaxEffectiveDate", r.effective}, {"TaxEndDate", r.end}, {"Tax1Rate", r.rate}},
+                  key, id),
               1);
   }
   TaxRate current;

@@ -133,11 +133,12 @@ TEST_F(OrderCrashTest, KilledBeforeAnyStatementTheOrderIsWholeOrAbsent) {
 
 TEST_F(OrderCrashTest, KilledAtAnyMomentOfRepeatedSavesTheOrderStaysWhole) {
   const OrderHeader order = Order();
-  ASSERT_EQ(testsupport::RunInChild(path, [&](wcsDatabase& db) {
-              OrderHeader o = order;
-              std::string message;
-              return OrderHeader::Save(db, o, true, message, context) == 1;
-            }),
+  ASSERT_EQ(testsupport::RunInChild(path,
+                                    [&](wcsDatabase& db) {
+                                      OrderHeader o = order;
+                                      std::string message;
+                                      return OrderHeader::Save(db, o, true, message, context) == 1;
+                                    }),
             0);
   ASSERT_EQ(Inspect(), kWhole);
   // A child saves the stored order again and again and reports each save

@@ -21,22 +21,23 @@ namespace {
 class OrderSaveFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "orderfailures", [](wcsDatabase& d) {
-      record::Declare<Customer>(d);
-      record::Declare<Product>(d);
-      record::Declare<ProductPart>(d);
-      record::Declare<PaymentMethod>(d);
-      record::Declare<OrderHeader>(d);
-      record::Declare<OrderDetail>(d);
-      record::Declare<OrderDetailAddOn>(d);
-      record::Declare<OrderPayment>(d);
-      record::Declare<GiftCertificate>(d);
-      record::Declare<Refund>(d);
-      record::Declare<OrderFullfilment>(d);
-      record::Declare<QuoteHeader>(d);
-      record::Declare<QuoteDetail>(d);
-      record::Declare<QuoteDetailAddOn>(d);
-    }));
+    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "orderfailures",
+                                              [](wcsDatabase& d) {
+                                                record::Declare<Customer>(d);
+                                                record::Declare<Product>(d);
+                                                record::Declare<ProductPart>(d);
+                                                record::Declare<PaymentMethod>(d);
+                                                record::Declare<OrderHeader>(d);
+                                                record::Declare<OrderDetail>(d);
+                                                record::Declare<OrderDetailAddOn>(d);
+                                                record::Declare<OrderPayment>(d);
+                                                record::Declare<GiftCertificate>(d);
+                                                record::Declare<Refund>(d);
+                                                record::Declare<OrderFullfilment>(d);
+                                                record::Declare<QuoteHeader>(d);
+                                                record::Declare<QuoteDetail>(d);
+                                                record::Declare<QuoteDetailAddOn>(d);
+                                              }));
     db.BeginTransaction();
     for (const char* name : {"Ann Lee", "Bob Stone"}) {
       Customer c;

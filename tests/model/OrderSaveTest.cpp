@@ -19,17 +19,18 @@ namespace {
 class OrderSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "orders", [](wcsDatabase& d) {
-      record::Declare<Customer>(d);
-      record::Declare<Product>(d);
-      record::Declare<ProductPart>(d);
-      record::Declare<PaymentMethod>(d);
-      record::Declare<OrderHeader>(d);
-      record::Declare<OrderDetail>(d);
-      record::Declare<OrderDetailAddOn>(d);
-      record::Declare<OrderPayment>(d);
-      record::Declare<GiftCertificate>(d);
-    }));
+    ASSERT_TRUE(
+        testsupport::OpenFromTemplate(db, folder.File("shop.db"), "orders", [](wcsDatabase& d) {
+          record::Declare<Customer>(d);
+          record::Declare<Product>(d);
+          record::Declare<ProductPart>(d);
+          record::Declare<PaymentMethod>(d);
+          record::Declare<OrderHeader>(d);
+          record::Declare<OrderDetail>(d);
+          record::Declare<OrderDetailAddOn>(d);
+          record::Declare<OrderPayment>(d);
+          record::Declare<GiftCertificate>(d);
+        }));
     ann = AddCustomer("Ann's Bakery");
     bob = AddCustomer("Bob Stone");
     ASSERT_EQ(db.ExecuteSQL("INSERT INTO Customer (wcsuid,locationid,isactive,Name,Balance) "
@@ -134,7 +135,8 @@ class OrderSaveTest : public ::testing::Test {
     return values.empty() ? "<none>" : values.front();
   }
   double Stock(const std::string& product) {
-    return text::ToDouble(Value("SELECT CurrentInventory FROM Product WHERE wcsuid='" + product + "'"));
+    return text::ToDouble(
+        Value("SELECT CurrentInventory FROM Product WHERE wcsuid='" + product + "'"));
   }
   double Balance(const std::string& customer) {
     return text::ToDouble(

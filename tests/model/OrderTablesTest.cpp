@@ -276,7 +276,7 @@ void ExpectEveryColumnSurvives(wcsDatabase& db) {
       r.** p = value;
       expected.push_back(value);
     } else if (auto number = std::get_if<double T::*>(&b.member)) {
-      r.**number = n + (b.decimals == 6 ? 0.123456 : 0.25);
+      r.** number = n + (b.decimals == 6 ? 0.123456 : 0.25);
       expected.push_back(record::FormatDecimal(r.**number, b.decimals));
     } else {
       r.*std::get<int T::*>(b.member) = n;

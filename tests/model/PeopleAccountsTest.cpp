@@ -28,12 +28,12 @@ std::vector<std::string> Rows(wcsDatabase& db, const std::string& statement) {
 class PeopleAccountsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "people",
-                                              [](wcsDatabase& d) {
-                                                record::Declare<Customer>(d);
-                                                record::Declare<Employee>(d);
-                                                record::Declare<AdminLogin>(d);
-                                              }));
+    ASSERT_TRUE(
+        testsupport::OpenFromTemplate(db, folder.File("shop.db"), "people", [](wcsDatabase& d) {
+          record::Declare<Customer>(d);
+          record::Declare<Employee>(d);
+          record::Declare<AdminLogin>(d);
+        }));
   }
   void TearDown() override {
     db.SetStatementHook({});
@@ -383,9 +383,9 @@ TEST_F(PeopleAccountsTest, CustomerSearchFindsNamesAndNumbersAtThisLocationOnly)
     std::string text;
     std::vector<std::string> found;
   } cases[] = {
-      {"ann", {"Zeller"}},                   // ignores case, skips the deactivated customer
-      {"555-01", {"O'Hara", "Zeller"}},      // by last name
-      {"o'h", {"O'Hara"}},                   // a quote is searched for as a quote
+      {"ann", {"Zeller"}},               // ignores case, skips the deactivated customer
+      {"555-01", {"O'Hara", "Zeller"}},  // by last name
+      {"o'h", {"O'Hara"}},               // a quote is searched for as a quote
       {"wool", {"100% Wool"}},
       {"  ", {}},
       {"nobody", {}},

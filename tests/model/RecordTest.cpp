@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "db/wcsDatabase.h"
-#include "model/Record.h"
 #include "db/ReadOnlyCursor.h"
+#include "db/wcsDatabase.h"
 #include "model/PeopleTables.h"
+#include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
 #include "support/TestSupport.h"
@@ -15,8 +15,11 @@ TEST(Record, DecimalsAreWrittenInFull) {
     double value;
     int decimals;
     const char* text;
-  } cases[] = {{12.5, 2, "12.50"},        {-0.001, 2, "0.00"},          {2.3456789, 6, "2.345679"},
-               {1e20, 2, "100000000000000000000.00"}, {-7.006, 2, "-7.01"}};
+  } cases[] = {{12.5, 2, "12.50"},
+               {-0.001, 2, "0.00"},
+               {2.3456789, 6, "2.345679"},
+               {1e20, 2, "100000000000000000000.00"},
+               {-7.006, 2, "-7.01"}};
   for (const Case& c : cases) EXPECT_EQ(record::FormatDecimal(c.value, c.decimals), c.text);
   EXPECT_EQ(record::FormatDecimal(1e70).size(), 74u);  // 71 digits, the point and 2 decimals
 }
@@ -30,13 +33,15 @@ TEST(Record, YesNoSwitchesTravelAsYAndN) {
   const TableDescriptor<BusinessSettings>& d = BusinessSettings::Descriptor();
   BusinessSettings settings;
   for (size_t i = 0; i < d.columns.size(); ++i) {
-    if (d.columns[i].name == "IsWaitingListEnabled") record::AssignText(settings, d.bindings[i], "Y");
+    if (d.columns[i].name == "IsWaitingListEnabled")
+      record::AssignText(settings, d.bindings[i], "Y");
   }
   EXPECT_EQ(settings.IsWaitingListEnabled, 1);
   EXPECT_EQ(settings.IsReservationSystemEnabled, 0);
   std::string message;
   ASSERT_EQ(record::Save(db, settings, message), 1) << message;
-  std::vector<wcsColumnValue> stored{{"IsWaitingListEnabled", ""}, {"IsReservationSystemEnabled", ""}};
+  std::vector<wcsColumnValue> stored{{"IsWaitingListEnabled", ""},
+                                     {"IsReservationSystemEnabled", ""}};
   ASSERT_EQ(db.LoadRecord("BusinessSettings", settings.wcsuid, stored), 1);
   EXPECT_EQ(stored[0].value, "Y");
   EXPECT_EQ(stored[1].value, "N");
@@ -82,7 +87,8 @@ TEST(Record, ASaveIntoATableWithoutOneOfItsColumnsIsRefused) {
   item.ActionName = "Bar";
   std::string message;
   EXPECT_EQ(record::Save(db, item, message), 0);
-  EXPECT_EQ(message, "Column ActionName is missing from table FloorLayoutItem - rebuild the database");
+  EXPECT_EQ(message,
+            "Column ActionName is missing from table FloorLayoutItem - rebuild the database");
   std::vector<std::string> none;
   ReadOnlyCursor cursor(db, "SELECT count(*) FROM FloorLayoutItem");
   ASSERT_TRUE(cursor.Open() && cursor.Next());

@@ -11,10 +11,10 @@ TEST(DateText, RealCalendarDaysOnly) {
     bool date;
   };
   const Case cases[] = {
-      {"20261231", true},  {"20240229", true},   {"20000229", true},  {"00010101", true},
-      {"99991231", true},  {"20230229", false},  {"19000229", false}, {"20260230", false},
-      {"20261301", false}, {"20260001", false},  {"20260100", false}, {"00000101", false},
-      {"2026-1-1", false}, {"2026123", false},   {"202612311", false}, {"", false},
+      {"20261231", true},  {"20240229", true},  {"20000229", true},   {"00010101", true},
+      {"99991231", true},  {"20230229", false}, {"19000229", false},  {"20260230", false},
+      {"20261301", false}, {"20260001", false}, {"20260100", false},  {"00000101", false},
+      {"2026-1-1", false}, {"2026123", false},  {"202612311", false}, {"", false},
       {"2026 101", false}, {"+0261231", false},
   };
   for (const Case& c : cases) EXPECT_EQ(datetext::IsDate(c.text), c.date) << c.text;
@@ -46,9 +46,8 @@ TEST(DateText, TimesOfDay) {
     const char* text;
     int minutes;
   };
-  const Case cases[] = {{"0000", 0},   {"0915", 555},  {"2359", 1439}, {"2400", -1},
-                        {"1260", -1},  {"915", -1},    {"09:15", -1},  {"", -1},
-                        {"ab12", -1}};
+  const Case cases[] = {{"0000", 0}, {"0915", 555}, {"2359", 1439}, {"2400", -1}, {"1260", -1},
+                        {"915", -1}, {"09:15", -1}, {"", -1},       {"ab12", -1}};
   for (const Case& c : cases) EXPECT_EQ(datetext::MinutesOfDay(c.text), c.minutes) << c.text;
 }
 
@@ -59,10 +58,9 @@ TEST(Flags, StoredYesNoAndIniSwitches) {
     bool on;      // as an ini switch
   };
   const Case cases[] = {
-      {"Y", true, true},      {"y", true, true},      {"N", false, false},
-      {"", false, false},     {"true", false, true},  {"TRUE", false, true},
-      {"True", false, true},  {"1", false, false},    {"yes", false, false},
-      {"Y ", false, false},   {"YES", false, false},  {"n", false, false},
+      {"Y", true, true},     {"y", true, true},     {"N", false, false},   {"", false, false},
+      {"true", false, true}, {"TRUE", false, true}, {"True", false, true}, {"1", false, false},
+      {"yes", false, false}, {"Y ", false, false},  {"YES", false, false}, {"n", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(flag::IsYes(c.text), c.stored) << '"' << c.text << '"';

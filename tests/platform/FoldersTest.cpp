@@ -45,7 +45,10 @@ TEST(FileLocations, RootComesFromTheEnvironment) {
   EXPECT_EQ(folders::PlatformRoot(), "/home/ann/.local/share/");
 
   auto restore = [](const char* name, const std::string& value) {
-    if (value.empty()) unsetenv(name); else setenv(name, value.c_str(), 1);
+    if (value.empty())
+      unsetenv(name);
+    else
+      setenv(name, value.c_str(), 1);
   };
   restore("ZADIVIDORERAV_ROOT", oldRoot);
   restore("XDG_DATA_HOME", oldXdg);

@@ -65,7 +65,7 @@ void ExpectFiguresRight() {
     const char* text;
     double value;
   } reads[] = {
-      {"12.50", 12.5}, {"  7.25xyz", 7.25}, {"+3", 3},  {"-0.5", -0.5},
+      {"12.50", 12.5}, {"  7.25xyz", 7.25}, {"+3", 3},      {"-0.5", -0.5},
       {"", 0},         {"abc", 0},          {"2.46", 2.46}, {"1e2", 100},
   };
   for (const Read& r : reads) {
@@ -95,8 +95,8 @@ TEST(MoneyTest, WholeQuantitiesAndSameAmounts) {
   struct Case {
     double quantity;
     bool whole;
-  } cases[] = {{2, true}, {2.0000001, true}, {-3, true}, {0, true}, {1.5, false},
-               {0.01, false}, {-0.5, false}, {2.004, true}, {2.006, false}};
+  } cases[] = {{2, true},     {2.0000001, true}, {-3, true},    {0, true},     {1.5, false},
+               {0.01, false}, {-0.5, false},     {2.004, true}, {2.006, false}};
   for (const Case& c : cases) EXPECT_EQ(money::IsWhole(c.quantity), c.whole) << c.quantity;
   EXPECT_TRUE(money::Same(10.00, 10.009));
   EXPECT_FALSE(money::Same(10.00, 10.01));
@@ -109,10 +109,11 @@ TEST(MoneyTest, WholeQuantitiesAndSameAmounts) {
 namespace {
 
 TEST(TextOrder, NumbersSortAsNumbers) {
-  std::vector<std::string> names = {"100", "Ring 10", "11", "2", "ring 9", "1", "10", "Bar",
-                                    "007", "7.5", "bar", ""};
-  std::stable_sort(names.begin(), names.end(),
-                   [](const std::string& a, const std::string& b) { return text::NaturalLess(a, b); });
+  std::vector<std::string> names = {"100", "Ring 10", "11",  "2",   "ring 9", "1",
+                                    "10",  "Bar",     "007", "7.5", "bar",    ""};
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return text::NaturalLess(a, b);
+  });
   EXPECT_EQ(names, (std::vector<std::string>{"", "1", "2", "007", "7.5", "10", "11", "100", "Bar",
                                              "bar", "ring 9", "Ring 10"}));
 }

@@ -8,15 +8,15 @@
 #include <filesystem>
 
 #include "app/App_Software.h"
-#include "app/TessaroMainFrame.h"
 #include "app/RecordMaintenanceDialog.h"
+#include "app/TessaroMainFrame.h"
 #include "app/Theme.h"
+#include "app/wcsApplication.h"
 #include "db/wcsDatabase.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
-#include "app/wcsApplication.h"
-#include "support/TestSupport.h"
 #include "qt/QtTestToolkit.h"
+#include "support/TestSupport.h"
 #include "ui/qt/QtToolkit.h"
 #include "ui/wcsWindow.h"
 
@@ -95,15 +95,20 @@ TEST(QtBackend, TheMainScreenAfterTheAdministratorLogsIn) {
 
 // Every image the program names is a real picture in the images folder.
 TEST(Images, EveryNamedImageIsAPicture) {
-  const char* const kImages[] = {
-      "add.gif", "administration.gif", "cashier_inout.gif", "cashtips.gif", "changepassword.gif",
-      "clockin.gif", "deliveryorder.gif", "edit.gif", "editorder.gif", "expenses.gif", "find.gif",
-      "giftcard.gif", "home.gif", "inventorycheck.gif", "kitchenmonitor.gif", "layaway.gif",
-      "logo.gif", "logout.gif", "new.gif", "neworder.gif", "order.gif", "payment.gif",
-      "pickuporder.gif", "pricecheck.gif", "processed.gif", "quote.gif", "refresh.gif",
-      "repair.gif", "reservation.gif", "returnrental.gif", "scan.gif", "select.gif",
-      "sendemail.gif", "sendsms.gif", "unprocessed.gif", "dariderazudu.ico", "devidedavav.ico",
-      "divuzidu.ico", "dizazivu.ico", "kogas.ico", "vudadezad.ico", "vuvirir.ico"};
+  const char* const kImages[] = {"add.gif",           "administration.gif", "cashier_inout.gif",
+                                 "cashtips.gif",      "changepassword.gif", "clockin.gif",
+                                 "deliveryorder.gif", "edit.gif",           "editorder.gif",
+                                 "expenses.gif",      "find.gif",           "giftcard.gif",
+                                 "home.gif",          "inventorycheck.gif", "kitchenmonitor.gif",
+                                 "layaway.gif",       "logo.gif",           "logout.gif",
+                                 "new.gif",           "neworder.gif",       "order.gif",
+                                 "payment.gif",       "pickuporder.gif",    "pricecheck.gif",
+                                 "processed.gif",     "quote.gif",          "refresh.gif",
+                                 "repair.gif",        "reservation.gif",    "returnrental.gif",
+                                 "scan.gif",          "select.gif",         "sendemail.gif",
+                                 "sendsms.gif",       "unprocessed.gif",    "dariderazudu.ico",
+                                 "devidedavav.ico",   "divuzidu.ico",       "dizazivu.ico",
+                                 "kogas.ico",         "vudadezad.ico",      "vuvirir.ico"};
   ASSERT_FALSE(ImagesFolder().empty());
   for (const char* name : kImages) {
     QImage image(QString::fromStdString(ImagesFolder() + "/" + name));

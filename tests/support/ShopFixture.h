@@ -122,7 +122,8 @@ class ShopFixture : public ::testing::Test {
     return cursor.Next() ? cursor.Get(size_t{0}) : "<none>";
   }
   double Stock(const std::string& product) {
-    return text::ToDouble(Value("SELECT CurrentInventory FROM Product WHERE wcsuid='" + product + "'"));
+    return text::ToDouble(
+        Value("SELECT CurrentInventory FROM Product WHERE wcsuid='" + product + "'"));
   }
   double Balance(const std::string& customer) {
     return text::ToDouble(

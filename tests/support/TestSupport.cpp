@@ -1,12 +1,12 @@
 #include "support/TestSupport.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "model/Passwords.h"
 
@@ -22,8 +22,7 @@ const bool kCheapPasswordHashes = [] {
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   auto base = std::filesystem::temp_directory_path();
-  path_ = (base / ("zado-test-" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter++)))
+  path_ = (base / ("zado-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
               .string();
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
@@ -73,8 +72,8 @@ IsolatedOdbcConfig::IsolatedOdbcConfig()
     std::string candidate = std::string(dir) + "/libsqlite3odbc.so";
     if (std::filesystem::exists(candidate)) driver = candidate;
   }
-  WriteFile(folder_.File("odbcinst.ini"), "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" +
-                                              driver + "\n");
+  WriteFile(folder_.File("odbcinst.ini"),
+            "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + driver + "\n");
   WriteFile(folder_.File("odbc.ini"), "");
   setenv("ODBCSYSINI", folder_.Path().c_str(), 1);
   setenv("ODBCINSTINI", "odbcinst.ini", 1);

@@ -11,9 +11,9 @@ TEST(DatePicker, OnlyRealCalendarDatesAreDates) {
     const char* text;
     bool date;
   } kCases[] = {
-      {"20240229", true},  {"20230229", false}, {"20000229", true},  {"19000229", false},
-      {"20241231", true},  {"20241301", false}, {"20240100", false}, {"20240431", false},
-      {"17530101", true},  {"17521231", false}, {"99991231", true},  {"2024011", false},
+      {"20240229", true},    {"20230229", false}, {"20000229", true},  {"19000229", false},
+      {"20241231", true},    {"20241301", false}, {"20240100", false}, {"20240431", false},
+      {"17530101", true},    {"17521231", false}, {"99991231", true},  {"2024011", false},
       {"2024-01-01", false}, {"2024010a", false}, {"", false},
   };
   for (const auto& c : kCases) EXPECT_EQ(wcsIsDate(c.text), c.date) << c.text;

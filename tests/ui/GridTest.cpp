@@ -25,15 +25,14 @@ struct Cart {
   void Show() {
     std::vector<wcsGrid::Row> rows;
     for (const Line& l : lines) {
-      rows.push_back({l.item, std::to_string(l.quantity), Money(l.cents),
-                      Money(l.quantity * l.cents)});
+      rows.push_back(
+          {l.item, std::to_string(l.quantity), Money(l.cents), Money(l.quantity * l.cents)});
     }
     grid->SetRows(std::move(rows));
   }
   void Build(wcsComponent& parent) {
     grid = parent.Add<wcsGrid>(
-        "Cart", std::vector<wcsGridColumn>{
-                    {"Item"}, {"Qty", true}, {"Price"}, {"Total"}});
+        "Cart", std::vector<wcsGridColumn>{{"Item"}, {"Qty", true}, {"Price"}, {"Total"}});
     grid->AddRowButton("+", [this](int row) {
       ++lines[row].quantity;
       Show();
@@ -113,13 +112,13 @@ TEST(Grid, CellsRowsAndButtonsThatAreNotThereAreFailures) {
   sale.ShowModal();
   wcsToolkit::SetCurrent(nullptr);
   EXPECT_EQ(cart.lines[0].quantity, 1);
-  EXPECT_EQ(toolkit.Failures(),
-            (std::vector<std::string>{"column \"Price\" of grid \"Cart\" takes no typing",
-                                      "grid \"Cart\" has no row showing \"Diamond\"",
-                                      "grid \"Cart\" has no row button \"Void\"",
-                                      "grid \"Cart\" has no column \"Discount\"",
-                                      "no grid \"Layaway\" is showing",
-                                      "grid \"Cart\" is disabled"}));
+  EXPECT_EQ(
+      toolkit.Failures(),
+      (std::vector<std::string>{"column \"Price\" of grid \"Cart\" takes no typing",
+                                "grid \"Cart\" has no row showing \"Diamond\"",
+                                "grid \"Cart\" has no row button \"Void\"",
+                                "grid \"Cart\" has no column \"Discount\"",
+                                "no grid \"Layaway\" is showing", "grid \"Cart\" is disabled"}));
 }
 
 TEST(Grid, TheProgramSetsCellsAndSelectsRows) {
@@ -137,7 +136,7 @@ TEST(Grid, TheProgramSetsCellsAndSelectsRows) {
   grid.SetRows({{"Bracelet", "1"}});
   EXPECT_EQ(grid.Selected(), -1);
   EXPECT_FALSE(grid.SetCellFromUser(0, 0, "Anklet"));  // the item column takes no typing
-  EXPECT_TRUE(grid.SetCellFromUser(0, 1, "2"));  // without an edit command any text stands
+  EXPECT_TRUE(grid.SetCellFromUser(0, 1, "2"));        // without an edit command any text stands
   EXPECT_EQ(grid.Cell(0, 1), "2");
 }
 

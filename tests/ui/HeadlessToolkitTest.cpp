@@ -152,7 +152,7 @@ TEST(HeadlessToolkit, UnexpectedThingsAreFailures) {
   wcsDialog open("Left open");
   EXPECT_EQ(open.ShowModal(), wcsIDCANCEL);
   toolkit.AnswerMessage(wcsIDOK);
-  wcsMessageBox("Done", "Info");  // an OK box needs no answer and takes none
+  wcsMessageBox("Done", "Info");                   // an OK box needs no answer and takes none
   wcsMessageBox("Sure?", "Confirm", wcsMB_YESNO);  // OK does not fit a Yes/No question
   toolkit.AnswerMessage(wcsIDYES);
   wcsToolkit::SetCurrent(nullptr);

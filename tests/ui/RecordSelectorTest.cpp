@@ -17,9 +17,8 @@ TEST_F(RecordSelectorTest, TheSearchNarrowsTheRowsAndTheChosenRowGivesItsKey) {
   toolkit.ExpectDialog("Select Customer", [](HeadlessScreen& screen) {
     EXPECT_EQ(screen.ListRows().size(), 3u);
     screen.Type("Search", "ANN");  // upper and lower case alike, anywhere in a cell
-    EXPECT_EQ(screen.ListRows(),
-              (std::vector<std::vector<std::string>>{{"Ann", "Smith", "555-0101"},
-                                                     {"Joanna", "Lee", "555-0199"}}));
+    EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{
+                                     {"Ann", "Smith", "555-0101"}, {"Joanna", "Lee", "555-0199"}}));
     screen.ChooseRecord("Joanna");
   });
   wcsRecordSelector selector("Select Customer", {"First Name", "Last Name", "Telephone"});
@@ -40,9 +39,8 @@ TEST_F(RecordSelectorTest, EnterChoosesTheOneRowLeftAndADoubleClickChoosesARow) 
   EXPECT_TRUE(selector.Choose(key));
   EXPECT_EQ(key, "C2");
 
-  toolkit.ExpectDialog("Select Customer", [](HeadlessScreen& screen) {
-    screen.PickRow("Smith", true);
-  });
+  toolkit.ExpectDialog("Select Customer",
+                       [](HeadlessScreen& screen) { screen.PickRow("Smith", true); });
   wcsRecordSelector again("Select Customer", {"First Name", "Last Name", "Telephone"});
   AddCustomers(again);
   EXPECT_TRUE(again.Choose(key));

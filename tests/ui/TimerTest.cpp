@@ -26,8 +26,8 @@ TEST_F(TimerTest, TimersTickOnlyAsTimeIsAdvancedEarliestFirst) {
   EXPECT_EQ(ticks, (std::vector<std::string>{"blink@300", "blink@600", "blink@900"}));
   ticks.clear();
   toolkit.AdvanceTime(1201);
-  EXPECT_EQ(ticks, (std::vector<std::string>{"clock@1000", "blink@1200", "blink@1500",
-                                             "blink@1800", "clock@2000", "blink@2100"}));
+  EXPECT_EQ(ticks, (std::vector<std::string>{"clock@1000", "blink@1200", "blink@1500", "blink@1800",
+                                             "clock@2000", "blink@2100"}));
   EXPECT_EQ(toolkit.Time(), 2200);
   blink.Stop();
   ticks.clear();

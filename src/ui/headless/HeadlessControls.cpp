@@ -42,8 +42,7 @@ CellAt FindCell(HeadlessScreen& screen, HeadlessToolkit& toolkit, const std::str
   }
   at.row = RowShowing(*at.grid, rowText);
   if (at.row < 0) {
-    toolkit.RecordFailure("grid " + Quoted(gridCaption) + " has no row showing " +
-                          Quoted(rowText));
+    toolkit.RecordFailure("grid " + Quoted(gridCaption) + " has no row showing " + Quoted(rowText));
     return {};
   }
   if (column.empty()) return at;
@@ -58,9 +57,8 @@ CellAt FindCell(HeadlessScreen& screen, HeadlessToolkit& toolkit, const std::str
 }  // namespace
 
 wcsGrid* HeadlessScreen::FindGrid(const std::string& caption) {
-  return FindShowing<wcsGrid>(root_, wcsKind::kGrid, [&](wcsGrid& g) {
-    return caption.empty() || g.Caption() == caption;
-  });
+  return FindShowing<wcsGrid>(
+      root_, wcsKind::kGrid, [&](wcsGrid& g) { return caption.empty() || g.Caption() == caption; });
 }
 
 std::vector<std::vector<std::string>> HeadlessScreen::GridRows(const std::string& gridCaption) {

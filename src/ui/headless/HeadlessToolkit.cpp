@@ -8,12 +8,16 @@ namespace {
 
 bool AllowsAnswer(int buttons, int answer) {
   switch (buttons) {
-    case wcsMB_OK: return answer == wcsIDOK;
-    case wcsMB_OKCANCEL: return answer == wcsIDOK || answer == wcsIDCANCEL;
-    case wcsMB_YESNO: return answer == wcsIDYES || answer == wcsIDNO;
+    case wcsMB_OK:
+      return answer == wcsIDOK;
+    case wcsMB_OKCANCEL:
+      return answer == wcsIDOK || answer == wcsIDCANCEL;
+    case wcsMB_YESNO:
+      return answer == wcsIDYES || answer == wcsIDNO;
     case wcsMB_YESNOCANCEL:
       return answer == wcsIDYES || answer == wcsIDNO || answer == wcsIDCANCEL;
-    default: return false;
+    default:
+      return false;
   }
 }
 

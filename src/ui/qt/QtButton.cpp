@@ -15,9 +15,7 @@ class ButtonPeer : public QtPeer {
   ButtonPeer(QtToolkit& toolkit, wcsButton& button, QPushButton* widget)
       : QtPeer(toolkit, button, widget), button_(button), widget_(widget) {}
 
-  void SyncContent() override {
-    widget_->setText(QtText(button_.Text()));
-  }
+  void SyncContent() override { widget_->setText(QtText(button_.Text())); }
 
  private:
   wcsButton& button_;

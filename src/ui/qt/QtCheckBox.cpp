@@ -12,9 +12,7 @@ class CheckBoxPeer : public QtPeer {
   CheckBoxPeer(QtToolkit& toolkit, wcsCheckBox& box, QCheckBox* widget)
       : QtPeer(toolkit, box, widget), box_(box), widget_(widget) {}
 
-  void SyncContent() override {
-    widget_->setChecked(box_.IsChecked());
-  }
+  void SyncContent() override { widget_->setChecked(box_.IsChecked()); }
 
  private:
   wcsCheckBox& box_;

@@ -89,8 +89,7 @@ std::unique_ptr<QtPeer> RealizeQtDatePicker(QtToolkit& toolkit, wcsComponent& co
   row->addWidget(caption);
   row->addWidget(edit, 1);
   QObject::connect(edit, &QDateEdit::dateChanged, [&picker](QDate date) {
-    picker.SetValueFromUser(date == kNoDate ? std::string()
-                                            : StdText(date.toString("yyyyMMdd")));
+    picker.SetValueFromUser(date == kNoDate ? std::string() : StdText(date.toString("yyyyMMdd")));
   });
   return std::make_unique<DatePickerPeer>(toolkit, picker, w, edit);
 }

@@ -12,9 +12,7 @@ class LabelPeer : public QtPeer {
   LabelPeer(QtToolkit& toolkit, wcsLabel& label, QLabel* widget)
       : QtPeer(toolkit, label, widget), label_(label), widget_(widget) {}
 
-  void SyncContent() override {
-    widget_->setText(QtText(label_.Text()));
-  }
+  void SyncContent() override { widget_->setText(QtText(label_.Text())); }
 
  private:
   wcsLabel& label_;

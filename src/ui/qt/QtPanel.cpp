@@ -28,9 +28,15 @@ class PanelPeer : public QtContainerPeer {
 void LayOut(const wcsPanel& panel, QWidget* widget) {
   QLayout* layout = nullptr;
   switch (panel.Layout()) {
-    case wcsLayout::kHorizontal: layout = new QHBoxLayout(widget); break;
-    case wcsLayout::kGrid: layout = new QGridLayout(widget); break;
-    case wcsLayout::kVertical: layout = new QVBoxLayout(widget); break;
+    case wcsLayout::kHorizontal:
+      layout = new QHBoxLayout(widget);
+      break;
+    case wcsLayout::kGrid:
+      layout = new QGridLayout(widget);
+      break;
+    case wcsLayout::kVertical:
+      layout = new QVBoxLayout(widget);
+      break;
   }
   // Panels nest deeply; thin margins keep the room for the content.
   layout->setContentsMargins(4, 4, 4, 4);
@@ -42,8 +48,8 @@ void LayOut(const wcsPanel& panel, QWidget* widget) {
 std::unique_ptr<QtPeer> RealizeQtPanel(QtToolkit& toolkit, wcsComponent& component,
                                        QWidget* parent) {
   auto& panel = static_cast<wcsPanel&>(component);
-  QWidget* w = panel.Title().empty() ? new QWidget(parent)
-                                     : new QGroupBox(QtText(panel.Title()), parent);
+  QWidget* w =
+      panel.Title().empty() ? new QWidget(parent) : new QGroupBox(QtText(panel.Title()), parent);
   LayOut(panel, w);
   if (!panel.IsScrollable()) return std::make_unique<PanelPeer>(toolkit, panel, w, w);
   auto* scroll = new QScrollArea(parent);

@@ -28,9 +28,15 @@ void QtPeer::Sync() {
 void QtPeer::Changed(wcsComponent& component, wcsChange change) {
   if (!widget_) return;
   switch (change) {
-    case wcsChange::kStructure: Rebuild(); break;
-    case wcsChange::kClosed: Closed(); break;
-    case wcsChange::kContent: Sync(); break;
+    case wcsChange::kStructure:
+      Rebuild();
+      break;
+    case wcsChange::kClosed:
+      Closed();
+      break;
+    case wcsChange::kContent:
+      Sync();
+      break;
   }
 }
 

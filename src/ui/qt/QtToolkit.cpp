@@ -78,8 +78,7 @@ void QtToolkit::Unrealize(wcsComponent& component) {
 QWidget* QtToolkit::Realize(wcsComponent& component, QWidget* parent) {
   QtRealizer realize = QtRealizerFor(component.Kind());
   // Every kind is in the table; a new kind without its file shows as room.
-  std::unique_ptr<QtPeer> peer =
-      realize ? realize(*this, component, parent) : nullptr;
+  std::unique_ptr<QtPeer> peer = realize ? realize(*this, component, parent) : nullptr;
   if (!peer) peer = std::make_unique<QtPeer>(*this, component, new QWidget(parent));
   QtPeer* raw = peer.get();
   peers_[&component] = std::move(peer);
@@ -96,25 +95,44 @@ int QtToolkit::MessageBox(const std::string& text, const std::string& title, int
   box.setAccessibleName(QtText(title));
   box.setText(QtText(text));
   switch (icon) {
-    case wcsICON_ERROR: box.setIcon(QMessageBox::Critical); break;
-    case wcsICON_QUESTION: box.setIcon(QMessageBox::Question); break;
-    case wcsICON_EXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case wcsICON_INFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case wcsICON_ERROR:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case wcsICON_QUESTION:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case wcsICON_EXCLAMATION:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case wcsICON_INFORMATION:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
   }
   switch (buttons) {
-    case wcsMB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case wcsMB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case wcsMB_OKCANCEL:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case wcsMB_YESNO:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
     case wcsMB_YESNOCANCEL:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
   }
   switch (box.exec()) {
-    case QMessageBox::Yes: return wcsIDYES;
-    case QMessageBox::No: return wcsIDNO;
-    case QMessageBox::Ok: return wcsIDOK;
-    default: return buttons == wcsMB_OK ? wcsIDOK : wcsIDCANCEL;
+    case QMessageBox::Yes:
+      return wcsIDYES;
+    case QMessageBox::No:
+      return wcsIDNO;
+    case QMessageBox::Ok:
+      return wcsIDOK;
+    default:
+      return buttons == wcsMB_OK ? wcsIDOK : wcsIDCANCEL;
   }
 }
 
