@@ -18,6 +18,8 @@ class RecordAdapter {
   virtual std::string Key() const = 0;
   virtual std::string Get(const std::string& column) const = 0;
   virtual void Set(const std::string& column, const std::string& value) = 0;
+  // True for a column the record holds as a whole number.
+  virtual bool IsWholeNumber(const std::string& column) const = 0;
   // Entities with a login take a new password through here; false for others.
   virtual bool SetPassword(const std::string& plain) { return false; }
 };
@@ -53,6 +55,10 @@ class RecordAdapterFor : public RecordAdapter {
   void Set(const std::string& column, const std::string& value) override {
     const ColumnBinding<T>* binding = Find(column);
     if (binding) record::AssignText(record_, *binding, value);
+  }
+  bool IsWholeNumber(const std::string& column) const override {
+    const ColumnBinding<T>* binding = Find(column);
+    return binding && !binding->yesNo && std::holds_alternative<int T::*>(binding->member);
   }
 
   bool SetPassword(const std::string& plain) override {

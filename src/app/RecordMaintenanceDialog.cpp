@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/wcsApplication.h"
 #include "db/ReadOnlyCursor.h"
@@ -9,6 +10,7 @@
 #include "db/wcsDatabase.h"
 #include "model/UpgradeSchema.h"
 #include "platform/Flags.h"
+#include "platform/Money.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -188,6 +190,7 @@ void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
   for (const ColumnSchema& column : record_->Schema().columns) {
     Field field;
     field.options.column = column.name;
+    field.column = column;
     bool special = false;
     for (const FieldOptions& s : screen_.fields) {
       if (text::EqualsNoCase(s.column, column.name)) {
@@ -287,9 +290,58 @@ void RecordMaintenanceDialog::ShowRecord() {
   }
 }
 
-void RecordMaintenanceDialog::ReadForm() {
-  for (Field& field : fields_) {
+namespace {
+
+// The text of a typed figure as the record reads it ("1,000.00" becomes
+// "1000.00"), or empty with the refusal in `message`. An empty field is 0.
+bool ReadFigure(const std::string& typed, const std::string& label, bool whole, bool notNegative,
+                std::string& figure, std::string& message) {
+  std::string trimmed = text::TrimSpace(typed);
+  if (trimmed.empty()) {
+    figure.clear();
+    return true;
+  }
+  double value = 0;
+  if (!money::ReadTyped(trimmed, value))
+    return record::Refuse(message, label + " must be a number");
+  if (std::fabs(value) > money::kLargestTyped)
+    return record::Refuse(message, label + " is too large");
+  if (notNegative && value < 0) return record::Refuse(message, label + " cannot be negative");
+  if (whole && value != std::floor(value)) {
+    return record::Refuse(message, label + " must be a whole number");
+  }
+  figure.clear();
+  for (char c : trimmed) {
+    if (c != ',') figure += c;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RecordMaintenanceDialog::ReadForm(std::string& message) {
+  // Every figure is checked before anything is put into the record.
+  std::vector<std::string> figures(fields_.size());
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const Field& field = fields_[i];
+    if (field.readOnly || field.column.type != ColumnType::kDecimal || !field.text ||
+        field.options.kind != FieldKind::kText) {
+      continue;
+    }
+    if (!ReadFigure(field.text->Text(), field.options.label,
+                    record_->IsWholeNumber(field.options.column), field.column.notNegative,
+                    figures[i], message)) {
+      return false;
+    }
+  }
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    Field& field = fields_[i];
     if (field.readOnly) continue;
+    if (field.column.type == ColumnType::kDecimal && field.text &&
+        field.options.kind == FieldKind::kText) {
+      record_->Set(field.options.column, figures[i]);
+      continue;
+    }
     switch (field.options.kind) {
       case FieldKind::kFlag:
         record_->Set(field.options.column, flag::Text(field.flag->IsChecked()));
@@ -312,6 +364,7 @@ void RecordMaintenanceDialog::ReadForm() {
         break;
     }
   }
+  return true;
 }
 
 void RecordMaintenanceDialog::Search() {
@@ -380,8 +433,11 @@ void RecordMaintenanceDialog::New() {
 }
 
 bool RecordMaintenanceDialog::Save() {
-  ReadForm();
   std::string message;
+  if (!ReadForm(message)) {
+    wcsMessageBox(message, screen_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
+    return false;
+  }
   if (!record_->Save(db_, message)) {
     if (message.empty()) message = "This " + screen_.recordName + " no longer exists";
     wcsApplication::Instance().WriteLog("Could not save " + screen_.recordName + " (table " +

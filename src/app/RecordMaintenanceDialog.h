@@ -65,10 +65,13 @@ class RecordMaintenanceDialog : public wcsDialog {
     std::vector<std::string> keys;  // kReference: the key of each choice
     // A running figure (stock count, balance): shown, never written back.
     bool readOnly = false;
+    ColumnSchema column;
   };
   void BuildForm(wcsPanel& form);
   void ShowRecord();
-  void ReadForm();
+  // Puts the form into the record; false, with the message naming the
+  // field, when a field holds what its column cannot take.
+  bool ReadForm(std::string& message);
 
   wcsDatabase& db_;
   MaintenanceScreen screen_;

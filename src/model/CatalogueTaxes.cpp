@@ -42,8 +42,11 @@ const TableDescriptor<TaxRate>& TaxRate::Descriptor() {
     t.Varchar("TaxEffectiveDate", 10, &R::TaxEffectiveDate)
         .Varchar("TaxEndDate", 10, &R::TaxEndDate);
     DecimalAsText(t, "Tax1Rate", &R::Tax1Rate);
+    t.columns.back().notNegative = true;
     DecimalAsText(t, "Tax2Rate", &R::Tax2Rate);
+    t.columns.back().notNegative = true;
     DecimalAsText(t, "Tax3Rate", &R::Tax3Rate);
+    t.columns.back().notNegative = true;
     return t;
   }();
   return d;

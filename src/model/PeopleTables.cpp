@@ -455,6 +455,7 @@ const TableDescriptor<Appointment>& Appointment::Descriptor() {
         .Varchar("AppointmentDate", 10, &R::AppointmentDate)
         .Varchar("AppointmentTime", 10, &R::AppointmentTime)
         .Decimal("AppointmentLengthInMinutes", &R::AppointmentLengthInMinutes)
+        .NotNegative()
         .Varchar("AppointmentStatus", 15, &R::AppointmentStatus)
         .Varchar("ScheduleeID", 40, &R::ScheduleeID)
         .References("Employee")
@@ -526,6 +527,7 @@ const TableDescriptor<AppointmentRequest>& AppointmentRequest::Descriptor() {
         .Varchar("ToDate", 10, &R::ToDate)
         .Varchar("ToTime", 10, &R::ToTime)
         .Decimal("AppointmentLengthInMinutes", &R::AppointmentLengthInMinutes)
+        .NotNegative()
         .Varchar("EmployeeID", 40, &R::EmployeeID)
         .References("Employee");
     t.Index("CustomerID").Index("StylistID").Index("StylistName").Index("CustomerName");

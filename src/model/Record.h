@@ -33,6 +33,9 @@ struct ColumnSchema {
   bool counter = false;
   // The table whose row this column holds the key (wcsuid) of, or empty.
   std::string references;
+  // A figure that cannot be below zero (a tax rate, a stock level, a
+  // duration): screens refuse a negative one.
+  bool notNegative = false;
 
   static ColumnSchema Of(const std::string& name, ColumnType type, int length) {
     ColumnSchema column;
@@ -103,6 +106,11 @@ struct TableDescriptor : TableSchema {
   // Marks the column declared last as a running figure (see ColumnSchema).
   TableDescriptor& Counter() {
     columns.back().counter = true;
+    return *this;
+  }
+  // The column just declared cannot be below zero.
+  TableDescriptor& NotNegative() {
+    columns.back().notNegative = true;
     return *this;
   }
   // The column just declared holds the key of a row of `referenced`.

@@ -1,5 +1,6 @@
 #include "platform/Money.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -92,6 +93,42 @@ bool ParseExact(std::string_view text, double& value) {
   if (error != std::errc() || ptr != t.data() + t.size()) return false;
   value = parsed;
   return true;
+}
+
+bool ReadTyped(std::string_view text, double& value) {
+  if (text.find(',') == std::string_view::npos) return ParseExact(text, value);
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  std::string_view t = text.substr(begin, end - begin);
+  std::string sign;
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+    sign = t.substr(0, 1);
+    t.remove_prefix(1);
+  }
+  // The whole part: one to three digits, then groups of a comma and three.
+  const size_t point = std::min(t.find('.'), t.size());
+  std::string_view whole = t.substr(0, point);
+  std::string digits;
+  size_t group = 0;
+  bool grouped = false;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    const char c = whole[i];
+    if (c == ',') {
+      // The first group has one to three digits, every later one three.
+      if (group == 0 || group > 3 || (grouped && group != 3)) return false;
+      grouped = true;
+      group = 0;
+    } else if (c >= '0' && c <= '9') {
+      digits += c;
+      ++group;
+    } else {
+      return false;
+    }
+  }
+  if (group != 3) return false;  // a comma was seen, so the last group has three
+  return ParseExact(sign + digits + std::string(t.substr(point)), value);
 }
 
 bool Same(double a, double b) { return std::fabs(a - b) < kTolerance - 1e-9; }

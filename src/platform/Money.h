@@ -29,6 +29,15 @@ double Parse(std::string_view text);
 // one plain decimal number.
 bool ParseExact(std::string_view text, double& value);
 
+// A number as a person types it into a field or a prompt: ParseExact, and
+// thousands separators are taken too where they belong ("1,000.00" is 1000,
+// "-12,345" is -12345); "12,50", "1,00", ",5", "$50", "1e3" and "" are not
+// numbers. False, and `value` untouched, for anything else.
+bool ReadTyped(std::string_view text, double& value);
+// The largest figure (either sign) a field takes: beyond it a double no
+// longer holds every cent.
+constexpr double kLargestTyped = 999999999999.99;
+
 // Whether two amounts are the same within the tolerance.
 bool Same(double a, double b);
 // Whether an amount is 0 once written with 2 decimals.

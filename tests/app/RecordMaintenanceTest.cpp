@@ -30,6 +30,7 @@ struct Gadget {
           .Varchar("IsFragile", 1, &Gadget::IsFragile)
           .Decimal("Price", &Gadget::Price)
           .Decimal("Shelf", &Gadget::Shelf)
+          .NotNegative()
           .Varchar("Colour", 10, &Gadget::Colour)
           .Varchar("FloorLayoutItemID", 40, &Gadget::FloorLayoutItemID)
           .References("FloorLayoutItem");
@@ -207,6 +208,60 @@ TEST_F(RecordMaintenanceTest, AManagerAddsEditsAndDeletesRows) {
   FloorLayoutItem table7;
   ASSERT_EQ(FloorLayoutItem::LoadByActionName(db, table7, "7"), 1);
   EXPECT_EQ(g.FloorLayoutItemID, table7.wcsuid);
+}
+
+// A figure is stored as typed (thousands separators in their places) or
+// refused with a message that names the field, and then nothing is saved.
+TEST_F(RecordMaintenanceTest, TypedFiguresAreStoredAsTypedOrRefused) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* refusal;  // empty: saved
+    double stored;
+  };
+  const Case cases[] = {
+      {"Price", "1,000.00", "", 1000},
+      {"Price", " 12.5 ", "", 12.5},
+      {"Price", "-2.5", "", -2.5},  // a price may be negative (a coupon)
+      {"Price", "", "", 0},
+      {"Price", "12,50", "Price must be a number"},
+      {"Price", "abc", "Price must be a number"},
+      {"Price", "$50", "Price must be a number"},
+      {"Price", "1e3", "Price must be a number"},
+      {"Price", "99999999999999999999999999999999", "Price is too large"},
+      {"Price", "1,000,000,000,000", "Price is too large"},
+      {"Shelf", "1,200", "", 1200},
+      {"Shelf", "2.5", "Shelf must be a whole number"},
+      {"Shelf", "-1", "Shelf cannot be negative"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- \"" + c.typed + "\"");
+    const std::string name = "Gadget " + std::to_string(++n);
+    const size_t shown = toolkit.Transcript().size();
+    toolkit.ExpectDialog("Gadgets", [&](HeadlessScreen& screen) {
+      screen.Type("Name", name);
+      screen.Type(c.field, c.typed);
+      screen.Click("Save");
+      // A refused figure stays in the field for the user to mend.
+      if (*c.refusal) {
+        EXPECT_EQ(screen.FieldText(c.field), c.typed);
+      }
+      screen.Click("Close");
+    });
+    ShowMaintenance<Gadget>(db, Screen());
+    std::vector<Gadget> saved = record::LoadAll<Gadget>(db, {{"Name", name}});
+    if (*c.refusal) {
+      ASSERT_EQ(toolkit.Transcript().size(), shown + 1);
+      EXPECT_EQ(toolkit.Transcript().back().title, "Gadget");
+      EXPECT_EQ(toolkit.Transcript().back().text, c.refusal);
+      EXPECT_TRUE(saved.empty());
+    } else {
+      EXPECT_EQ(toolkit.Transcript().size(), shown);
+      ASSERT_EQ(saved.size(), 1u);
+      EXPECT_DOUBLE_EQ(std::string(c.field) == "Price" ? saved[0].Price : saved[0].Shelf, c.stored);
+    }
+  }
 }
 
 // A running figure is shown as it stands and never written from the form:

@@ -119,3 +119,51 @@ TEST(TextOrder, NumbersSortAsNumbers) {
 }
 
 }  // namespace
+
+// What a person types into a number field: its value, or no number at all.
+TEST(MoneyTest, TypedNumbersAreReadWholeOrRefused) {
+  struct Case {
+    const char* typed;
+    bool number;
+    double value;
+  };
+  const Case cases[] = {
+      {"12.50", true, 12.5},
+      {" 12.5 ", true, 12.5},
+      {"-3", true, -3},
+      {"+3", true, 3},
+      {"0", true, 0},
+      {".5", true, 0.5},
+      {"1,000.00", true, 1000},
+      {"1,000", true, 1000},
+      {"-12,345.6", true, -12345.6},
+      {"1,234,567.89", true, 1234567.89},
+      {"999,999", true, 999999},
+      {"12,50", false, 0},
+      {"1,00", false, 0},
+      {"1,0000", false, 0},
+      {"1234,567", false, 0},
+      {"1,00,000", false, 0},
+      {",500", false, 0},
+      {"1,000,00", false, 0},
+      {"1,,000", false, 0},
+      {"1,000.0,0", false, 0},
+      {"abc", false, 0},
+      {"$50", false, 0},
+      {"50$", false, 0},
+      {"", false, 0},
+      {" ", false, 0},
+      {"1e3", false, 0},
+      {"1 000", false, 0},
+      {"--1", false, 0},
+      {"12.5.1", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"-", false, 0},
+  };
+  for (const Case& c : cases) {
+    double v = -99;
+    EXPECT_EQ(money::ReadTyped(c.typed, v), c.number) << '"' << c.typed << '"';
+    EXPECT_EQ(v, c.number ? c.value : -99) << '"' << c.typed << '"';
+  }
+}
