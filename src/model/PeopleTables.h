@@ -100,7 +100,8 @@ struct Employee {
   std::string IsServiceStaff;
   std::string BackgroundColor;
   std::string ForegroundColor;
-  std::string Active;
+  // "N" for an employee who may no longer log in; new employees start active.
+  std::string Active = "Y";
   std::string PasswordHash;
 
   static const TableDescriptor<Employee>& Descriptor();

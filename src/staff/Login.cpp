@@ -29,6 +29,9 @@ bool Authenticate(wcsDatabase& db, const std::string& userName, const std::strin
       record::LoadCompanyWide(db, found, "UserName", userName) != record::ReadResult::kFound) {
     return false;
   }
+  // An employee marked inactive (Active "N") no longer logs in; rows from
+  // before the column was filled (empty) are active.
+  if (!found.Active.empty() && !flag::IsYes(found.Active)) return false;
   if (!found.CheckPassword(password)) return false;
   employee = found;
   return true;

@@ -17,7 +17,8 @@ struct CurrentLogin {
 
 // True when the pair is valid; `employee` then describes who logged in (the
 // built-in administrator has no key). Names and passwords compare ignoring
-// the case of ASCII letters; the caller trims the blanks around them.
+// the case of ASCII letters; the caller trims the blanks around them. An
+// employee marked inactive or deleted does not log in.
 bool Authenticate(wcsDatabase& db, const std::string& userName, const std::string& password,
                   Employee& employee);
 

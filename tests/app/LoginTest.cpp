@@ -126,6 +126,52 @@ TEST_F(LoginTest, EmployeesLogInByUserNameWithBlanksAround) {
   EXPECT_TRUE(toolkit.Transcript().empty());
 }
 
+// An employee who left (Active "N", or the row deleted) is refused as a wrong
+// password is; rows from before the column was filled still log in.
+TEST_F(LoginTest, AnInactiveEmployeeCannotLogIn) {
+  struct Case {
+    const char* user;
+    const char* active;  // the Active column
+    bool deleted;        // isactive='N'
+    bool logsIn;
+  };
+  const Case cases[] = {{"ann", "Y", false, true},
+                        {"bob", "", false, true},
+                        {"cid", "N", false, false},
+                        {"dee", "n", false, false},
+                        {"eve", "Y", true, false}};
+  for (const Case& c : cases) {
+    AddEmployee(c.user, "pw");
+    Prepare([&](wcsDatabase& d) {
+      ASSERT_EQ(d.ExecuteSQL(std::string("UPDATE Employee SET Active='") + c.active +
+                             "' WHERE UserName='" + c.user + "'"),
+                1);
+      if (c.deleted) {
+        ASSERT_EQ(d.ExecuteSQL(std::string("UPDATE Employee SET isactive='N' WHERE UserName='") +
+                               c.user + "'"),
+                  1);
+      }
+    });
+  }
+  Run([&](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.user);
+      const size_t shown = toolkit.Transcript().size();
+      TypeLogin(screen, c.user, "pw");
+      if (c.logsIn) {
+        EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+        EXPECT_EQ(toolkit.Transcript().size(), shown);
+        screen.Click("Logout");
+      } else {
+        EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
+        ASSERT_EQ(toolkit.Transcript().size(), shown + 1);
+        EXPECT_EQ(toolkit.Transcript().back().title, "Login");
+        EXPECT_EQ(toolkit.Transcript().back().text, "Invalid User/password");
+      }
+    }
+  });
+}
+
 TEST_F(LoginTest, AnUnknownLocationFallsBackToTheMainLocation) {
   Prepare([](wcsDatabase& d) {
     BusinessLocation north;
