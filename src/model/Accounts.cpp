@@ -7,16 +7,48 @@
 #include "model/PeopleTables.h"
 #include "platform/Text.h"
 
+namespace {
+
+// The characters people write between the digits of a telephone number.
+constexpr const char* kPhonePunctuation[] = {" ", "-", ".", "(", ")"};
+
+std::string WithoutPhonePunctuation(const std::string& typed) {
+  std::string kept;
+  for (char c : typed) {
+    bool punctuation = false;
+    for (const char* p : kPhonePunctuation) punctuation = punctuation || c == *p;
+    if (!punctuation) kept += c;
+  }
+  return kept;
+}
+
+// The column's text with the same characters taken out, in SQL.
+std::string PhoneColumnWithoutPunctuation(const std::string& column) {
+  std::string expression = "COALESCE(" + column + ",'')";
+  for (const char* p : kPhonePunctuation) {
+    expression = "REPLACE(" + expression + "," + sql::Quote(p) + ",'')";
+  }
+  return expression;
+}
+
+}  // namespace
+
 std::vector<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, int limit) {
   std::vector<Customer> found;
   const std::string wanted = text::TrimBlanks(text);
   if (wanted.empty() || limit <= 0) return found;
-  // The name parts ignore case; telephone numbers match as typed.
+  // The name parts ignore case; telephone numbers ignore the spaces, dashes,
+  // dots and brackets on either side ("555-0100" finds "(555) 0100").
   const std::string like = "'%" + sql::Escape(text::ToUpperAscii(wanted)) + "%'";
-  const std::string phone = "'%" + sql::Escape(wanted) + "%'";
-  const std::string where = record::LiveRows(db) + " AND (UPPER(FirstName) LIKE " + like +
-                            " OR UPPER(LastName) LIKE " + like + " OR UPPER(Name) LIKE " + like +
-                            " OR Telephone LIKE " + phone + " OR MobilePhone LIKE " + phone + ")";
+  std::string where = record::LiveRows(db) + " AND (UPPER(FirstName) LIKE " + like +
+                      " OR UPPER(LastName) LIKE " + like + " OR UPPER(Name) LIKE " + like;
+  const std::string number = WithoutPhonePunctuation(wanted);
+  if (!number.empty()) {
+    const std::string phone = "'%" + sql::Escape(number) + "%'";
+    where += " OR " + PhoneColumnWithoutPunctuation("Telephone") + " LIKE " + phone + " OR " +
+             PhoneColumnWithoutPunctuation("MobilePhone") + " LIKE " + phone;
+  }
+  where += ")";
   std::string message;
   record::SelectWhere(db, where, "LastName ASC, NativeID ASC LIMIT " + std::to_string(limit), found,
                       message);

@@ -373,6 +373,8 @@ TEST_F(PeopleAccountsTest, CustomerSearchFindsNamesAndNumbersAtThisLocationOnly)
   add("Bob", "O'Hara", "555-0199");
   const std::string gone = add("Annette", "Ames", "555-0142");
   add("Cy", "100% Wool", "555-0777");
+  add("Dot", "Quill", "(555) 0321");
+  add("Eli", "Reed", "555.0432");
   ASSERT_EQ(db.ExecuteSQL("UPDATE Customer SET isactive='N' WHERE wcsuid='" + gone + "'"), 1);
   auto names = [&](const std::string& text, int limit = 10) {
     std::vector<std::string> out;
@@ -387,6 +389,12 @@ TEST_F(PeopleAccountsTest, CustomerSearchFindsNamesAndNumbersAtThisLocationOnly)
       {"555-01", {"O'Hara", "Zeller"}},  // by last name
       {"o'h", {"O'Hara"}},               // a quote is searched for as a quote
       {"wool", {"100% Wool"}},
+      // Telephone numbers ignore spaces, dashes, dots and brackets on both sides.
+      {"5550321", {"Quill"}},
+      {"555 03-21", {"Quill"}},
+      {"(555) 0432", {"Reed"}},
+      {"555.04", {"Reed"}},
+      {"5550100", {"Zeller"}},
       {"  ", {}},
       {"nobody", {}},
   };
