@@ -210,7 +210,7 @@ void TessaroMainFrame::SearchCustomers(const std::string& searchText) {
   results_->SetRows(std::move(rows));
 }
 
-void TessaroMainFrame::SelectCustomer(const std::string& key) {
+void TessaroMainFrame::SelectCustomer(std::string key) {
   selectedCustomer_.clear();
   Customer customer;
   wcsDatabase* db = Database();

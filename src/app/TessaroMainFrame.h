@@ -27,7 +27,8 @@ class TessaroMainFrame : public wcsFrame {
   // Fills the search results with customers whose name or telephone holds
   // the text.
   void SearchCustomers(const std::string& text);
-  void SelectCustomer(const std::string& key);
+  // By value: the key may be the one selected now, which this clears first.
+  void SelectCustomer(std::string key);
   const std::string& SelectedCustomer() const { return selectedCustomer_; }
 
  private:

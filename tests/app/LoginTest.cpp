@@ -222,6 +222,39 @@ TEST_F(LoginTest, CustomersAreFoundByNameOrTelephoneAndSelected) {
   });
 }
 
+// Opening the selected customer's form, whether it is saved or only closed,
+// leaves that customer selected, with the name as it now stands.
+TEST_F(LoginTest, EditCustomerKeepsTheSelectedCustomer) {
+  Prepare([](wcsDatabase& d) {
+    Customer c;
+    c.FirstName = "Zoe";
+    c.LastName = "Marsh";
+    std::string message;
+    ASSERT_EQ(Customer::Save(d, c, message), 1) << message;
+  });
+  toolkit.ExpectDialog("Customers", [](HeadlessScreen& screen) { screen.Click("Close"); });
+  toolkit.ExpectDialog("Customers", [](HeadlessScreen& screen) {
+    screen.Type("Last Name", "Marsh-Lee");
+    screen.Click("Save");
+    screen.Click("Close");
+  });
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    screen.Type("Name or Telephone", "zoe");
+    screen.Click("Search");
+    screen.PickRow("Marsh");
+    const std::string key = frame.SelectedCustomer();
+    ASSERT_FALSE(key.empty());
+    screen.Click("Edit Customer");
+    EXPECT_EQ(frame.SelectedCustomer(), key);
+    EXPECT_TRUE(screen.Shows("Zoe Marsh"));
+    screen.Click("Edit Customer");
+    EXPECT_EQ(frame.SelectedCustomer(), key);
+    EXPECT_TRUE(screen.Shows("Zoe Marsh-Lee"));
+  });
+  EXPECT_TRUE(toolkit.Transcript().empty());
+}
+
 TEST_F(LoginTest, CommandsStillToComeSaySo) {
   Run([](HeadlessScreen& screen, TessaroMainFrame&) {
     TypeLogin(screen, "CHIEF", "CHIEF");
