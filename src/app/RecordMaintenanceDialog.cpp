@@ -8,6 +8,7 @@
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "model/References.h"
 #include "model/UpgradeSchema.h"
 #include "platform/Flags.h"
 #include "platform/Money.h"
@@ -456,12 +457,25 @@ bool RecordMaintenanceDialog::Save() {
 
 bool RecordMaintenanceDialog::DeleteCurrent() {
   if (record_->Key().empty()) return false;
+  // A row that others use stays: deleting it would leave them pointing at
+  // nothing (products without their category).
+  std::vector<RowUse> uses;
+  std::string error;
+  if (!CountUses(db_, record_->Schema().table, record_->Key(), uses, error)) {
+    wcsMessageBox(error, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+    return false;
+  }
+  if (!uses.empty()) {
+    wcsMessageBox("This " + screen_.recordName + " cannot be deleted: " + DescribeUses(uses) +
+                      (uses.size() == 1 && uses[0].count == 1 ? " uses it." : " use it."),
+                  screen_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
+    return false;
+  }
   if (wcsMessageBox("Are you sure you want to delete this " + screen_.recordName + "?",
                     "Confirm Deletion", wcsMB_YESNO, wcsICON_QUESTION, this) != wcsIDYES) {
     return false;
   }
   if (!record_->Delete(db_)) {
-    std::string error;
     db_.GetLastError(error);
     wcsMessageBox(error, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
     return false;

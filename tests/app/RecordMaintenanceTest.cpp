@@ -4,6 +4,7 @@
 #include "app/wcsApplication.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "model/CatalogueProducts.h"
 #include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
@@ -262,6 +263,64 @@ TEST_F(RecordMaintenanceTest, TypedFiguresAreStoredAsTypedOrRefused) {
       EXPECT_DOUBLE_EQ(std::string(c.field) == "Price" ? saved[0].Price : saved[0].Shelf, c.stored);
     }
   }
+}
+
+// A category that live products use is not deleted; the message says how
+// many rows of which tables use it. Once they are gone it can go.
+TEST_F(RecordMaintenanceTest, ARowInUseIsNotDeleted) {
+  Category rings;
+  rings.Name = "Rings";
+  std::string message;
+  ASSERT_EQ(record::Save(db, rings, message), 1) << message;
+  std::vector<std::string> products;
+  for (const char* sku : {"R1", "R2", "R3"}) {
+    Product p;
+    p.Sku = sku;
+    p.Name = sku;
+    p.CategoryID = rings.wcsuid;
+    ASSERT_EQ(record::Save(db, p, message), 1) << message;
+    products.push_back(p.wcsuid);
+  }
+  // Products are never deleted, only deactivated; a deactivated one does not count.
+  auto deactivate = [&](const std::string& key) {
+    return db.ExecuteSQL("UPDATE Product SET isactive='N' WHERE wcsuid=" + sql::Quote(key));
+  };
+  ASSERT_EQ(deactivate(products[2]), 1);
+  Modifier engraving;
+  engraving.Name = "Engraving";
+  engraving.CategoryID = rings.wcsuid;
+  ASSERT_EQ(record::Save(db, engraving, message), 1) << message;
+
+  MaintenanceScreen screen;
+  screen.title = "Categories";
+  screen.recordName = "Category";
+  screen.listColumns = {"Name"};
+  screen.searchColumn = "Name";
+  auto tryDelete = [&] {
+    toolkit.ExpectDialog("Categories", [](HeadlessScreen& s) {
+      s.PickRow("Rings");
+      s.Click("Delete");
+      s.Click("Close");
+    });
+    ShowMaintenance<Category>(db, screen);
+  };
+  tryDelete();
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Category");
+  EXPECT_EQ(toolkit.Transcript()[0].text,
+            "This Category cannot be deleted: 2 Product rows and 1 Modifier row use it.");
+  ASSERT_EQ(record::Delete<Modifier>(db, engraving.wcsuid), 1);
+  ASSERT_EQ(deactivate(products[1]), 1);
+  tryDelete();
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  EXPECT_EQ(toolkit.Transcript()[1].text,
+            "This Category cannot be deleted: 1 Product row uses it.");
+  ASSERT_EQ(deactivate(products[0]), 1);
+  toolkit.AnswerMessage(wcsIDYES);
+  tryDelete();
+  ASSERT_EQ(toolkit.Transcript().size(), 3u);
+  EXPECT_EQ(toolkit.Transcript()[2].title, "Confirm Deletion");
+  EXPECT_EQ(record::LoadAll<Category>(db).size(), 0u);
 }
 
 // A running figure is shown as it stands and never written from the form:
