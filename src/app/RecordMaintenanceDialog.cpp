@@ -178,7 +178,7 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScr
     // Some tables keep every row (customers, orders): nothing to delete there.
     remove->SetEnabled(record_->Schema().deletion != Deletion::kNone);
   }
-  bottom->Add<wcsButton>("Close", [this] { EndModal(wcsIDOK); });
+  bottom->Add<wcsButton>("Close", [this] { RequestClose(); });
 
   record_->Clear();
   ShowRecord();
@@ -289,6 +289,7 @@ void RecordMaintenanceDialog::ShowRecord() {
         break;
     }
   }
+  shown_ = FormState();
 }
 
 namespace {
@@ -453,6 +454,35 @@ bool RecordMaintenanceDialog::Save() {
   Search();
   status_->SetText(screen_.recordName + " saved");
   return true;
+}
+
+std::vector<std::string> RecordMaintenanceDialog::FormState() const {
+  std::vector<std::string> state;
+  for (const Field& field : fields_) {
+    if (field.text) {
+      state.push_back(field.text->Text());
+    } else if (field.flag) {
+      state.push_back(field.flag->IsChecked() ? "Y" : "N");
+    } else if (field.combo) {
+      state.push_back(std::to_string(field.combo->Selected()));
+    } else {
+      state.emplace_back();
+    }
+  }
+  return state;
+}
+
+bool RecordMaintenanceDialog::CanClose() {
+  if (FormState() == shown_) return true;
+  switch (
+      wcsMessageBox("Save changes?", "Confirm Save?", wcsMB_YESNOCANCEL, wcsICON_QUESTION, this)) {
+    case wcsIDYES:
+      return Save();
+    case wcsIDNO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool RecordMaintenanceDialog::DeleteCurrent() {

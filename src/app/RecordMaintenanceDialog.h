@@ -67,6 +67,11 @@ class RecordMaintenanceDialog : public wcsDialog {
     bool readOnly = false;
     ColumnSchema column;
   };
+  // Unsaved changes ask "Save changes?" first: yes saves (and closes only
+  // when that worked), no drops them, cancel stays.
+  bool CanClose() override;
+  // What the form shows, field by field, to tell whether the user changed it.
+  std::vector<std::string> FormState() const;
   void BuildForm(wcsPanel& form);
   void ShowRecord();
   // Puts the form into the record; false, with the message naming the
@@ -77,6 +82,7 @@ class RecordMaintenanceDialog : public wcsDialog {
   MaintenanceScreen screen_;
   std::unique_ptr<RecordAdapter> record_;
   std::vector<Field> fields_;
+  std::vector<std::string> shown_;  // FormState() when the record was shown
   std::vector<std::string> listKeys_;
   wcsTextField* search_ = nullptr;
   wcsListView* list_ = nullptr;

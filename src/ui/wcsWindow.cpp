@@ -55,6 +55,12 @@ int wcsDialog::ShowModal(wcsComponent* owner) {
   return result_;
 }
 
+bool wcsDialog::RequestClose() {
+  if (!CanClose()) return false;
+  EndModal(wcsIDCANCEL);
+  return true;
+}
+
 void wcsDialog::EndModal(int result) {
   result_ = result;
   ended_ = true;

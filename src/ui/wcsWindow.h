@@ -60,9 +60,17 @@ class wcsDialog : public wcsWindowBase {
   wcsKind Kind() const override { return wcsKind::kDialog; }
   int ShowModal(wcsComponent* owner = nullptr);
   void EndModal(int result);
+  // The user asks to close the dialog (Escape, the window's close box, a
+  // Close button that calls this): ends it with wcsIDCANCEL unless
+  // CanClose() keeps it open. True when it ended.
+  bool RequestClose();
   bool IsEnded() const { return ended_; }
   int Result() const { return result_; }
   wcsComponent* Owner() const { return owner_; }
+
+ protected:
+  // Whether the dialog may close now; a dialog with unsaved changes asks.
+  virtual bool CanClose() { return true; }
 
  private:
   bool ended_ = false;

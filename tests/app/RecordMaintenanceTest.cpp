@@ -250,12 +250,15 @@ TEST_F(RecordMaintenanceTest, TypedFiguresAreStoredAsTypedOrRefused) {
       }
       screen.Click("Close");
     });
+    // Closing after a refusal asks about the unsaved figure: it is dropped.
+    if (*c.refusal) toolkit.AnswerMessage(wcsIDNO);
     ShowMaintenance<Gadget>(db, Screen());
     std::vector<Gadget> saved = record::LoadAll<Gadget>(db, {{"Name", name}});
     if (*c.refusal) {
-      ASSERT_EQ(toolkit.Transcript().size(), shown + 1);
-      EXPECT_EQ(toolkit.Transcript().back().title, "Gadget");
-      EXPECT_EQ(toolkit.Transcript().back().text, c.refusal);
+      ASSERT_EQ(toolkit.Transcript().size(), shown + 2);
+      EXPECT_EQ(toolkit.Transcript()[shown].title, "Gadget");
+      EXPECT_EQ(toolkit.Transcript()[shown].text, c.refusal);
+      EXPECT_EQ(toolkit.Transcript().back().title, "Confirm Save?");
       EXPECT_TRUE(saved.empty());
     } else {
       EXPECT_EQ(toolkit.Transcript().size(), shown);
@@ -323,6 +326,43 @@ TEST_F(RecordMaintenanceTest, ARowInUseIsNotDeleted) {
   EXPECT_EQ(record::LoadAll<Category>(db).size(), 0u);
 }
 
+// Closing, or pressing Escape, with unsaved changes asks first: yes saves and
+// closes (or stays when the save is refused), no drops them, cancel stays.
+TEST_F(RecordMaintenanceTest, ClosingWithUnsavedChangesAsksFirst) {
+  toolkit.ExpectDialog("Gadgets", [](HeadlessScreen& screen) {
+    EXPECT_TRUE(screen.PressEscape());  // nothing changed: no question
+  });
+  toolkit.ExpectDialog("Gadgets", [](HeadlessScreen& screen) {
+    screen.Type("Name", "Bangle");
+    EXPECT_FALSE(screen.PressEscape());  // cancel: still open, still typed
+    EXPECT_EQ(screen.FieldText("Name"), "Bangle");
+    screen.Click("Close");  // yes: saved, closed
+  });
+  toolkit.ExpectDialog("Gadgets", [](HeadlessScreen& screen) {
+    screen.PickRow("Bangle");
+    screen.Type("Name", "");
+    screen.Click("Close");  // yes, but the save is refused: stays open
+    screen.Type("Name", "Cuff");
+    EXPECT_TRUE(screen.PressEscape());  // no: dropped
+  });
+  toolkit.AnswerMessage(wcsIDCANCEL);
+  toolkit.AnswerMessage(wcsIDYES);
+  toolkit.AnswerMessage(wcsIDYES);
+  toolkit.AnswerMessage(wcsIDNO);
+  for (int i = 0; i < 3; ++i) ShowMaintenance<Gadget>(db, Screen());
+  const auto& shown = toolkit.Transcript();
+  ASSERT_EQ(shown.size(), 5u);
+  for (size_t i : {0u, 1u, 2u, 4u}) {
+    EXPECT_EQ(shown[i].title, "Confirm Save?");
+    EXPECT_EQ(shown[i].text, "Save changes?");
+  }
+  EXPECT_EQ(shown[3].title, "Gadget");
+  EXPECT_EQ(shown[3].text, "Name is not set");
+  auto all = record::LoadAll<Gadget>(db);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].Name, "Bangle");
+}
+
 // A running figure is shown as it stands and never written from the form:
 // typing into it is refused, and whatever the field holds is not saved.
 TEST_F(RecordMaintenanceTest, RunningFiguresAreShownReadOnly) {
@@ -382,10 +422,12 @@ TEST_F(RecordMaintenanceTest, AFailedSaveIsLogged) {
     screen.Click("Save");
     screen.Click("Close");
   });
+  toolkit.AnswerMessage(wcsIDNO);  // the unsaved price is dropped
   ShowMaintenance<Gadget>(db, Screen());
-  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
   EXPECT_EQ(toolkit.Transcript()[0].title, "Gadget");
   EXPECT_EQ(toolkit.Transcript()[0].text, "Name is not set");
+  EXPECT_EQ(toolkit.Transcript()[1].title, "Confirm Save?");
   EXPECT_EQ(ReadFile(app.LogPath()),
             "2026-12-12T11:00:00: Could not save Gadget (table Gadget): Name is not set\n");
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -278,6 +279,43 @@ TEST(QtControls, TheRecordSelectorNarrowsItsTableAsTheUserTypes) {
   ASSERT_EQ(table->rowCount(), 1);
   EXPECT_EQ(table->item(0, 0)->text(), "Bob");
   EXPECT_TRUE(window.Named<QPushButton>("OK")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that stays open while it has something unsaved.
+class KeepsItselfOpen : public wcsDialog {
+ public:
+  KeepsItselfOpen() : wcsDialog("Customer") {}
+  bool unsaved = true;
+  int asked = 0;
+
+ protected:
+  bool CanClose() override {
+    ++asked;
+    return !unsaved;
+  }
+};
+
+TEST(QtControls, EscapeAsksTheDialogBeforeItCloses) {
+  KeepsItselfOpen dialog;
+  Realized window(dialog);
+  auto* qdialog = qobject_cast<QDialog*>(window.get());
+  ASSERT_NE(qdialog, nullptr);
+  qdialog->show();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(qdialog, &escape);
+  EXPECT_EQ(dialog.asked, 1);
+  EXPECT_FALSE(dialog.IsEnded());
+  EXPECT_TRUE(qdialog->isVisible());
+  dialog.unsaved = false;
+  QApplication::sendEvent(qdialog, &escape);
+  EXPECT_EQ(dialog.asked, 2);
+  EXPECT_TRUE(dialog.IsEnded());
+  EXPECT_EQ(dialog.Result(), wcsIDCANCEL);
+  EXPECT_FALSE(qdialog->isVisible());
 }
 
 }  // namespace

@@ -114,6 +114,14 @@ bool HeadlessScreen::Type(const std::string& fieldLabel, const std::string& text
   return true;
 }
 
+bool HeadlessScreen::PressEscape() {
+  if (root_.Kind() != wcsKind::kDialog) {
+    toolkit_.RecordFailure("Escape pressed outside a dialog");
+    return false;
+  }
+  return static_cast<wcsDialog&>(root_).RequestClose();
+}
+
 bool HeadlessScreen::PressEnter(const std::string& fieldLabel) {
   wcsTextField* field = FindField(fieldLabel);
   if (!field) {

@@ -22,6 +22,8 @@ class HeadlessScreen {
   // Replaces the text of the showing field with this label; a read-only or
   // disabled field takes nothing and is a failure.
   bool Type(const std::string& fieldLabel, const std::string& text);
+  // Presses Escape in a dialog: it closes unless it keeps itself open.
+  bool PressEscape();
   // Presses Enter in the field with this label.
   bool PressEnter(const std::string& fieldLabel);
   bool SetChecked(const std::string& checkBoxText, bool checked);

@@ -60,6 +60,22 @@ class WindowPeer : public QtContainerPeer {
 
 }  // namespace
 
+namespace {
+
+// Escape and the close box go through the dialog, which may keep itself open.
+class QtDialogWindow : public QDialog {
+ public:
+  explicit QtDialogWindow(wcsDialog& dialog) : dialog_(dialog) {}
+  void reject() override {
+    if (dialog_.IsEnded() || dialog_.RequestClose()) QDialog::reject();
+  }
+
+ private:
+  wcsDialog& dialog_;
+};
+
+}  // namespace
+
 std::unique_ptr<QtPeer> RealizeQtWindow(QtToolkit& toolkit, wcsComponent& component,
                                         QWidget* /*parent: windows stand alone*/) {
   auto& window = static_cast<wcsWindowBase&>(component);
@@ -71,7 +87,7 @@ std::unique_ptr<QtPeer> RealizeQtWindow(QtToolkit& toolkit, wcsComponent& compon
     main->setCentralWidget(content);
     top = main;
   } else {
-    auto* dialog = new QDialog();
+    auto* dialog = new QtDialogWindow(static_cast<wcsDialog&>(window));
     dialog->setModal(true);
     content = dialog;
     top = dialog;
