@@ -290,33 +290,42 @@ void TessaroMainFrame::OpenSettings() {
 void TessaroMainFrame::ChangePassword() {
   wcsDatabase* db = Database();
   CurrentLogin& login = wcsApplication::Instance().Login();
-  std::vector<wcsPromptField> fields{
-      {"Old Password", "", true}, {"New Password", "", true}, {"Confirm New Password", "", true}};
-  if (!wcsPrompt("Change Password", fields, this)) return;
-  const std::string& oldPassword = fields[0].value;
-  const std::string& newPassword = fields[1].value;
   const wcsApplication& app = wcsApplication::Instance();
   auto logFailure = [&app, &login](const std::string& reason) {
     app.WriteLog("Password change failed for user " + login.userName + ": " + reason);
   };
-  auto refuse = [this, &logFailure](const std::string& message) {
-    logFailure(message);
-    wcsMessageBox(message, "Change Password", wcsMB_OK, wcsICON_EXCLAMATION, this);
-  };
-  if (newPassword != fields[2].value) return refuse("The new passwords do not match");
-  std::string message;
-  Employee saved;
-  switch (::ChangePassword(*db, login.employee.wcsuid, oldPassword, newPassword, message, &saved)) {
-    case PasswordChange::kRefused:
-      return refuse(message);
-    case PasswordChange::kFailed:
+  // A mistake keeps the dialog open: only the fields that were wrong are
+  // emptied for typing again.
+  auto check = [&](std::vector<wcsPromptField>& fields) {
+    auto refuse = [&](const std::string& message, std::initializer_list<size_t> clear) {
       logFailure(message);
-      wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
-      return;
-    case PasswordChange::kChanged:
-      if (!login.employee.wcsuid.empty()) login.employee = saved;
-      break;
-  }
+      wcsMessageBox(message, "Change Password", wcsMB_OK, wcsICON_EXCLAMATION, this);
+      for (size_t i : clear) fields[i].value.clear();
+      return false;
+    };
+    if (fields[1].value != fields[2].value) {
+      return refuse("The new passwords do not match", {1, 2});
+    }
+    std::string message;
+    Employee saved;
+    switch (::ChangePassword(*db, login.employee.wcsuid, fields[0].value, fields[1].value, message,
+                             &saved)) {
+      case PasswordChange::kRefused:
+        // The old password was wrong, or the new one is empty.
+        return refuse(message, {fields[1].value.empty() ? size_t{1} : size_t{0}});
+      case PasswordChange::kFailed:
+        logFailure(message);
+        wcsMessageBox(message, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+        return false;
+      case PasswordChange::kChanged:
+        if (!login.employee.wcsuid.empty()) login.employee = saved;
+        break;
+    }
+    return true;
+  };
+  std::vector<wcsPromptField> fields{
+      {"Old Password", "", true}, {"New Password", "", true}, {"Confirm New Password", "", true}};
+  if (!wcsPrompt("Change Password", fields, this, check)) return;
   app.WriteLog("Password changed for user " + login.userName);
   wcsMessageBox("Your password has been changed", "Change Password", wcsMB_OK, wcsICON_INFORMATION,
                 this);

@@ -2,6 +2,7 @@
 // tests. Exactly one is current while the program runs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,13 @@ struct wcsPromptField {
   bool password = false;
 };
 
+// Checks what was entered when OK is pressed: true closes the prompt; false
+// keeps it open (after telling the user why) with the values as the check
+// left them, so that it can clear only what was wrong.
+using wcsPromptCheck = std::function<bool(std::vector<wcsPromptField>& fields)>;
+
 // A modal dialog with one labelled text field per entry and OK / Cancel.
-// On OK the entered texts are copied into the fields' values and the result
-// is true; Cancel leaves them untouched.
+// On OK (once `check`, when given, accepts) the entered texts are copied into
+// the fields' values and the result is true; Cancel leaves them untouched.
 bool wcsPrompt(const std::string& title, std::vector<wcsPromptField>& fields,
-               wcsComponent* owner = nullptr);
+               wcsComponent* owner = nullptr, const wcsPromptCheck& check = {});

@@ -82,20 +82,29 @@ bool wcsOpenDocument(const std::string& path) {
   return toolkit && !path.empty() && toolkit->OpenDocument(path);
 }
 
-bool wcsPrompt(const std::string& title, std::vector<wcsPromptField>& fields, wcsComponent* owner) {
+bool wcsPrompt(const std::string& title, std::vector<wcsPromptField>& fields, wcsComponent* owner,
+               const wcsPromptCheck& check) {
   wcsDialog dialog(title);
   auto* form = dialog.Add<wcsPanel>(wcsLayout::kVertical);
   std::vector<wcsTextField*> inputs;
   for (const wcsPromptField& field : fields) {
     inputs.push_back(form->Add<wcsTextField>(field.label, field.value, field.password));
   }
+  auto confirm = [&] {
+    if (check) {
+      std::vector<wcsPromptField> entered = fields;
+      for (size_t i = 0; i < entered.size(); ++i) entered[i].value = inputs[i]->Text();
+      const bool accepted = check(entered);
+      for (size_t i = 0; i < entered.size(); ++i) inputs[i]->SetText(entered[i].value);
+      if (!accepted) return;
+    }
+    dialog.EndModal(wcsIDOK);
+  };
   auto* buttons = dialog.Add<wcsPanel>(wcsLayout::kHorizontal);
-  auto* ok = buttons->Add<wcsButton>("OK", [&dialog] { dialog.EndModal(wcsIDOK); });
+  auto* ok = buttons->Add<wcsButton>("OK", confirm);
   ok->SetDefault(true);
   buttons->Add<wcsButton>("Cancel", [&dialog] { dialog.EndModal(wcsIDCANCEL); });
-  for (wcsTextField* input : inputs) {
-    input->SetOnEnter([&dialog] { dialog.EndModal(wcsIDOK); });
-  }
+  for (wcsTextField* input : inputs) input->SetOnEnter(confirm);
   if (dialog.ShowModal(owner) != wcsIDOK) return false;
   for (size_t i = 0; i < fields.size(); ++i) fields[i].value = inputs[i]->Text();
   return true;

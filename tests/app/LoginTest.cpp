@@ -331,29 +331,29 @@ TEST_F(LoginTest, TheAdministratorAddsAnEmployeeWhoThenLogsIn) {
   });
 }
 
+// A mistake keeps the dialog open with its message; the user types again only
+// what was wrong.
 TEST_F(LoginTest, TheAdministratorChangesTheBuiltInPassword) {
   toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
     screen.Type("Old Password", "chief");
     screen.Type("New Password", "Opal");
     screen.Type("Confirm New Password", "Onyx");
     screen.Click("OK");
-  });
-  toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
+    EXPECT_EQ(screen.FieldText("Old Password"), "chief");
+    EXPECT_EQ(screen.FieldText("New Password"), "");
+    EXPECT_EQ(screen.FieldText("Confirm New Password"), "");
     screen.Type("Old Password", "wrong");
     screen.Type("New Password", "Opal");
     screen.Type("Confirm New Password", "Opal");
-    screen.Click("OK");
-  });
-  toolkit.ExpectDialog("Change Password", [](HeadlessScreen& screen) {
+    screen.PressEnter("Confirm New Password");
+    EXPECT_EQ(screen.FieldText("Old Password"), "");
+    EXPECT_EQ(screen.FieldText("New Password"), "Opal");
+    EXPECT_EQ(screen.FieldText("Confirm New Password"), "Opal");
     screen.Type("Old Password", "chief");
-    screen.Type("New Password", "Opal");
-    screen.Type("Confirm New Password", "Opal");
     screen.Click("OK");
   });
   Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
     TypeLogin(screen, "CHIEF", "CHIEF");
-    screen.Click("Change Password");
-    screen.Click("Change Password");
     screen.Click("Change Password");
     screen.Click("Logout");
     TypeLogin(screen, "CHIEF", "CHIEF");

@@ -140,6 +140,7 @@ TEST_F(StartupTest, TheLogTellsTheOperatorWhatHappened) {
     screen.Type("New Password", "N3w#pass");
     screen.Type("Confirm New Password", "N3w#pass");
     screen.Click("OK");
+    screen.Click("Cancel");  // the refusal kept the dialog open
   });
   toolkit.OnFrame([](HeadlessScreen& screen) {
     screen.Type("User Name", " Ann ");
