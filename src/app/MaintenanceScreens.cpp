@@ -36,6 +36,8 @@ MaintenanceScreen CustomerScreen() {
   s.searchColumn = "LastName";
   s.fields = {Choice("CreditCardType", {"VISA", "MASTER", "AMEX", "DICOVER", "OTHER"}),
               Choice("MarketingMethod", {"EMAIL", "TELEPHONE", "MAIL", "OTHER"})};
+  s.deactivatePermission = &EmployeePermissions::DeleteCustomers;
+  s.deactivateAction = "delete customers";
   return s;
 }
 

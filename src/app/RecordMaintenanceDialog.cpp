@@ -12,6 +12,7 @@
 #include "model/UpgradeSchema.h"
 #include "platform/Flags.h"
 #include "platform/Money.h"
+#include "staff/Permissions.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -173,10 +174,10 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScr
   bottom->Add<wcsButton>(
       "Save", [this] { Save(); }, "processed.gif");
   if (!screen_.singleRow) {
-    auto* remove = bottom->Add<wcsButton>(
-        "Delete", [this] { DeleteCurrent(); }, "unprocessed.gif");
-    // Some tables keep every row (customers, orders): nothing to delete there.
-    remove->SetEnabled(record_->Schema().deletion != Deletion::kNone);
+    // Tables that keep every row (customers, products) deactivate instead.
+    bottom->Add<wcsButton>(
+        record_->Schema().deletion == Deletion::kNone ? "Deactivate" : "Delete",
+        [this] { DeleteCurrent(); }, "unprocessed.gif");
   }
   bottom->Add<wcsButton>("Close", [this] { RequestClose(); });
 
@@ -487,11 +488,34 @@ bool RecordMaintenanceDialog::CanClose() {
 
 bool RecordMaintenanceDialog::DeleteCurrent() {
   if (record_->Key().empty()) return false;
+  const std::string& table = record_->Schema().table;
+  if (record_->Schema().deletion == Deletion::kNone) {
+    if (screen_.deactivatePermission &&
+        !CheckPermission(db_, wcsApplication::Instance().Login(), screen_.deactivatePermission,
+                         screen_.deactivateAction)) {
+      return false;
+    }
+    if (wcsMessageBox("Are you sure you want to deactivate this " + screen_.recordName + "?",
+                      "Confirm Deactivation", wcsMB_YESNO, wcsICON_QUESTION, this) != wcsIDYES) {
+      return false;
+    }
+    if (!record::Deactivate(db_, table, record_->Key())) {
+      std::string error;
+      db_.GetLastError(error);
+      wcsMessageBox(error, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+      return false;
+    }
+    record_->Clear();
+    ShowRecord();
+    Search();
+    status_->SetText(screen_.recordName + " deactivated");
+    return true;
+  }
   // A row that others use stays: deleting it would leave them pointing at
   // nothing (products without their category).
   std::vector<RowUse> uses;
   std::string error;
-  if (!CountUses(db_, record_->Schema().table, record_->Key(), uses, error)) {
+  if (!CountUses(db_, table, record_->Key(), uses, error)) {
     wcsMessageBox(error, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
     return false;
   }

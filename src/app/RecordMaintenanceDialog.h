@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/RecordAdapter.h"
+#include "model/PeopleTables.h"
 #include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
 
@@ -34,6 +35,10 @@ struct MaintenanceScreen {
   bool singleRow = false;
   // Columns that are left out of the list's search (e.g. a telephone search).
   std::string extraSearchColumn;
+  // Tables that keep every row offer "Deactivate" instead of "Delete"; this
+  // permission, when set, guards it ("delete customers").
+  EmployeePermissions::Permission deactivatePermission = nullptr;
+  std::string deactivateAction;
 };
 
 // "FirstName" → "First Name", "SMSCarrierID" → "SMS Carrier".
@@ -53,6 +58,7 @@ class RecordMaintenanceDialog : public wcsDialog {
   bool Edit(const std::string& key);
   void New();
   bool Save();
+  // Deletes the row shown, or deactivates it where the table keeps every row.
   bool DeleteCurrent();
   RecordAdapter& Current() { return *record_; }
 

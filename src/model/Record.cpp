@@ -166,4 +166,8 @@ int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
   return 0;
 }
 
+int Deactivate(wcsDatabase& db, const std::string& table, const std::string& wcsuid) {
+  return DeleteRow(db, table, Deletion::kSoft, wcsuid);
+}
+
 }  // namespace record

@@ -175,6 +175,10 @@ bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std
              const std::vector<std::pair<std::string, std::string>>& values, std::string& message);
 int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
               const std::string& wcsuid);
+// Marks a row of a table that keeps every row (products, customers,
+// employees) as no longer in use: it leaves lists, searches and logins and
+// stays for history and reports.
+int Deactivate(wcsDatabase& db, const std::string& table, const std::string& wcsuid);
 bool ReadText(wcsDatabase& db, int handle, const std::string& column, std::string& out);
 bool ReadDouble(wcsDatabase& db, int handle, const std::string& column, double& out);
 bool ReadInteger(wcsDatabase& db, int handle, const std::string& column, int& out);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "app/MaintenanceScreens.h"
 #include "app/RecordMaintenanceDialog.h"
 #include "app/wcsApplication.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
+#include "model/PeopleTables.h"
 #include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
@@ -361,6 +363,50 @@ TEST_F(RecordMaintenanceTest, ClosingWithUnsavedChangesAsksFirst) {
   auto all = record::LoadAll<Gadget>(db);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].Name, "Bangle");
+}
+
+// Tables that keep every row offer Deactivate: the row leaves the list and
+// stays in the table. Deactivating a customer needs "Delete Customers".
+TEST_F(RecordMaintenanceTest, RowsThatAreKeptAreDeactivated) {
+  Customer ann;
+  ann.FirstName = "Ann";
+  ann.LastName = "Lee";
+  std::string message;
+  ASSERT_EQ(Customer::Save(db, ann, message), 1) << message;
+  Employee clerk;
+  clerk.wcsuid = "E1";
+  clerk.IsAdministrator = "N";
+  CurrentLogin& login = wcsApplication::Instance().Login();
+  login.loggedIn = true;
+  login.employee = clerk;
+  auto deactivateAnn = [&] {
+    toolkit.ExpectDialog("Customers", [](HeadlessScreen& screen) {
+      EXPECT_EQ(screen.FindButton("Delete"), nullptr);
+      screen.PickRow("Lee");
+      screen.Click("Deactivate");
+      screen.Click("Close");
+    });
+    OpenCustomerScreen(db, nullptr, "");
+  };
+  deactivateAnn();  // a clerk without the permission
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Access Denied");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "You do not have permission to delete customers.");
+  login.employee.IsAdministrator = "Y";
+  toolkit.AnswerMessage(wcsIDYES);
+  deactivateAnn();
+  login = CurrentLogin{};
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  EXPECT_EQ(toolkit.Transcript()[1].title, "Confirm Deactivation");
+  EXPECT_EQ(toolkit.Transcript()[1].text, "Are you sure you want to deactivate this Customer?");
+  Customer stored;
+  EXPECT_EQ(record::LoadByWcsuid(db, stored, ann.wcsuid), 0);                // no longer live
+  EXPECT_EQ(record::LoadAll<Customer>(db, {{"isActive", "N"}}).size(), 1u);  // kept
+  toolkit.ExpectDialog("Customers", [](HeadlessScreen& screen) {
+    EXPECT_TRUE(screen.ListRows().empty());
+    screen.Click("Close");
+  });
+  OpenCustomerScreen(db, nullptr, "");
 }
 
 // A running figure is shown as it stands and never written from the form:
