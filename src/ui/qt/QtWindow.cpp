@@ -67,7 +67,12 @@ class QtDialogWindow : public QDialog {
  public:
   explicit QtDialogWindow(wcsDialog& dialog) : dialog_(dialog) {}
   void reject() override {
-    if (dialog_.IsEnded() || dialog_.RequestClose()) QDialog::reject();
+    if (dialog_.IsEnded()) {
+      QDialog::reject();
+      return;
+    }
+    // Ending the dialog closes this window through its peer.
+    dialog_.RequestClose();
   }
 
  private:
