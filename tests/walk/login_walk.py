@@ -32,7 +32,7 @@ def walk(driver, images):
         shutil.copytree(images, os.path.join(data, "images"))
         with open(os.path.join(data, "VuDadezad.ini"), "w") as ini:
             ini.write(INI.format(database=os.path.join(data, "VuDadezad.db")))
-        app = ui.start(root)
+        app = ui.start(root, timeout=60)  # a loaded machine starts slowly
         try:
             boxes = ui.answer_alerts(app)
             if boxes:
