@@ -489,47 +489,41 @@ bool RecordMaintenanceDialog::CanClose() {
 bool RecordMaintenanceDialog::DeleteCurrent() {
   if (record_->Key().empty()) return false;
   const std::string& table = record_->Schema().table;
-  if (record_->Schema().deletion == Deletion::kNone) {
+  // Tables that keep every row deactivate it instead.
+  const bool deactivate = record_->Schema().deletion == Deletion::kNone;
+  if (deactivate) {
     if (screen_.deactivatePermission &&
         !CheckPermission(db_, wcsApplication::Instance().Login(), screen_.deactivatePermission,
                          screen_.deactivateAction)) {
       return false;
     }
-    if (wcsMessageBox("Are you sure you want to deactivate this " + screen_.recordName + "?",
-                      "Confirm Deactivation", wcsMB_YESNO, wcsICON_QUESTION, this) != wcsIDYES) {
-      return false;
-    }
-    if (!record::Deactivate(db_, table, record_->Key())) {
-      std::string error;
-      db_.GetLastError(error);
+  } else {
+    // A row that others use stays: deleting it would leave them pointing at
+    // nothing (products without their category).
+    std::vector<RowUse> uses;
+    std::string error;
+    if (!CountUses(db_, table, record_->Key(), uses, error)) {
       wcsMessageBox(error, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
       return false;
     }
-    record_->Clear();
-    ShowRecord();
-    Search();
-    status_->SetText(screen_.recordName + " deactivated");
-    return true;
+    if (!uses.empty()) {
+      wcsMessageBox("This " + screen_.recordName + " cannot be deleted: " + DescribeUses(uses) +
+                        (uses.size() == 1 && uses[0].count == 1 ? " uses it." : " use it."),
+                    screen_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
+      return false;
+    }
   }
-  // A row that others use stays: deleting it would leave them pointing at
-  // nothing (products without their category).
-  std::vector<RowUse> uses;
-  std::string error;
-  if (!CountUses(db_, table, record_->Key(), uses, error)) {
-    wcsMessageBox(error, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+  if (wcsMessageBox("Are you sure you want to " +
+                        std::string(deactivate ? "deactivate" : "delete") + " this " +
+                        screen_.recordName + "?",
+                    deactivate ? "Confirm Deactivation" : "Confirm Deletion", wcsMB_YESNO,
+                    wcsICON_QUESTION, this) != wcsIDYES) {
     return false;
   }
-  if (!uses.empty()) {
-    wcsMessageBox("This " + screen_.recordName + " cannot be deleted: " + DescribeUses(uses) +
-                      (uses.size() == 1 && uses[0].count == 1 ? " uses it." : " use it."),
-                  screen_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
-    return false;
-  }
-  if (wcsMessageBox("Are you sure you want to delete this " + screen_.recordName + "?",
-                    "Confirm Deletion", wcsMB_YESNO, wcsICON_QUESTION, this) != wcsIDYES) {
-    return false;
-  }
-  if (!record_->Delete(db_)) {
+  const int done =
+      deactivate ? record::Deactivate(db_, table, record_->Key()) : record_->Delete(db_);
+  if (!done) {
+    std::string error;
     db_.GetLastError(error);
     wcsMessageBox(error, "Database Error", wcsMB_OK, wcsICON_ERROR, this);
     return false;
@@ -537,6 +531,6 @@ bool RecordMaintenanceDialog::DeleteCurrent() {
   record_->Clear();
   ShowRecord();
   Search();
-  status_->SetText(screen_.recordName + " deleted");
+  status_->SetText(screen_.recordName + (deactivate ? " deactivated" : " deleted"));
   return true;
 }

@@ -20,6 +20,15 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+// The text without the blanks around it.
+std::string_view Trimmed(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
 // Beyond this the scaled value has no fraction left to round.
 constexpr double kExactLimit = 9007199254740992.0;  // 2^53
 
@@ -67,11 +76,7 @@ double Parse(std::string_view text) {
 }
 
 bool ParseExact(std::string_view text, double& value) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  std::string_view t = text.substr(begin, end - begin);
+  std::string_view t = Trimmed(text);
   if (!t.empty() && t[0] == '+') t.remove_prefix(1);
   if (t.empty()) return false;
   // Only digits, one point and a leading minus: no exponents, no "inf".
@@ -96,39 +101,30 @@ bool ParseExact(std::string_view text, double& value) {
 }
 
 bool ReadTyped(std::string_view text, double& value) {
-  if (text.find(',') == std::string_view::npos) return ParseExact(text, value);
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
-  std::string_view t = text.substr(begin, end - begin);
-  std::string sign;
-  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-    sign = t.substr(0, 1);
-    t.remove_prefix(1);
-  }
-  // The whole part: one to three digits, then groups of a comma and three.
+  const std::string_view t = Trimmed(text);
+  if (t.find(',') == std::string_view::npos) return ParseExact(t, value);
+  // Thousands separators stand between the groups of the whole part: one to
+  // three digits first, three in every later group. What else the text holds
+  // is ParseExact's to judge once they are taken out.
+  const size_t first = t[0] == '-' || t[0] == '+' ? 1 : 0;
   const size_t point = std::min(t.find('.'), t.size());
-  std::string_view whole = t.substr(0, point);
-  std::string digits;
   size_t group = 0;
   bool grouped = false;
-  for (size_t i = 0; i < whole.size(); ++i) {
-    const char c = whole[i];
-    if (c == ',') {
-      // The first group has one to three digits, every later one three.
-      if (group == 0 || group > 3 || (grouped && group != 3)) return false;
-      grouped = true;
-      group = 0;
-    } else if (c >= '0' && c <= '9') {
-      digits += c;
+  for (size_t i = first; i < point; ++i) {
+    if (t[i] != ',') {
       ++group;
-    } else {
-      return false;
+      continue;
     }
+    if (group == 0 || group > 3 || (grouped && group != 3)) return false;
+    grouped = true;
+    group = 0;
   }
-  if (group != 3) return false;  // a comma was seen, so the last group has three
-  return ParseExact(sign + digits + std::string(t.substr(point)), value);
+  if (group != 3) return false;
+  std::string plain;
+  for (char c : t.substr(0, point)) {
+    if (c != ',') plain += c;
+  }
+  return ParseExact(plain + std::string(t.substr(point)), value);
 }
 
 bool Same(double a, double b) { return std::fabs(a - b) < kTolerance - 1e-9; }
