@@ -35,7 +35,11 @@ MaintenanceScreen CustomerScreen() {
   s.listColumns = {"FirstName", "LastName", "Telephone"};
   s.searchColumn = "LastName";
   s.fields = {Choice("CreditCardType", {"VISA", "MASTER", "AMEX", "DICOVER", "OTHER"}),
-              Choice("MarketingMethod", {"EMAIL", "TELEPHONE", "MAIL", "OTHER"})};
+              Choice("MarketingMethod", {"EMAIL", "TELEPHONE", "MAIL", "OTHER"}),
+              {"Name", "Company Name", FieldKind::kText, {}, {}}};
+  s.firstColumns = {"FirstName",   "LastName",    "Name",         "Telephone",
+                    "MobilePhone", "Email",       "AddressLine1", "AddressLine2",
+                    "DateOfBirth", "CreditLimit", "Balance",      "Note"};
   s.deactivatePermission = &EmployeePermissions::DeleteCustomers;
   s.deactivateAction = "delete customers";
   return s;
@@ -52,6 +56,18 @@ std::vector<MaintenanceEntry> MakeEntries() {
         Choice("SkuType", {"128A", "QRCODE", "EAN13", "128B", "128C", "CODE39", "CODE93", "EAN8",
                            "UPCA", "UPCE", "CODABAR", "PLESSEY_UK", "DATAMATRIX"}),
         Choice("RentalDurationPeriod", {"HOURS", "DAYS", "WEEKS", "MONTHS", "QUARTERS", "YEARS"})};
+    s.firstColumns = {"Name",
+                      "Sku",
+                      "Price",
+                      "CategoryID",
+                      "InitialInventory",
+                      "CurrentInventory",
+                      "MinimumInventory",
+                      "ReorderLevel",
+                      "ProductCost",
+                      "WholesalePrice",
+                      "DepartmentID",
+                      "IsTaxExempt"};
     entries.push_back(
         Entry<Product>("Products", &EmployeePermissions::EditProducts, "edit products", s));
   }
@@ -59,6 +75,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
     MaintenanceScreen s;
     s.recordName = "Category";
     s.listColumns = {"Name", "CategoryType", "SortOrder"};
+    s.firstColumns = {"Name", "CategoryType", "SortOrder"};
     s.searchColumn = "Name";
     entries.push_back(
         Entry<Category>("Categories", &EmployeePermissions::EditProducts, "edit products", s));
@@ -83,6 +100,9 @@ std::vector<MaintenanceEntry> MakeEntries() {
                 Choice("Gender", {"M", "F"}),
                 Choice("SalaryBasis", {"Hourly", "DAILY", "WEEKLY", "BIWEEKLY", "SEMIMONTHLY",
                                        "MONTHLY", "QUARTERLY", "SEMIANNUALLY", "ANNUALLY"})};
+    s.firstColumns = {"FirstName", "LastName",        "UserName",  "Password",
+                      "Active",    "IsAdministrator", "Telephone", "MobilePhone",
+                      "Email",     "DepartmentID",    "ManagerID", "HireDate"};
     entries.push_back(
         Entry<Employee>("Employees", &EmployeePermissions::EditEmployees, "edit employees", s));
   }
@@ -116,6 +136,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
     MaintenanceScreen s;
     s.recordName = "Supplier";
     s.listColumns = {"Name", "ContactName", "ContactTelephone"};
+    s.firstColumns = {"Name", "ContactName", "ContactTelephone", "ContactEmail"};
     s.searchColumn = "Name";
     entries.push_back(
         Entry<Supplier>("Suppliers", &EmployeePermissions::EditSuppliers, "edit suppliers", s));
@@ -125,6 +146,11 @@ std::vector<MaintenanceEntry> MakeEntries() {
     s.recordName = "Tax Rate";
     s.listColumns = {"TaxEffectiveDate", "Tax1Rate", "Tax2Rate", "Tax3Rate"};
     s.searchColumn = "TaxEffectiveDate";
+    // The dates are the program's: a changed rate starts today and closes
+    // the period before it.
+    s.fields = {{"TaxEffectiveDate", "", FieldKind::kText, {}, {}, true},
+                {"TaxEndDate", "", FieldKind::kText, {}, {}, true}};
+    s.firstColumns = {"Tax1Rate", "Tax2Rate", "Tax3Rate"};
     entries.push_back(
         Entry<TaxRate>("Tax Rates", &EmployeePermissions::EditTaxRates, "edit tax rates", s));
   }

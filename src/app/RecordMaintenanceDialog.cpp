@@ -4,14 +4,17 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/DisplayDate.h"
 #include "app/wcsApplication.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/References.h"
+#include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
 #include "platform/Flags.h"
 #include "platform/Money.h"
+#include "platform/ValueText.h"
 #include "staff/Permissions.h"
 #include "ui/wcsToolkit.h"
 
@@ -99,6 +102,29 @@ std::vector<std::vector<std::string>> ReadRows(wcsDatabase& db, const std::strin
 }  // namespace
 
 std::string LabelForColumn(const std::string& column) {
+  // Columns written in lower case run their words together.
+  static const std::pair<const char*, const char*> kWords[] = {
+      {"locationnumber", "Location Number"},
+      {"companyname", "Company Name"},
+      {"companyaddress", "Address Line 1"},
+      {"companyaddress2", "Address Line 2"},
+      {"companycity", "City"},
+      {"companystate", "State"},
+      {"companyzipcode", "Zip Code"},
+      {"companytelephone", "Telephone"},
+      {"companyfax", "Fax"},
+      {"companyemail", "E-mail"},
+      {"companywebsite", "Website"},
+      {"code", "Code"},
+      {"address", "Address Line 1"},
+      {"address2", "Address Line 2"},
+      {"telephone", "Telephone"},
+      {"fax", "Fax"},
+      {"email", "E-mail"},
+  };
+  for (const auto& [stored, words] : kWords) {
+    if (column == stored) return words;
+  }
   std::string name = column;
   if (name.size() > 2 && name.compare(name.size() - 2, 2, "ID") == 0) name.resize(name.size() - 2);
   std::string label;
@@ -119,7 +145,24 @@ std::string LabelForColumn(const std::string& column) {
     }
     label += c;
   }
-  return label;
+  // Words a person writes differently from a column name.
+  std::string result;
+  size_t start = 0;
+  while (start <= label.size()) {
+    size_t end = label.find(' ', start);
+    if (end == std::string::npos) end = label.size();
+    std::string word = label.substr(start, end - start);
+    if (word == "Sku") {
+      word = "SKU";
+    } else if (word == "Email") {
+      word = "E-mail";
+    } else if (!result.empty() && (word == "Of" || word == "To" || word == "In" || word == "On")) {
+      word[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[0])));
+    }
+    result += (result.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return result;
 }
 
 std::vector<std::pair<std::string, std::string>> ReferenceChoices(wcsDatabase& db,
@@ -142,6 +185,13 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScr
                                                  std::unique_ptr<RecordAdapter> record)
     : wcsDialog(screen.title), db_(db), screen_(std::move(screen)), record_(std::move(record)) {
   SetPreferredSize(1000, 700);
+  // Dates are shown and typed in the shop's order of day, month and year.
+  BusinessSettings settings;
+  if (BusinessSettings::LoadFirst(db_, settings)) {
+    dateParts_[0] = settings.DateFormatPartOne;
+    dateParts_[1] = settings.DateFormatPartTwo;
+    dateParts_[2] = settings.DateFormatPartThree;
+  }
   auto* body = Add<wcsPanel>(wcsLayout::kHorizontal);
   body->SetStretch(1);
 
@@ -188,8 +238,29 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScr
   if (screen_.singleRow) left->SetVisible(false);
 }
 
+std::vector<const ColumnSchema*> RecordMaintenanceDialog::FormColumns() const {
+  const auto& columns = record_->Schema().columns;
+  std::vector<const ColumnSchema*> first, middle, last;
+  for (const std::string& name : screen_.firstColumns) {
+    for (const ColumnSchema& column : columns) {
+      if (text::EqualsNoCase(column.name, name)) first.push_back(&column);
+    }
+  }
+  for (const ColumnSchema& column : columns) {
+    if (std::find(first.begin(), first.end(), &column) != first.end()) continue;
+    const bool rarelyFilled = column.name.rfind("CustomField", 0) == 0 ||
+                              column.holds == ValueKind::kColour ||
+                              text::EqualsNoCase(column.name, "Picture");
+    (rarelyFilled ? last : middle).push_back(&column);
+  }
+  first.insert(first.end(), middle.begin(), middle.end());
+  first.insert(first.end(), last.begin(), last.end());
+  return first;
+}
+
 void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
-  for (const ColumnSchema& column : record_->Schema().columns) {
+  for (const ColumnSchema* shownColumn : FormColumns()) {
+    const ColumnSchema& column = *shownColumn;
     Field field;
     field.options.column = column.name;
     field.column = column;
@@ -217,6 +288,7 @@ void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
       field.options.kind = FieldKind::kText;
       field.readOnly = true;
     }
+    if (field.options.readOnly) field.readOnly = true;
     switch (field.options.kind) {
       case FieldKind::kFlag:
         field.flag = form.Add<wcsCheckBox>(field.options.label);
@@ -286,7 +358,7 @@ void RecordMaintenanceDialog::ShowRecord() {
         field.text->SetText("");
         break;
       default:
-        field.text->SetText(value);
+        field.text->SetText(Shown(field, value));
         break;
     }
   }
@@ -322,27 +394,86 @@ bool ReadFigure(const std::string& typed, const std::string& label, bool whole, 
 
 }  // namespace
 
+std::string RecordMaintenanceDialog::Shown(const Field& field, const std::string& stored) const {
+  switch (field.column.holds) {
+    case ValueKind::kDate:
+      return DisplayDate(stored, dateParts_[0], dateParts_[1], dateParts_[2]);
+    case ValueKind::kTime:
+      return values::ShowTimeOfDay(stored);
+    default:
+      return stored;
+  }
+}
+
+bool RecordMaintenanceDialog::ReadValue(const Field& field, const std::string& typed,
+                                        std::string& stored, std::string& message) const {
+  const std::string& label = field.options.label;
+  if (field.column.type == ColumnType::kDecimal) {
+    return ReadFigure(typed, label, record_->IsWholeNumber(field.options.column),
+                      field.column.notNegative, stored, message);
+  }
+  if (field.column.holds == ValueKind::kText) {
+    stored = typed;
+    return true;
+  }
+  if (text::TrimSpace(typed).empty()) {
+    stored.clear();
+    return true;
+  }
+  switch (field.column.holds) {
+    case ValueKind::kDate:
+      if (ReadDisplayDate(typed, stored, dateParts_[0], dateParts_[1], dateParts_[2])) return true;
+      return record::Refuse(message,
+                            label + " must be a date written " +
+                                DisplayDatePattern(dateParts_[0], dateParts_[1], dateParts_[2]));
+    case ValueKind::kTime:
+      if (values::ReadTimeOfDay(typed, stored)) return true;
+      return record::Refuse(message, label + " must be a time of day from 00:00 to 23:59");
+    case ValueKind::kHour:
+      if (values::ReadWholeInRange(typed, 0, 23, stored)) return true;
+      return record::Refuse(message, label + " must be an hour from 0 to 23");
+    case ValueKind::kMinute:
+      if (values::ReadWholeInRange(typed, 0, 59, stored)) return true;
+      return record::Refuse(message, label + " must be a minute from 0 to 59");
+    case ValueKind::kPercent: {
+      double value = 0;
+      if (!money::ReadTyped(text::TrimSpace(typed), value) || value < 0 || value > 100) {
+        return record::Refuse(message, label + " must be a number from 0 to 100");
+      }
+      stored = text::TrimSpace(typed);
+      return true;
+    }
+    case ValueKind::kColour:
+      if (values::ReadColour(typed, stored)) return true;
+      return record::Refuse(
+          message,
+          label + " must be three numbers from 0 to 255 separated by commas, like 255,255,255");
+    case ValueKind::kEmail:
+      if (values::IsEmailAddress(typed)) {
+        stored = text::TrimSpace(typed);
+        return true;
+      }
+      return record::Refuse(message, label + " must be an e-mail address, like name@example.com");
+    case ValueKind::kText:
+      break;
+  }
+  stored = typed;
+  return true;
+}
+
 bool RecordMaintenanceDialog::ReadForm(std::string& message) {
-  // Every figure is checked before anything is put into the record.
-  std::vector<std::string> figures(fields_.size());
+  // Every typed value is checked before anything is put into the record.
+  std::vector<std::string> typed(fields_.size());
   for (size_t i = 0; i < fields_.size(); ++i) {
     const Field& field = fields_[i];
-    if (field.readOnly || field.column.type != ColumnType::kDecimal || !field.text ||
-        field.options.kind != FieldKind::kText) {
-      continue;
-    }
-    if (!ReadFigure(field.text->Text(), field.options.label,
-                    record_->IsWholeNumber(field.options.column), field.column.notNegative,
-                    figures[i], message)) {
-      return false;
-    }
+    if (field.readOnly || !field.text || field.options.kind != FieldKind::kText) continue;
+    if (!ReadValue(field, field.text->Text(), typed[i], message)) return false;
   }
   for (size_t i = 0; i < fields_.size(); ++i) {
     Field& field = fields_[i];
     if (field.readOnly) continue;
-    if (field.column.type == ColumnType::kDecimal && field.text &&
-        field.options.kind == FieldKind::kText) {
-      record_->Set(field.options.column, figures[i]);
+    if (field.text && field.options.kind == FieldKind::kText) {
+      record_->Set(field.options.column, typed[i]);
       continue;
     }
     switch (field.options.kind) {
@@ -363,7 +494,6 @@ bool RecordMaintenanceDialog::ReadForm(std::string& message) {
         if (!field.text->Text().empty()) record_->SetPassword(field.text->Text());
         break;
       default:
-        record_->Set(field.options.column, field.text->Text());
         break;
     }
   }
@@ -401,6 +531,11 @@ void RecordMaintenanceDialog::Search() {
     std::vector<std::string> cells(row.begin() + 1, row.end());
     for (size_t i = 0; i < cells.size() && i < decimal.size(); ++i) {
       if (decimal[i]) cells[i] = record::FormatDecimal(text::ToDouble(cells[i]));
+      for (const Field& field : fields_) {
+        if (field.text && text::EqualsNoCase(field.options.column, screen_.listColumns[i])) {
+          cells[i] = Shown(field, cells[i]);
+        }
+      }
       if (const Field* field = reference[i]) {
         for (size_t k = 1; k < field->keys.size(); ++k) {
           if (field->keys[k] == cells[i]) cells[i] = field->combo->Choices()[k];

@@ -22,6 +22,9 @@ struct FieldOptions {
   FieldKind kind = FieldKind::kText;
   std::vector<std::string> choices;  // kChoice: the stored values offered
   std::string referenceTable;        // kReference: the table whose key is stored
+  // Shown, never typed into: a value the program fills itself (the date a
+  // tax rate takes effect).
+  bool readOnly = false;
 };
 
 struct MaintenanceScreen {
@@ -30,6 +33,9 @@ struct MaintenanceScreen {
   std::vector<std::string> listColumns;  // columns shown in the list
   std::string searchColumn;              // matched by the search text
   std::vector<FieldOptions> fields;      // special fields; other columns get defaults
+  // The columns people fill most, at the top of the form in this order; the
+  // others follow as declared, custom fields, colours and pictures last.
+  std::vector<std::string> firstColumns;
   // A table of one row (settings, company profile): the row is edited at
   // once and cannot be added to or deleted.
   bool singleRow = false;
@@ -84,8 +90,19 @@ class RecordMaintenanceDialog : public wcsDialog {
   // field, when a field holds what its column cannot take.
   bool ReadForm(std::string& message);
 
+  // The text a field shows for a stored value (dates in the shop's date
+  // order, times as "HH:MM").
+  std::string Shown(const Field& field, const std::string& stored) const;
+  // The stored text of what was typed into a date, time, colour, e-mail ...
+  // field; false with the message naming the field when it is not one.
+  bool ReadValue(const Field& field, const std::string& typed, std::string& stored,
+                 std::string& message) const;
+  // The columns in the order the form shows them.
+  std::vector<const ColumnSchema*> FormColumns() const;
+
   wcsDatabase& db_;
   MaintenanceScreen screen_;
+  std::string dateParts_[3] = {"MONTH", "DAY", "YEAR"};
   std::unique_ptr<RecordAdapter> record_;
   std::vector<Field> fields_;
   std::vector<std::string> shown_;  // FormState() when the record was shown

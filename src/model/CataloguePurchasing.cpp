@@ -21,6 +21,7 @@ const TableDescriptor<Supplier>& Supplier::Descriptor() {
         .Varchar("ContactName", 40, &R::ContactName)
         .Varchar("ContactTelephone", 20, &R::ContactTelephone)
         .Varchar("ContactEmail", 60, &R::ContactEmail)
+        .Holds(ValueKind::kEmail)
         .Varchar("AddressLine1", 70, &R::AddressLine1)
         .Varchar("AddressLine2", 70, &R::AddressLine2)
         .Varchar("Website", 100, &R::Website)
@@ -44,6 +45,7 @@ const TableDescriptor<PurchaseOrderHeader>& PurchaseOrderHeader::Descriptor() {
     t.table = "PurchaseOrderHeader";
     t.deletion = Deletion::kHard;
     t.Varchar("OrderDate", 10, &R::OrderDate)
+        .Holds(ValueKind::kDate)
         .Varchar("SupplierID", 40, &R::SupplierID)
         .References("Supplier")
         .Varchar("PaymentTerm", 10, &R::PaymentTerm)

@@ -40,7 +40,9 @@ const TableDescriptor<TaxRate>& TaxRate::Descriptor() {
     t.table = "TaxRate";
     t.deletion = Deletion::kNone;
     t.Varchar("TaxEffectiveDate", 10, &R::TaxEffectiveDate)
-        .Varchar("TaxEndDate", 10, &R::TaxEndDate);
+        .Holds(ValueKind::kDate)
+        .Varchar("TaxEndDate", 10, &R::TaxEndDate)
+        .Holds(ValueKind::kDate);
     DecimalAsText(t, "Tax1Rate", &R::Tax1Rate);
     t.columns.back().notNegative = true;
     DecimalAsText(t, "Tax2Rate", &R::Tax2Rate);
@@ -108,7 +110,9 @@ const TableDescriptor<Promotion>& Promotion::Descriptor() {
         .Varchar("PromotionNumber", 40, &R::PromotionNumber)
         .Varchar("PromotionName", 40, &R::PromotionName)
         .Varchar("EffectiveDate", 10, &R::EffectiveDate)
+        .Holds(ValueKind::kDate)
         .Varchar("ExpirationDate", 10, &R::ExpirationDate)
+        .Holds(ValueKind::kDate)
         .Decimal("DiscountRate", &R::DiscountRate)
         .Varchar("DiscountRateIsPercentagePoint", 1, &R::DiscountRateIsPercentagePoint)
         .Index("PromotionNumber", true);

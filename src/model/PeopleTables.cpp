@@ -53,7 +53,9 @@ const TableDescriptor<Customer>& Customer::Descriptor() {
         .Varchar("LastName", 40, &R::LastName)
         .Varchar("MiddleName", 30, &R::MiddleName)
         .Varchar("DateOfBirth", 10, &R::DateOfBirth)
+        .Holds(ValueKind::kDate)
         .Varchar("AnniversaryDate", 10, &R::AnniversaryDate)
+        .Holds(ValueKind::kDate)
         .Varchar("AddressLine1", 70, &R::AddressLine1)
         .Varchar("AddressLine2", 70, &R::AddressLine2)
         .Varchar("ShipToAddressLine1", 70, &R::ShipToAddressLine1)
@@ -64,6 +66,7 @@ const TableDescriptor<Customer>& Customer::Descriptor() {
         .Varchar("SMSCarrierID", 40, &R::SMSCarrierID)
         .References("SMSCarrier")
         .Varchar("Email", 60, &R::Email)
+        .Holds(ValueKind::kEmail)
         .Varchar("Website", 100, &R::Website)
         .Decimal("Balance", &R::Balance)
         .Counter()
@@ -77,7 +80,9 @@ const TableDescriptor<Customer>& Customer::Descriptor() {
         .Varchar("ChargeWholesalePrices", 1, &R::ChargeWholesalePrices)
         .Varchar("MarketingMethod", 20, &R::MarketingMethod)
         .Varchar("EstablishedDate", 10, &R::EstablishedDate)
+        .Holds(ValueKind::kDate)
         .Varchar("LastActivityDate", 10, &R::LastActivityDate)
+        .Holds(ValueKind::kDate)
         .Varchar("Picture", 40, &R::Picture)
         .Varchar("Active", 1, &R::Active);
     t.Index("Name")
@@ -168,16 +173,21 @@ const TableDescriptor<Employee>& Employee::Descriptor() {
         .Varchar("MiddleName", 30, &R::MiddleName)
         .Varchar("TitleID", 40, &R::TitleID)
         .Varchar("DateOfBirth", 10, &R::DateOfBirth)
+        .Holds(ValueKind::kDate)
         .Varchar("AddressLine1", 70, &R::AddressLine1)
         .Varchar("AddressLine2", 70, &R::AddressLine2)
         .Varchar("Telephone", 20, &R::Telephone)
         .Varchar("MobilePhone", 20, &R::MobilePhone)
         .Varchar("Email", 60, &R::Email)
+        .Holds(ValueKind::kEmail)
         .Varchar("Website", 100, &R::Website)
         .Varchar("HireDate", 10, &R::HireDate)
+        .Holds(ValueKind::kDate)
         .Varchar("TerminationDate", 10, &R::TerminationDate)
+        .Holds(ValueKind::kDate)
         .Varchar("MarketingMethod", 20, &R::MarketingMethod)
         .Varchar("AnniversaryDate", 10, &R::AnniversaryDate)
+        .Holds(ValueKind::kDate)
         .Varchar("Gender", 1, &R::Gender)
         .Varchar("ManagerID", 40, &R::ManagerID)
         .References("Employee")
@@ -194,7 +204,9 @@ const TableDescriptor<Employee>& Employee::Descriptor() {
         .Varchar("Picture", 40, &R::Picture)
         .Varchar("IsServiceStaff", 1, &R::IsServiceStaff)
         .Varchar("BackgroundColor", 15, &R::BackgroundColor)
+        .Holds(ValueKind::kColour)
         .Varchar("ForegroundColor", 15, &R::ForegroundColor)
+        .Holds(ValueKind::kColour)
         .Varchar("Active", 1, &R::Active)
         .Varchar("PasswordHash", 255, &R::PasswordHash);
     t.Index("FirstName").Index("LastName").Index("DateOfBirth").Index("Telephone").Index("Email");
@@ -323,7 +335,9 @@ const TableDescriptor<EmployeeSchedule>& EmployeeSchedule::Descriptor() {
         .Decimal("DayNumber", &R::DayNumber)
         .Varchar("DayName", 10, &R::DayName)
         .Varchar("StartTime", 5, &R::StartTime)
-        .Varchar("EndTime", 5, &R::EndTime);
+        .Holds(ValueKind::kTime)
+        .Varchar("EndTime", 5, &R::EndTime)
+        .Holds(ValueKind::kTime);
     t.Index("EmployeeID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       static const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",

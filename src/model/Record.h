@@ -22,6 +22,19 @@
 enum class ColumnType { kVarchar, kDecimal };
 enum class Deletion { kNone, kSoft, kHard };
 
+// What a text column holds beyond plain text, for the screens that check a
+// typed value before it is stored.
+enum class ValueKind {
+  kText,
+  kDate,     // "YYYYMMDD"
+  kTime,     // a time of day, "HHMM"
+  kHour,     // 0 to 23
+  kMinute,   // 0 to 59
+  kPercent,  // a figure from 0 to 100 (printer margins)
+  kColour,   // "R,G,B"
+  kEmail,
+};
+
 // What the schema needs to know about a column.
 struct ColumnSchema {
   std::string name;
@@ -36,6 +49,7 @@ struct ColumnSchema {
   // A figure that cannot be below zero (a tax rate, a stock level, a
   // duration): screens refuse a negative one.
   bool notNegative = false;
+  ValueKind holds = ValueKind::kText;
 
   static ColumnSchema Of(const std::string& name, ColumnType type, int length) {
     ColumnSchema column;
@@ -111,6 +125,11 @@ struct TableDescriptor : TableSchema {
   // The column just declared cannot be below zero.
   TableDescriptor& NotNegative() {
     columns.back().notNegative = true;
+    return *this;
+  }
+  // The column just declared holds a date, a time, a colour ...
+  TableDescriptor& Holds(ValueKind kind) {
+    columns.back().holds = kind;
     return *this;
   }
   // The column just declared holds the key of a row of `referenced`.

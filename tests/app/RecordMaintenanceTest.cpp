@@ -6,6 +6,7 @@
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
+#include "model/CatalogueTaxes.h"
 #include "model/PeopleTables.h"
 #include "model/Record.h"
 #include "model/SettingsTables.h"
@@ -68,6 +69,46 @@ struct Tally {
   }
 };
 
+// A visit with a value of every checked kind.
+struct Visit {
+  std::string wcsuid, NativeID;
+  std::string Name, Day, At, OpensHour, OpensMinute, Margin, Colour, Email;
+
+  static const TableDescriptor<Visit>& Descriptor() {
+    static const TableDescriptor<Visit> d = [] {
+      TableDescriptor<Visit> t;
+      t.table = "Visit";
+      t.deletion = Deletion::kSoft;
+      t.Varchar("Name", 40, &Visit::Name)
+          .Varchar("Day", 10, &Visit::Day)
+          .Holds(ValueKind::kDate)
+          .Varchar("At", 5, &Visit::At)
+          .Holds(ValueKind::kTime)
+          .Varchar("OpensHour", 3, &Visit::OpensHour)
+          .Holds(ValueKind::kHour)
+          .Varchar("OpensMinute", 3, &Visit::OpensMinute)
+          .Holds(ValueKind::kMinute)
+          .Varchar("Margin", 5, &Visit::Margin)
+          .Holds(ValueKind::kPercent)
+          .Varchar("Colour", 15, &Visit::Colour)
+          .Holds(ValueKind::kColour)
+          .Varchar("Email", 60, &Visit::Email)
+          .Holds(ValueKind::kEmail);
+      return t;
+    }();
+    return d;
+  }
+};
+
+// The captions of the form's fields, top to bottom.
+std::vector<std::string> FormCaptions(HeadlessScreen& screen) {
+  std::vector<std::string> captions;
+  wcsComponent* form = screen.Root().FindByName("Form");
+  if (!form) return captions;
+  for (const auto& child : form->Children()) captions.push_back(child->Caption());
+  return captions;
+}
+
 class RecordMaintenanceTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -76,6 +117,7 @@ class RecordMaintenanceTest : public HeadlessTest {
     UpgradeSchema(db);  // brings the floor layout to refer to
     record::Declare<Gadget>(db);
     record::Declare<Tally>(db);
+    record::Declare<Visit>(db);
   }
   MaintenanceScreen Screen() {
     MaintenanceScreen screen;
@@ -149,7 +191,12 @@ TEST_F(RecordMaintenanceTest, LabelsFromColumnNames) {
                {"IsServiceProduct", "Is Service Product"},
                {"CustomField1Label", "Custom Field 1 Label"},
                {"VATIncluded", "VAT Included"},
-               {"Sku", "Sku"}};
+               {"Sku", "SKU"},
+               {"DateOfBirth", "Date of Birth"},
+               {"ShipToAddressLine1", "Ship to Address Line 1"},
+               {"ContactEmail", "Contact E-mail"},
+               {"companyname", "Company Name"},
+               {"address2", "Address Line 2"}};
   for (const Case& c : cases) EXPECT_EQ(LabelForColumn(c.column), c.label);
 }
 
@@ -476,6 +523,194 @@ TEST_F(RecordMaintenanceTest, AFailedSaveIsLogged) {
   EXPECT_EQ(toolkit.Transcript()[1].title, "Confirm Save?");
   EXPECT_EQ(ReadFile(app.LogPath()),
             "2026-12-12T11:00:00: Could not save Gadget (table Gadget): Name is not set\n");
+}
+
+// Dates, times, hours, margins, colours and e-mail addresses are read as
+// real values: stored in the program's form, or refused naming the field.
+TEST_F(RecordMaintenanceTest, TypedValuesAreRealDatesTimesColoursAndAddresses) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* refusal;  // empty: saved
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"Day", "02/28/1990", "", "19900228"},
+      {"Day", "2/9/2027", "", "20270209"},
+      {"Day", "02/29/2024", "", "20240229"},
+      {"Day", "", "", ""},
+      {"Day", "31/02/1990", "Day must be a date written MM/DD/YYYY"},
+      {"Day", "02/29/2023", "Day must be a date written MM/DD/YYYY"},
+      {"Day", "02/28/90", "Day must be a date written MM/DD/YYYY"},
+      {"Day", "tomorrow", "Day must be a date written MM/DD/YYYY"},
+      {"At", "9:30", "", "0930"},
+      {"At", "2359", "", "2359"},
+      {"At", "25:00", "At must be a time of day from 00:00 to 23:59"},
+      {"At", "12:60", "At must be a time of day from 00:00 to 23:59"},
+      {"At", "noon", "At must be a time of day from 00:00 to 23:59"},
+      {"Opens Hour", "09", "", "9"},
+      {"Opens Hour", "25", "Opens Hour must be an hour from 0 to 23"},
+      {"Opens Hour", "-1", "Opens Hour must be an hour from 0 to 23"},
+      {"Opens Minute", "45", "", "45"},
+      {"Opens Minute", "60", "Opens Minute must be a minute from 0 to 59"},
+      {"Margin", "7.5", "", "7.5"},
+      {"Margin", "150", "Margin must be a number from 0 to 100"},
+      {"Margin", "five", "Margin must be a number from 0 to 100"},
+      {"Colour", " 10, 20 ,30 ", "", "10,20,30"},
+      {"Colour", "purple",
+       "Colour must be three numbers from 0 to 255 separated by commas, like 255,255,255"},
+      {"Colour", "255,255,256",
+       "Colour must be three numbers from 0 to 255 separated by commas, like 255,255,255"},
+      {"Colour", "1,2",
+       "Colour must be three numbers from 0 to 255 separated by commas, like 255,255,255"},
+      {"E-mail", "mary@example.com", "", "mary@example.com"},
+      {"E-mail", "mary@example", "E-mail must be an e-mail address, like name@example.com"},
+      {"E-mail", "mary example.com", "E-mail must be an e-mail address, like name@example.com"},
+      {"E-mail", "mary@@example.com", "E-mail must be an e-mail address, like name@example.com"},
+  };
+  MaintenanceScreen visits;
+  visits.title = "Visits";
+  visits.recordName = "Visit";
+  visits.listColumns = {"Name", "Day", "At"};
+  visits.searchColumn = "Name";
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " <- \"" + c.typed + "\"");
+    const std::string name = "Visit " + std::to_string(++n);
+    const size_t shown = toolkit.Transcript().size();
+    toolkit.ExpectDialog("Visits", [&](HeadlessScreen& screen) {
+      screen.Type("Name", name);
+      screen.Type(c.field, c.typed);
+      screen.Click("Save");
+      if (*c.refusal) {
+        EXPECT_EQ(screen.FieldText(c.field), c.typed);
+      }
+      screen.Click("Close");
+    });
+    if (*c.refusal) toolkit.AnswerMessage(wcsIDNO);
+    ShowMaintenance<Visit>(db, visits);
+    std::vector<Visit> saved = record::LoadAll<Visit>(db, {{"Name", name}});
+    if (*c.refusal) {
+      ASSERT_EQ(toolkit.Transcript().size(), shown + 2);
+      EXPECT_EQ(toolkit.Transcript()[shown].title, "Visit");
+      EXPECT_EQ(toolkit.Transcript()[shown].text, c.refusal);
+      EXPECT_TRUE(saved.empty());
+      continue;
+    }
+    EXPECT_EQ(toolkit.Transcript().size(), shown);
+    ASSERT_EQ(saved.size(), 1u);
+    const std::string Visit::*member = nullptr;
+    for (auto [label, m] : {std::pair{"Day", &Visit::Day},
+                            {"At", &Visit::At},
+                            {"Opens Hour", &Visit::OpensHour},
+                            {"Opens Minute", &Visit::OpensMinute},
+                            {"Margin", &Visit::Margin},
+                            {"Colour", &Visit::Colour},
+                            {"E-mail", &Visit::Email}}) {
+      if (std::string(c.field) == label) member = m;
+    }
+    ASSERT_NE(member, nullptr);
+    EXPECT_EQ(saved[0].*member, c.stored);
+  }
+  // Stored dates and times come back in the shop's way of writing them.
+  toolkit.ExpectDialog("Visits", [](HeadlessScreen& screen) {
+    screen.Type("Search", "Visit 9");
+    screen.Click("Find");
+    ASSERT_TRUE(screen.PickRow("Visit 9"));
+    EXPECT_EQ(screen.FieldText("At"), "09:30");
+    EXPECT_EQ(screen.ListRows(), (std::vector<std::vector<std::string>>{{"Visit 9", "", "09:30"}}));
+    screen.Type("Search", "Visit 1");
+    screen.Click("Find");
+    ASSERT_TRUE(screen.PickRow("Visit 1"));
+    EXPECT_EQ(screen.FieldText("Day"), "02/28/1990");
+    screen.Click("Close");
+  });
+  ShowMaintenance<Visit>(db, visits);
+}
+
+// A shop that writes the day first types and reads its dates that way; the
+// customer screen checks a birthday and an e-mail address.
+TEST_F(RecordMaintenanceTest, TheCustomerScreenReadsDatesInTheShopsOrder) {
+  BusinessSettings settings;
+  BusinessSettings::LoadFirst(db, settings);
+  settings.DateFormatPartOne = "DAY";
+  settings.DateFormatPartTwo = "MONTH";
+  std::string message;
+  ASSERT_EQ(record::Save(db, settings, message), 1) << message;
+  toolkit.ExpectDialog("Customers", [](HeadlessScreen& screen) {
+    screen.Type("First Name", "Mary");
+    screen.Type("Last Name", "Stone");
+    screen.Type("Date of Birth", "31/02/1990");
+    screen.Click("Save");  // refused
+    screen.Type("Date of Birth", "28/02/1990");
+    screen.Type("E-mail", "mary@example");
+    screen.Click("Save");  // refused
+    screen.Type("E-mail", "mary@example.com");
+    screen.Click("Save");
+    EXPECT_EQ(screen.FieldText("Date of Birth"), "28/02/1990");
+    screen.Click("Close");
+  });
+  OpenCustomerScreen(db, nullptr, "");
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Customer");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "Date of Birth must be a date written DD/MM/YYYY");
+  EXPECT_EQ(toolkit.Transcript()[1].text,
+            "E-mail must be an e-mail address, like name@example.com");
+  auto customers = record::LoadAll<Customer>(db);
+  ASSERT_EQ(customers.size(), 1u);
+  EXPECT_EQ(customers[0].DateOfBirth, "19900228");
+  EXPECT_EQ(customers[0].Email, "mary@example.com");
+}
+
+// The dates of a tax period are the program's: shown, not typed into.
+TEST_F(RecordMaintenanceTest, TaxRateDatesAreShownReadOnly) {
+  toolkit.ExpectDialog("Tax Rates", [](HeadlessScreen& screen) {
+    wcsTextField* effective = screen.FindField("Tax Effective Date");
+    ASSERT_NE(effective, nullptr);
+    EXPECT_TRUE(effective->IsReadOnly());
+    ASSERT_NE(screen.FindField("Tax End Date"), nullptr);
+    EXPECT_TRUE(screen.FindField("Tax End Date")->IsReadOnly());
+    EXPECT_EQ(FormCaptions(screen).front(), "Tax 1 Rate");
+    screen.Type("Tax 1 Rate", "8.25");
+    screen.Click("Save");
+    EXPECT_EQ(screen.FieldText("Tax Effective Date"), "12/12/2026");
+    EXPECT_EQ(screen.ListRows(),
+              (std::vector<std::vector<std::string>>{{"12/12/2026", "8.25", "0.00", "0.00"}}));
+    screen.Click("Close");
+  });
+  FindMaintenance("Tax Rates")->open(db, nullptr, "");
+  EXPECT_TRUE(toolkit.Transcript().empty());
+  auto rates = record::LoadAll<TaxRate>(db);
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_EQ(rates[0].TaxEffectiveDate, "20261212");
+}
+
+// Forms start with what people fill most and end with what they rarely
+// touch; every caption is in words.
+TEST_F(RecordMaintenanceTest, FormsPutTheCommonFieldsFirstInWords) {
+  toolkit.ExpectDialog("Products", [](HeadlessScreen& screen) {
+    std::vector<std::string> captions = FormCaptions(screen);
+    ASSERT_GE(captions.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(captions.begin(), captions.begin() + 6),
+              (std::vector<std::string>{"Name", "SKU", "Price", "Category", "Initial Inventory",
+                                        "Current Inventory"}));
+    EXPECT_EQ(std::vector<std::string>(captions.end() - 11, captions.end()),
+              (std::vector<std::string>{"Background Color", "Foreground Color", "Picture",
+                                        "Custom Field 1 Label", "Custom Field 1 Value",
+                                        "Custom Field 2 Label", "Custom Field 2 Value",
+                                        "Custom Field 3 Label", "Custom Field 3 Value",
+                                        "Custom Field 4 Label", "Custom Field 4 Value"}));
+    screen.Click("Close");
+  });
+  FindMaintenance("Products")->open(db, nullptr, "");
+  toolkit.ExpectDialog("Company Profile", [](HeadlessScreen& screen) {
+    EXPECT_EQ(FormCaptions(screen),
+              (std::vector<std::string>{"Location Number", "Company Name", "Address Line 1",
+                                        "Address Line 2", "City", "State", "Zip Code", "Telephone",
+                                        "Fax", "E-mail", "Website"}));
+    screen.Click("Close");
+  });
+  FindMaintenance("Company Profile")->open(db, nullptr, "");
 }
 
 }  // namespace
