@@ -1,5 +1,7 @@
 #include "app/TessaroMainFrame.h"
 
+#include <tuple>
+
 #include "app/App_Software.h"
 #include "app/Dashboards.h"
 #include "app/DatabaseVersionCheck.h"
@@ -40,6 +42,7 @@ TessaroMainFrame::TessaroMainFrame() : wcsFrame(App_Software::Instance().applica
   mainPanel_ = panels_->Add<wcsPanel>(wcsLayout::kVertical, "Main");
   panels_->Add<wcsPanel>(wcsLayout::kVertical, "Admin");
   panels_->ShowPage("Login");
+  userName_->SetFocus();
 }
 
 wcsDatabase* TessaroMainFrame::Database() const { return wcsApplication::Instance().GetDatabase(); }
@@ -54,6 +57,9 @@ void TessaroMainFrame::BuildLoginPanel(wcsPanel& panel) {
   userName_ = form->Add<wcsTextField>("User Name");
   password_ = form->Add<wcsTextField>("Password", "", true);
   auto confirm = [this] { Login(userName_->Text(), password_->Text()); };
+  // A scanner or a cashier's Enter after the user name goes on to the
+  // password; Enter there logs in.
+  userName_->SetOnEnter([this] { password_->SetFocus(); });
   password_->SetOnEnter(confirm);
   auto* buttons = panel.Add<wcsPanel>(wcsLayout::kHorizontal);
   buttons->Add<wcsButton>("Login", confirm, "select.gif")->SetDefault(true);
@@ -77,11 +83,22 @@ void TessaroMainFrame::OnStart() {
 bool TessaroMainFrame::Login(const std::string& userName, const std::string& password) {
   wcsDatabase* db = Database();
   std::string user = text::TrimBlanks(userName);
+  // An empty field is named rather than reported as a wrong password.
+  for (auto [typed, field, message] :
+       {std::tuple{user, userName_, "Please enter your user name"},
+        std::tuple{text::TrimBlanks(password), password_, "Please enter your password"}}) {
+    if (typed.empty()) {
+      wcsMessageBox(message, "Login", wcsMB_OK, wcsICON_EXCLAMATION, this);
+      field->SetFocus();
+      return false;
+    }
+  }
   Employee employee;
   if (!db || !Authenticate(*db, user, text::TrimBlanks(password), employee)) {
     wcsApplication::Instance().WriteLog("Failed login for user name \"" + user + "\"");
     password_->SetText("");
     wcsMessageBox("Invalid User/password", "Login", wcsMB_OK, wcsICON_EXCLAMATION, this);
+    userName_->SetFocus();
     return false;
   }
   CurrentLogin& login = wcsApplication::Instance().Login();
@@ -122,6 +139,7 @@ void TessaroMainFrame::Logout() {
   password_->SetText("");
   SetTitle(App_Software::Instance().applicationName);
   panels_->ShowPage("Login");
+  userName_->SetFocus();
 }
 
 void TessaroMainFrame::RefreshCaption() {
@@ -272,6 +290,8 @@ void TessaroMainFrame::OpenSettings() {
   grid->SetColumns(3);
   grid->SetStretch(1);
   for (const MaintenanceEntry& entry : MaintenanceEntries()) {
+    // Only the screens this employee may use are offered.
+    if (entry.permission && (!db || !MayDo(*db, login, entry.permission))) continue;
     grid->Add<wcsButton>(
         entry.title,
         [db, &login, &entry, &dialog] {

@@ -46,6 +46,25 @@ wcsComponent* wcsComponent::FindByName(const std::string& name) {
   return nullptr;
 }
 
+void wcsComponent::SetFocus() {
+  static unsigned long stamps = 0;
+  focusStamp_ = ++stamps;
+  NotifyChanged(wcsChange::kFocus);
+}
+
+wcsComponent* wcsComponent::FocusedDescendant() {
+  wcsComponent* best = nullptr;
+  for (auto& child : children_) {
+    if (!child->IsVisible()) continue;
+    wcsComponent* candidate = child->focusStamp_ ? child.get() : nullptr;
+    if (wcsComponent* below = child->FocusedDescendant()) {
+      if (!candidate || below->focusStamp_ > candidate->focusStamp_) candidate = below;
+    }
+    if (candidate && (!best || candidate->focusStamp_ > best->focusStamp_)) best = candidate;
+  }
+  return best;
+}
+
 void wcsComponent::NotifyChanged(wcsChange change) {
   if (peer_) peer_->Changed(*this, change);
 }

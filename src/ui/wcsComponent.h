@@ -10,7 +10,8 @@
 
 class wcsComponent;
 
-enum class wcsChange { kContent, kStructure, kClosed };
+// kFocus: the program moved the keyboard focus to the component.
+enum class wcsChange { kContent, kStructure, kClosed, kFocus };
 
 // The backend's side of a realized component.
 class wcsComponentPeer {
@@ -79,6 +80,15 @@ class wcsComponent {
 
   wcsComponent* FindByName(const std::string& name);
 
+  // Moves the keyboard focus here (the field a cashier types into next).
+  // The component of a window focused last holds the focus; a user's
+  // click or typing moves it too.
+  void SetFocus();
+  // When the component last took the focus: 0 never, later is larger.
+  unsigned long FocusStamp() const { return focusStamp_; }
+  // The showing component under this one that took the focus last, or null.
+  wcsComponent* FocusedDescendant();
+
   wcsComponentPeer* Peer() const { return peer_; }
   void SetPeer(wcsComponentPeer* peer) { peer_ = peer; }
 
@@ -93,5 +103,6 @@ class wcsComponent {
   bool enabled_ = true;
   int stretch_ = 0;
   bool touchSize_ = false;
+  unsigned long focusStamp_ = 0;
   wcsComponentPeer* peer_ = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "app/App_Software.h"
 #include "app/Dashboards.h"
+#include "app/MaintenanceScreens.h"
 #include "app/Startup.h"
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
@@ -267,19 +268,76 @@ TEST_F(LoginTest, CommandsStillToComeSaySo) {
   EXPECT_EQ(toolkit.Transcript()[1].text, "Repair is not available in this version yet.");
 }
 
-TEST_F(LoginTest, AnEmployeeWithoutThePermissionCannotEditEmployees) {
+// Settings offers an employee only the screens their permissions allow;
+// the administrator sees every one.
+TEST_F(LoginTest, SettingsOffersOnlyTheScreensTheEmployeeMayUse) {
   AddEmployee("ann", "pw");
-  toolkit.ExpectDialog("Settings", [](HeadlessScreen& screen) {
-    screen.Click("Employees");
-    screen.Click("Close");
+  Prepare([](wcsDatabase& d) {
+    Employee ann;
+    ASSERT_EQ(record::LoadWhere(d, ann, {{"UserName", "ann"}}), 1);
+    EmployeePermissions permissions;
+    permissions.EmployeeID = ann.wcsuid;
+    permissions.EditProducts = "Y";
+    std::string message;
+    ASSERT_EQ(record::Save(d, permissions, message), 1) << message;
   });
+  std::vector<std::string> offered;
+  auto readButtons = [&offered](HeadlessScreen& screen) {
+    offered.clear();
+    for (const MaintenanceEntry& entry : MaintenanceEntries()) {
+      if (screen.FindButton(entry.title)) offered.push_back(entry.title);
+    }
+    screen.Click("Close");
+  };
+  toolkit.ExpectDialog("Settings", readButtons);
   Run([](HeadlessScreen& screen, TessaroMainFrame&) {
     TypeLogin(screen, "ann", "pw");
     screen.Click("Settings");
   });
-  ASSERT_EQ(toolkit.Transcript().size(), 1u);
-  EXPECT_EQ(toolkit.Transcript()[0].title, "Access Denied");
-  EXPECT_EQ(toolkit.Transcript()[0].text, "You do not have permission to edit employees.");
+  EXPECT_EQ(offered, (std::vector<std::string>{"Products", "Categories", "Departments", "Customers",
+                                               "Promotions"}));
+  toolkit.ExpectDialog("Settings", readButtons);
+  Run([](HeadlessScreen& screen, TessaroMainFrame&) {
+    TypeLogin(screen, "chief", "chief");
+    screen.Click("Settings");
+  });
+  EXPECT_EQ(offered.size(), MaintenanceEntries().size());
+  EXPECT_TRUE(toolkit.Transcript().empty());
+}
+
+// The cashier's hands never leave the keyboard: the user name has the focus
+// at start, after a failed login and after Logout; Enter goes on to the
+// password; an empty field is named.
+TEST_F(LoginTest, TheKeyboardFocusFollowsTheLogin) {
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    EXPECT_EQ(screen.FocusedCaption(), "User Name");
+    screen.PressEnter("User Name");  // nothing typed yet
+    EXPECT_EQ(screen.FocusedCaption(), "Password");
+    screen.PressEnter("Password");
+    EXPECT_EQ(screen.FocusedCaption(), "User Name");
+    screen.Type("User Name", "chief");
+    screen.PressEnter("User Name");
+    EXPECT_EQ(screen.FocusedCaption(), "Password");
+    screen.PressEnter("Password");
+    EXPECT_EQ(screen.FocusedCaption(), "Password");
+    screen.Type("Password", "wrong");
+    screen.PressEnter("Password");
+    EXPECT_EQ(screen.FocusedCaption(), "User Name");
+    EXPECT_EQ(screen.FieldText("User Name"), "chief");
+    EXPECT_EQ(screen.FieldText("Password"), "");
+    screen.Type("Password", "chief");
+    screen.PressEnter("Password");
+    ASSERT_EQ(frame.Panels().CurrentPage(), "Main");
+    screen.Click("Logout");
+    EXPECT_EQ(screen.FocusedCaption(), "User Name");
+    EXPECT_EQ(screen.FieldText("User Name"), "");
+  });
+  const auto& shown = toolkit.Transcript();
+  ASSERT_EQ(shown.size(), 3u);
+  for (const auto& box : shown) EXPECT_EQ(box.title, "Login");
+  EXPECT_EQ(shown[0].text, "Please enter your user name");
+  EXPECT_EQ(shown[1].text, "Please enter your password");
+  EXPECT_EQ(shown[2].text, "Invalid User/password");
 }
 
 // The walk of a new shop owner: the administrator adds an employee with a

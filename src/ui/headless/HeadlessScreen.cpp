@@ -110,8 +110,14 @@ bool HeadlessScreen::Type(const std::string& fieldLabel, const std::string& text
     toolkit_.RecordFailure("field \"" + fieldLabel + "\" is read-only");
     return false;
   }
+  field->SetFocus();
   field->SetTextFromUser(text);
   return true;
+}
+
+std::string HeadlessScreen::FocusedCaption() {
+  wcsComponent* focused = root_.FocusedDescendant();
+  return focused ? focused->Caption() : std::string();
 }
 
 bool HeadlessScreen::PressEscape() {
@@ -128,6 +134,7 @@ bool HeadlessScreen::PressEnter(const std::string& fieldLabel) {
     toolkit_.RecordFailure("no field \"" + fieldLabel + "\" to press Enter in");
     return false;
   }
+  field->SetFocus();
   field->PressEnter();
   return true;
 }

@@ -27,6 +27,9 @@ class HeadlessScreen {
   // Presses Enter in the field with this label.
   bool PressEnter(const std::string& fieldLabel);
   bool SetChecked(const std::string& checkBoxText, bool checked);
+  // The caption of the showing control that has the keyboard focus (the
+  // program's or the user's last choice), or empty.
+  std::string FocusedCaption();
   std::string FieldText(const std::string& fieldLabel);
   // Chooses an entry of the drop-down with this label.
   bool Choose(const std::string& comboLabel, const std::string& choice);

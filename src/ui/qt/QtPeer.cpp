@@ -10,7 +10,21 @@
 QtPeer::QtPeer(QtToolkit& toolkit, wcsComponent& component, QWidget* widget)
     : toolkit_(toolkit), component_(component), widget_(widget) {}
 
-void QtPeer::Realized() { Sync(); }
+void QtPeer::Realized() {
+  Sync();
+  FocusIfLatest();
+}
+
+void QtPeer::Focus() {
+  if (QWidget* w = NamedWidget()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void QtPeer::FocusIfLatest() {
+  if (component_.FocusStamp() == 0) return;
+  wcsComponent* top = &component_;
+  while (top->Parent()) top = top->Parent();
+  if (top->FocusedDescendant() == &component_) Focus();
+}
 
 void QtPeer::Sync() {
   if (!widget_) return;
@@ -37,6 +51,9 @@ void QtPeer::Changed(wcsComponent& component, wcsChange change) {
     case wcsChange::kContent:
       Sync();
       break;
+    case wcsChange::kFocus:
+      Focus();
+      break;
   }
 }
 
@@ -62,6 +79,7 @@ void QtPeer::MarkTouchSize() {
 void QtContainerPeer::Realized() {
   AddChildren();
   Sync();
+  FocusIfLatest();
 }
 
 void QtContainerPeer::Rebuild() {

@@ -36,6 +36,8 @@ class QtPeer : public wcsComponentPeer {
   // The state of the kind (texts, choices, selection); visible and enabled
   // are done already.
   virtual void SyncContent() {}
+  // The program moved the keyboard focus to the component.
+  virtual void Focus();
 
   void Changed(wcsComponent& component, wcsChange change) override;
   void Detach(wcsComponent& component) override;
@@ -49,6 +51,8 @@ class QtPeer : public wcsComponentPeer {
   // The widget that carries the component's caption as its accessible name
   // (the line edit of a field, not the row around it).
   virtual QWidget* NamedWidget() const { return widget_; }
+  // Takes the focus when the component was focused before it was realized.
+  void FocusIfLatest();
   // A widget besides the main one whose signals reach the component.
   void Listen(QObject* source) { sources_.emplace_back(source); }
 

@@ -56,6 +56,13 @@ class TextFieldPeer : public QtPeer {
     edit_->setReadOnly(field_.IsReadOnly());
   }
 
+  // The text is selected, so what is typed next replaces it.
+  void Focus() override {
+    if (!edit_) return;
+    edit_->setFocus(Qt::OtherFocusReason);
+    edit_->selectAll();
+  }
+
  protected:
   QWidget* NamedWidget() const override { return edit_; }
 
