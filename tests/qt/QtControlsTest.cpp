@@ -13,9 +13,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWheelEvent>
 #include <map>
 
 #include "qt/QtTestToolkit.h"
@@ -316,6 +318,91 @@ TEST(QtControls, EscapeAsksTheDialogBeforeItCloses) {
   EXPECT_TRUE(dialog.IsEnded());
   EXPECT_EQ(dialog.Result(), wcsIDCANCEL);
   EXPECT_FALSE(qdialog->isVisible());
+}
+
+// Turning the wheel over a drop-down or a date that the user is not in
+// scrolls the form instead of changing them.
+TEST(QtControls, TheWheelChangesOnlyTheControlWithTheFocus) {
+  wcsDialog dialog("Employee");
+  auto* form = dialog.Add<wcsPanel>(wcsLayout::kVertical, "Form");
+  form->SetScrollable(true);
+  auto* gender = form->Add<wcsComboBox>("Gender", std::vector<std::string>{"", "M", "F"});
+  gender->Select(1);
+  auto* hired = form->Add<wcsDatePicker>("Hire Date", "20240229");
+  Realized window(dialog);
+  window->show();
+  auto* combo = window.Named<QComboBox>("Gender");
+  auto* date = window.Named<QDateEdit>("Hire Date");
+  ASSERT_NE(combo, nullptr);
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(date->focusPolicy(), Qt::StrongFocus);
+  for (QWidget* target : {static_cast<QWidget*>(combo), static_cast<QWidget*>(date)}) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+    EXPECT_FALSE(wheel.isAccepted());  // left to the scrolling form
+  }
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(gender->SelectedText(), "M");
+  EXPECT_EQ(hired->Value(), "20240229");
+}
+
+// A list's columns are as wide as their texts: names and telephones are
+// never cut off.
+TEST(QtControls, ListColumnsAreWideEnoughForTheirTexts) {
+  wcsDialog dialog("Customers");
+  auto* list = dialog.Add<wcsListView>(
+      std::vector<std::string>{"First Name", "Last Name", "Telephone", "Select"}, "Results");
+  list->SetRows({{"Maximiliana", "Featherstonehaugh-Vanderbilt", "(555) 010-0199", "Select"}});
+  Realized window(dialog);
+  window->resize(360, 300);
+  window->show();
+  QApplication::processEvents();
+  auto* table = window.Named<QTableWidget>("Results");
+  ASSERT_NE(table, nullptr);
+  for (int c = 0; c < 3; ++c) {
+    QTableWidgetItem* item = table->item(0, c);
+    ASSERT_NE(item, nullptr);
+    EXPECT_GE(table->columnWidth(c), table->fontMetrics().horizontalAdvance(item->text()))
+        << item->text().toStdString();
+  }
+}
+
+// The field the program chose has the keyboard focus when the window
+// shows, and a later choice moves it.
+TEST(QtControls, TheProgramPutsTheFocusWhereTheCashierTypesNext) {
+  wcsDialog dialog("Login");
+  auto* user = dialog.Add<wcsTextField>("User Name", "chief");
+  auto* password = dialog.Add<wcsTextField>("Password", "", true);
+  user->SetFocus();
+  Realized window(dialog);
+  window->show();
+  window->activateWindow();
+  QApplication::processEvents();
+  auto* userEdit = window.Named<QLineEdit>("User Name");
+  auto* passwordEdit = window.Named<QLineEdit>("Password");
+  ASSERT_NE(userEdit, nullptr);
+  ASSERT_NE(passwordEdit, nullptr);
+  EXPECT_EQ(window->focusWidget(), userEdit);
+  EXPECT_EQ(userEdit->selectedText(), "chief");  // typing replaces it
+  password->SetFocus();
+  EXPECT_EQ(window->focusWidget(), passwordEdit);
+}
+
+// A window larger than the screen is shrunk to the screen's free room.
+TEST(QtControls, AWindowLargerThanTheScreenFitsIt) {
+  QWidget big;
+  big.resize(5000, 4000);
+  EXPECT_FALSE(QtToolkit::FitToScreen(big));
+  QRect room = QApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(big.width(), room.width());
+  EXPECT_LE(big.height(), room.height());
+  QWidget small;
+  small.resize(300, 200);
+  EXPECT_TRUE(QtToolkit::FitToScreen(small));
+  EXPECT_EQ(small.size(), QSize(300, 200));
 }
 
 }  // namespace

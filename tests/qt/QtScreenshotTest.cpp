@@ -88,6 +88,12 @@ TEST(QtBackend, TheMainScreenAfterTheAdministratorLogsIn) {
     // The main screen fits a 1024 by 768 touch screen.
     EXPECT_EQ(image.width(), 1024);
     EXPECT_EQ(image.height(), 768);
+    // ... with room for a title bar: its content never needs more.
+    QWidget* window = Toolkit().Realize(frame, nullptr);
+    EXPECT_LE(window->minimumSizeHint().width(), 1024 - 16);
+    EXPECT_LE(window->minimumSizeHint().height(), 768 - 48);
+    Toolkit().Unrealize(frame);
+    delete window;
   }
   wcsToolkit::SetCurrent(nullptr);
   app.ReleaseDatabase();

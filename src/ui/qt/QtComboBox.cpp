@@ -51,6 +51,8 @@ std::unique_ptr<QtPeer> RealizeQtComboBox(QtToolkit& toolkit, wcsComponent& comp
   caption->setMinimumWidth(140);
   auto* combo = new QComboBox(w);
   combo->setMinimumHeight(34);
+  // A wheel turned over the box scrolls the form, never picks (see QtToolkit).
+  combo->setFocusPolicy(Qt::StrongFocus);
   caption->setBuddy(combo);
   row->addWidget(caption);
   row->addWidget(combo, 1);

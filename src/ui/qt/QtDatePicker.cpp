@@ -79,6 +79,7 @@ std::unique_ptr<QtPeer> RealizeQtDatePicker(QtToolkit& toolkit, wcsComponent& co
   caption->setMinimumWidth(140);
   auto* edit = new QDateEdit(w);
   edit->setDisplayFormat(DateFormat());
+  edit->setFocusPolicy(Qt::StrongFocus);  // the wheel needs the focus first
   edit->setMinimumDate(kNoDate);
   edit->setMaximumDate(QDate(9999, 12, 31));
   edit->setSpecialValueText(" ");

@@ -54,8 +54,11 @@ std::unique_ptr<QtPeer> RealizeQtListView(QtToolkit& toolkit, wcsComponent& comp
   QStringList headers;
   for (const auto& h : list.Headers()) headers << QtText(h);
   table->setHorizontalHeaderLabels(headers);
+  // Every column as wide as its longest text, so no name or telephone is
+  // cut; the last one takes the room left over.
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->horizontalHeader()->setStretchLastSection(true);
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table->setWordWrap(false);
   table->horizontalHeader()->setMinimumSectionSize(40);
   table->setMinimumWidth(200);
   table->verticalHeader()->setVisible(false);

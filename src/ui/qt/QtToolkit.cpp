@@ -1,10 +1,13 @@
 #include "ui/qt/QtToolkit.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -15,9 +18,37 @@
 #include "ui/wcsTimer.h"
 #include "ui/wcsWindow.h"
 
+namespace {
+
+// The mouse wheel scrolls the form; it changes a drop-down, a number or a
+// date only when that has the focus (scrolling past an employee's gender
+// must not change it). The wheel event goes on to the scrolling parent.
+class WheelNeedsFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    for (auto* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+      if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
+        if (w->hasFocus()) return false;
+        event->ignore();
+        return true;
+      }
+      if (w->isWindow()) break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 QtToolkit::QtToolkit(int& argc, char** argv) {
   if (!QApplication::instance()) ownedApp_ = std::make_unique<QApplication>(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  wheelGuard_ = std::make_unique<WheelNeedsFocus>();
+  qApp->installEventFilter(wheelGuard_.get());
   ApplyTheme();
 }
 
@@ -29,6 +60,7 @@ QtToolkit::~QtToolkit() {
   timers_.clear();
   for (auto& [component, peer] : peers_) component->SetPeer(nullptr);
   peers_.clear();
+  if (qApp) qApp->removeEventFilter(wheelGuard_.get());
 }
 
 void QtToolkit::ApplyTheme() { qtTheme::Apply(*qApp); }
@@ -142,6 +174,7 @@ int QtToolkit::RunModal(wcsDialog& dialog) {
     widget->setParent(owner->window(), Qt::Dialog);
   }
   peers_[&dialog]->Sync();
+  FitToScreen(*widget);
   widget->exec();
   if (!dialog.IsEnded()) dialog.EndModal(wcsIDCANCEL);
   Unrealize(dialog);
@@ -153,7 +186,13 @@ void QtToolkit::RunFrame(wcsFrame& frame) {
   auto* window = static_cast<QtFrameWindow*>(Realize(frame, nullptr));
   QEventLoop loop;
   window->loop = &loop;
-  window->show();
+  // A window bigger than the screen (a 1024 by 768 touch screen with its
+  // title bar) fills the screen instead of losing its bottom edge.
+  if (!FitToScreen(*window)) {
+    window->showMaximized();
+  } else {
+    window->show();
+  }
   frame.OnStart();
   if (!frame.IsClosed()) loop.exec();
   window->loop = nullptr;
@@ -170,4 +209,16 @@ bool QtToolkit::Capture(wcsWindowBase& window, const std::string& pngPath) {
   Unrealize(window);
   delete widget;
   return saved;
+}
+
+bool QtToolkit::FitToScreen(QWidget& window) {
+  QScreen* screen = window.screen() ? window.screen() : QApplication::primaryScreen();
+  if (!screen) return true;
+  // Room for the title bar and borders the window manager adds.
+  const QSize frame(16, 48);
+  const QSize room = screen->availableGeometry().size() - frame;
+  const QSize wanted = window.size();
+  if (wanted.width() <= room.width() && wanted.height() <= room.height()) return true;
+  window.resize(wanted.boundedTo(room).expandedTo(window.minimumSizeHint().boundedTo(room)));
+  return false;
 }

@@ -9,6 +9,7 @@
 #include "ui/wcsToolkit.h"
 
 class QApplication;
+class QObject;
 class QTimer;
 class QWidget;
 class wcsComponent;
@@ -40,9 +41,13 @@ class QtToolkit : public wcsToolkit {
   void Unrealize(wcsComponent& component);
   QWidget* WidgetOf(wcsComponent* component) const;
   void ForgetPeer(wcsComponent& component);
+  // Shrinks a window that does not fit the screen's free room to fit it;
+  // false when it had to.
+  static bool FitToScreen(QWidget& window);
 
  private:
   std::unique_ptr<QApplication> ownedApp_;
+  std::unique_ptr<QObject> wheelGuard_;
   std::map<wcsComponent*, std::unique_ptr<QtPeer>> peers_;
   std::map<wcsTimer*, QTimer*> timers_;
 };
