@@ -184,7 +184,8 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
   panel.Adopt(std::move(dashboardPanel));
 
   auto* customers = panel.Add<wcsPanel>(wcsLayout::kVertical, "Customers");
-  customers->SetStretch(2);
+  // The widest part: names and telephones are read in full.
+  customers->SetStretch(3);
   auto* search = customers->Add<wcsPanel>(wcsLayout::kVertical);
   search->SetTitle("CUSTOMER SEARCH");
   customerSearch_ = search->Add<wcsTextField>("Name or Telephone");

@@ -48,7 +48,7 @@ std::unique_ptr<QtPeer> RealizeQtComboBox(QtToolkit& toolkit, wcsComponent& comp
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
   auto* caption = new QLabel(QtText(box.Label()), w);
-  caption->setMinimumWidth(140);
+  caption->setMinimumWidth(170);  // the fields of a form line up
   auto* combo = new QComboBox(w);
   combo->setMinimumHeight(34);
   // A wheel turned over the box scrolls the form, never picks (see QtToolkit).

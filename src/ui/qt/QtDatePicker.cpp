@@ -76,7 +76,7 @@ std::unique_ptr<QtPeer> RealizeQtDatePicker(QtToolkit& toolkit, wcsComponent& co
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
   auto* caption = new QLabel(QtText(picker.Label()), w);
-  caption->setMinimumWidth(140);
+  caption->setMinimumWidth(170);  // the fields of a form line up
   auto* edit = new QDateEdit(w);
   edit->setDisplayFormat(DateFormat());
   edit->setFocusPolicy(Qt::StrongFocus);  // the wheel needs the focus first

@@ -52,6 +52,8 @@ std::unique_ptr<QtPeer> RealizeQtPanel(QtToolkit& toolkit, wcsComponent& compone
       panel.Title().empty() ? new QWidget(parent) : new QGroupBox(QtText(panel.Title()), parent);
   LayOut(panel, w);
   if (!panel.IsScrollable()) return std::make_unique<PanelPeer>(toolkit, panel, w, w);
+  // A scrolling form starts at the top, however few its fields.
+  w->layout()->setAlignment(Qt::AlignTop);
   auto* scroll = new QScrollArea(parent);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

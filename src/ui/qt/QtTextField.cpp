@@ -81,7 +81,7 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit& toolkit, wcsComponent& com
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
   auto* caption = new QLabel(QtText(field.Label()), w);
-  caption->setMinimumWidth(140);
+  caption->setMinimumWidth(170);  // the fields of a form line up
   auto* edit = new QLineEdit(w);
   edit->setMinimumWidth(140);
   if (field.IsPassword()) edit->setEchoMode(QLineEdit::Password);

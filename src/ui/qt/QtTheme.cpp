@@ -49,6 +49,7 @@ QString StyleSheet() {
              " padding: 2px 12px; margin: 2px; }"
              "QLineEdit { min-height: 34px; font-size: 12pt; padding: 2px 6px;"
              " border: 1px solid %4; border-radius: 4px; background: white; color: black; }"
+             "QLineEdit:read-only { background: %1; border-style: dotted; }"
              "QLineEdit[touch=\"true\"] { min-height: 56px; font-size: 22pt; }"
              "QGroupBox { font-weight: bold; border: 1px solid %4; border-radius: 6px;"
              " margin-top: 14px; padding-top: 10px; }"

@@ -189,6 +189,7 @@ void QtToolkit::RunFrame(wcsFrame& frame) {
   // A window bigger than the screen (a 1024 by 768 touch screen with its
   // title bar) fills the screen instead of losing its bottom edge.
   if (!FitToScreen(*window)) {
+    if (QScreen* screen = window->screen()) window->resize(screen->availableGeometry().size());
     window->showMaximized();
   } else {
     window->show();
