@@ -1,0 +1,110 @@
+"""What the walks share: a data folder of their own and a private display.
+
+A walk script calls `main(walk, done_message)`, with arguments DRIVER_FOLDER PROGRAM IMAGES_FOLDER.
+The script runs itself again inside the driver's private display with the accessibility bus; there
+`walk(ui, root, database)` plays the user on a program started on a fresh data folder (an ini that
+builds a new SQLite database, the build's images). Exits 77 (skipped) when the driver folder is not
+there, 1 when the walk fails.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIPPED = 77
+INI = """[CONNECTIONTYPE]
+SqlDialect=SQLITE
+RebuildDatabase=Y
+[Connection]
+DatabaseName={database}
+"""
+
+
+class Screen:
+    """The driver bound to one running program, with the waits a walk needs between windows."""
+
+    def __init__(self, ui, app):
+        self.ui = ui
+        self.app = app
+
+    def windows(self):
+        return [box[0] for box in self.ui.alerts(self.app)]
+
+    def boxes(self, *windows):
+        """The open message boxes, leaving out the named windows."""
+        return [box for box in self.ui.alerts(self.app) if box[0] not in windows]
+
+    def open_window(self, button, title, attempts=4):
+        """Clicks `button` until the window `title` shows (a click while the last window is
+        still going away is lost)."""
+        for _ in range(attempts):
+            self.ui.click(self.app, button)
+            end = time.time() + 5
+            while time.time() < end:
+                if title in self.windows():
+                    time.sleep(0.8)
+                    return
+                time.sleep(0.3)
+        raise self.ui.Fail("%s did not open" % title)
+
+    def close_window(self, title):
+        """Presses the Close button of the window `title`."""
+        for window in self.ui.nodes(self.app, "dialog"):
+            if window.name == title:
+                for button in self.ui.nodes(window, "push button"):
+                    if button.name == "Close":
+                        button.queryAction().doAction(0)
+                        time.sleep(1)
+                        return
+        raise self.ui.Fail("no window %r to close" % title)
+
+    def wait_box(self, title, timeout=8):
+        end = time.time() + timeout
+        while time.time() < end:
+            for box in self.ui.alerts(self.app):
+                if box[0] == title:
+                    return box
+            time.sleep(0.2)
+        raise self.ui.Fail("no %r box; windows: %s" % (title, self.windows()))
+
+
+def run(driver, images, walk):
+    sys.path.insert(0, driver)
+    import zdvui as ui
+
+    with tempfile.TemporaryDirectory(prefix="zado-walk-") as root:
+        data = os.path.join(root, "ZaDividOrErav")
+        os.makedirs(data)
+        shutil.copytree(images, os.path.join(data, "images"))
+        database = os.path.join(data, "VuDadezad.db")
+        with open(os.path.join(data, "VuDadezad.ini"), "w") as ini:
+            ini.write(INI.format(database=database))
+        app = ui.start(root, timeout=60)  # a loaded machine starts slowly
+        try:
+            boxes = ui.answer_alerts(app)
+            if boxes:
+                raise ui.Fail("unexpected boxes at start-up: %s" % boxes)
+            walk(ui, Screen(ui, app), database)
+        finally:
+            ui.stop(app)
+
+
+def main(script, walk, done):
+    driver, program, images = sys.argv[1:4]
+    if not os.path.isdir(driver):
+        print("skipped: the walk driver is not at %s" % driver)
+        return SKIPPED
+    if os.environ.get("ZDV_WALK_DISPLAY") != "private":
+        env = dict(os.environ, ZDV_WALK_DISPLAY="private", ZDV_BIN=program, QT_QPA_PLATFORM="xcb")
+        command = [os.path.join(driver, "with-ui"), sys.executable, os.path.abspath(script),
+                   driver, program, images]
+        return subprocess.run(command, env=env).returncode
+    try:
+        run(driver, images, walk)
+    except Exception as e:  # the driver's Fail, or the walk itself breaking
+        print("%s failed: %s: %s" % (os.path.basename(script), type(e).__name__, e))
+        return 1
+    print(done)
+    return 0
