@@ -98,6 +98,19 @@ std::vector<MaintenanceEntry> MakeEntries() {
                 {"PasswordHash", "", FieldKind::kHidden, {}, {}},
                 {"IsAdministrator", "Is Administrator", FieldKind::kFlag, {}, {}},
                 Choice("Gender", {"M", "F"}),
+                // An employee works at one of the company's locations.
+                {"LocationNumber",
+                 "Location",
+                 FieldKind::kChoice,
+                 {},
+                 {},
+                 false,
+                 [](wcsDatabase& db) {
+                   std::vector<std::string> codes;
+                   for (const StoreLocation& location : ListStoreLocations(db))
+                     codes.push_back(location.code);
+                   return codes;
+                 }},
                 Choice("SalaryBasis", {"Hourly", "DAILY", "WEEKLY", "BIWEEKLY", "SEMIMONTHLY",
                                        "MONTHLY", "QUARTERLY", "SEMIANNUALLY", "ANNUALLY"})};
     s.firstColumns = {"FirstName", "LastName",        "UserName",  "Password",

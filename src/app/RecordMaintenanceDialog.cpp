@@ -296,6 +296,9 @@ void RecordMaintenanceDialog::BuildForm(wcsPanel& form) {
       case FieldKind::kChoice: {
         std::vector<std::string> choices{""};
         choices.insert(choices.end(), field.options.choices.begin(), field.options.choices.end());
+        if (field.options.choicesFrom) {
+          for (std::string& value : field.options.choicesFrom(db_)) choices.push_back(value);
+        }
         field.combo = form.Add<wcsComboBox>(field.options.label, choices);
         break;
       }

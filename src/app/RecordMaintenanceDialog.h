@@ -25,6 +25,9 @@ struct FieldOptions {
   // Shown, never typed into: a value the program fills itself (the date a
   // tax rate takes effect).
   bool readOnly = false;
+  // kChoice: values read from the database when the screen opens (the
+  // store locations), offered after `choices`.
+  std::function<std::vector<std::string>(wcsDatabase&)> choicesFrom;
 };
 
 struct MaintenanceScreen {

@@ -350,7 +350,7 @@ TEST_F(LoginTest, TheAdministratorAddsAnEmployeeWhoThenLogsIn) {
   toolkit.ExpectDialog("Employees", [](HeadlessScreen& screen) {
     screen.Type("First Name", "Bea");
     screen.Type("Last Name", "Stone");
-    screen.Type("Location Number", "1");
+    screen.Choose("Location", "1");
     screen.Type("User Name", "bea");
     screen.Type("Password", "Gold'Ring");
     screen.Click("Save");
