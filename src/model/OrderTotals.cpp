@@ -15,6 +15,7 @@ LineTaxes ComputeLineTaxes(int quantity, double unitPrice, double addOnsAmount, 
   if (taxExempt) return t;
   if (vatIncluded) {
     t.tax1 = quantity * vatPerUnit;
+    t.included = true;
     return t;
   }
   t.tax1 = base * rate1 / 100;
@@ -43,7 +44,7 @@ LineFigures ComputeOrderLine(const OrderDetail& line) {
                              flag::IsYes(line.IsTaxExempt), flag::IsYes(line.VATIncluded),
                              line.VATAmountPerUnit, line.Tax1Rate, line.Tax2Rate, line.Tax3Rate,
                              UsableDiscountRate(line.DiscountRate));
-  f.total = f.amount + f.taxes.TaxSum() - f.taxes.discount;
+  f.total = f.amount + f.taxes.AddedTax() - f.taxes.discount;
   if (IsReturnLine(line)) {
     f.amount = -f.amount;
     f.total = -f.total;
@@ -62,12 +63,13 @@ bool ComputeOrderTotals(OrderHeader& order, OrderTotals& totals) {
     const double sign = IsReturnLine(line) ? -1 : 1;
     totals.subtotal += f.amount;
     totals.tax += sign * f.taxes.TaxSum();
+    totals.includedTax += sign * (f.taxes.TaxSum() - f.taxes.AddedTax());
     totals.discount += sign * f.taxes.discount;
   }
   totals.gratuity = order.GratuityAmount;
   totals.surcharge = order.SurchargeAmount;
-  totals.total =
-      totals.subtotal + totals.tax - totals.discount + totals.gratuity + totals.surcharge;
+  totals.total = totals.subtotal + totals.tax - totals.includedTax - totals.discount +
+                 totals.gratuity + totals.surcharge;
   order.OrderTotal = totals.total;
   return true;
 }
@@ -99,5 +101,5 @@ double ComputeReturnAmount(const Returns& r) {
       ComputeLineTaxes(n, r.UnitPrice, r.AddOnsPricePerUnit * n, flag::IsYes(r.IsTaxExempt),
                        flag::IsYes(r.VATIncluded), r.VATAmountPerUnit, r.Tax1Rate, r.Tax2Rate,
                        r.Tax3Rate, UsableDiscountRate(r.DiscountRate));
-  return amount + t.TaxSum() - t.discount;
+  return amount + t.AddedTax() - t.discount;
 }

@@ -11,15 +11,20 @@ struct LineTaxes {
   double tax2 = 0;
   double tax3 = 0;
   double discount = 0;
+  // The price already holds the tax (VAT included): the tax is shown and
+  // stored but not added on top.
+  bool included = false;
 
   double TaxSum() const { return tax1 + tax2 + tax3; }
+  // The tax the customer pays on top of the price.
+  double AddedTax() const { return included ? 0 : TaxSum(); }
 };
 
 // The line tax-and-discount routine. `quantity` is the line's whole quantity
 // and `addOnsAmount` the add-ons of the whole line (per-unit price times the
 // quantity). Taxes are taken on the amount before the discount; a base of 0
 // or less gives nothing; a tax-exempt line is only discounted; a line with VAT
-// included carries its VAT as tax 1.
+// included carries the VAT its price contains as tax 1 (`included`).
 LineTaxes ComputeLineTaxes(int quantity, double unitPrice, double addOnsAmount, bool taxExempt,
                            bool vatIncluded, double vatPerUnit, double rate1, double rate2,
                            double rate3, double discountRate);
@@ -34,7 +39,8 @@ bool IsReturnLine(const OrderDetail& line);
 
 // What one order line adds to the order. `amount` is price and add-ons times
 // the line's own quantity; `taxes` come from the line routine (never negated);
-// `total` is amount + taxes − discount, negated for a "RETURN" line.
+// `total` is amount + added taxes − discount, negated for a "RETURN" line (a
+// price with VAT included already holds its tax).
 struct LineFigures {
   double amount = 0;
   LineTaxes taxes;
@@ -52,12 +58,16 @@ LineFigures ComputeOrderLine(const OrderDetail& line);
 // settled sale lines plus the settled orders' surcharges; returns = the same
 // of settled return lines plus stand-alone returns; payments = the payments
 // of orders that are not voided (and layaway payments) less the settled
-// orders' tips (GratuityAmount); refunds = RefundAmount; Balance = sales -
+// orders' tips (GratuityAmount) — where a line has VAT included its stored
+// Tax1Amount is VAT its price already holds and is not added again; refunds =
+// RefundAmount; Balance = sales -
 // returns - payments + refunds. Orders still open ("New") are in the stored
 // balance but not in the report. BalanceRulesTest computes both.
 struct OrderTotals {
   double subtotal = 0;
-  double tax = 0;
+  double tax = 0;  // every tax, the VAT that prices include too
+  // The part of `tax` that prices already include (not added to the total).
+  double includedTax = 0;
   double discount = 0;
   double gratuity = 0;
   double surcharge = 0;
@@ -65,7 +75,8 @@ struct OrderTotals {
 };
 
 // The order totals: subtotal, tax and discount over the lines (return lines
-// negated), plus gratuity and surcharge; nothing is rounded. Fails (false,
+// negated), plus gratuity and surcharge; total = subtotal + tax − included
+// tax − discount + gratuity + surcharge; nothing is rounded. Fails (false,
 // figures 0, order unchanged) for an order without lines. Otherwise the
 // lines' Tax1Amount..Tax3Amount take their computed taxes (as positive
 // amounts on return lines too) and OrderTotal the total.

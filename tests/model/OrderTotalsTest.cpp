@@ -40,7 +40,8 @@ TEST(OrderTotalsTest, EachLineAddsItsAmountTaxesAndDiscount) {
       {"price 10, quantity 2, tax 5 %, discount 10 %", Line(2, 10, 5, 10), 1, 0, 0, 2, 19},
       {"the same line returned", Line(2, 10, 5, 10, "RETURN"), 1, 0, 0, 2, -19},
       {"return word in other letters", Line(2, 10, 5, 10, "return"), 1, 0, 0, 2, -19},
-      {"VAT included", vat, 1.5, 0, 0, 0, 13.5},
+      // The price holds its VAT: 3 × 4 = 12, of which 1.50 is VAT.
+      {"VAT included", vat, 1.5, 0, 0, 0, 12},
       {"tax exempt: discounted, untaxed", exempt, 0, 0, 0, 2, 18},
       {"three taxes on price and add-ons", threeTaxes, 1.25, 0.5, 0.25, 0, 27},
       {"discount of 100 %: taxes still on the full amount", Line(2, 10, 5, 100), 1, 0, 0, 20, 1},
@@ -86,6 +87,32 @@ TEST(OrderTotalsTest, TheOrderAddsItsLinesGratuityAndSurcharge) {
   fine.Lines = {Line(1, 0.333, 0, 0)};
   ASSERT_TRUE(ComputeOrderTotals(fine));
   EXPECT_DOUBLE_EQ(fine.OrderTotal, 0.333);
+}
+
+// A price with VAT included already holds its VAT: the order shows and
+// stores the VAT as tax and does not add it to the total; a return of such a
+// line gives back its price.
+TEST(OrderTotalsTest, VatIncludedInThePriceIsNotAddedAgain) {
+  OrderDetail vat = Line(3, 4, 0, 10);
+  vat.VATIncluded = "Y";
+  vat.VATAmountPerUnit = 0.5;
+  OrderHeader order;
+  order.Lines = {vat, Line(1, 10, 5, 0)};
+  OrderTotals totals;
+  ASSERT_TRUE(ComputeOrderTotals(order, totals));
+  EXPECT_NEAR(totals.subtotal, 22, 1e-9);
+  EXPECT_NEAR(totals.tax, 2, 1e-9);  // 1.50 contained + 0.50 added
+  EXPECT_NEAR(totals.includedTax, 1.5, 1e-9);
+  EXPECT_NEAR(totals.discount, 1.2, 1e-9);
+  EXPECT_NEAR(order.OrderTotal, 12 - 1.2 + 10.5, 1e-9);
+  EXPECT_NEAR(order.Lines[0].Tax1Amount, 1.5, 1e-9);
+
+  Returns back;
+  back.Quantity = 3;
+  back.UnitPrice = 4;
+  back.VATIncluded = "Y";
+  back.VATAmountPerUnit = 0.5;
+  EXPECT_NEAR(ComputeReturnAmount(back), 12, 1e-9);
 }
 
 TEST(OrderTotalsTest, AnOrderWithoutLinesHasNoTotal) {
