@@ -115,6 +115,11 @@ struct OrderHeader {
   // and `message` holds the reason.
   static int Save(wcsDatabase& db, OrderHeader& order, bool savePayments, std::string& message,
                   const OrderSaveContext& context);
+  // Rounds every figure of the order, its lines, their add-ons and its
+  // payments to the places its column is written with, so that the totals
+  // computed from the record are those of the stored rows. The save does it
+  // first; the sale screen's cart does it to show the same total.
+  static void RoundToStored(OrderHeader& order);
   // Loads the order, then its lines (each with its add-ons) and its
   // payments, in the order they were saved. 0 when the order is not found
   // or a read fails (the record is then cleared).

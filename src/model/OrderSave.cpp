@@ -322,6 +322,7 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
   if (!Descriptor().validate(db, order, message)) return 0;
   if (!CheckOrder(order, message)) return 0;
   OrderHeader saved = order;
+  RoundToStored(saved);
   if (saved.OrderType.empty()) saved.OrderType = "DineIn";
   if (saved.OrderStatus.empty()) saved.OrderStatus = "New";
   const int ok = UnitOfWork::Run(
@@ -332,6 +333,15 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
     order = std::move(saved);
   }
   return ok;
+}
+
+void OrderHeader::RoundToStored(OrderHeader& order) {
+  order = record::AsStored(order);
+  for (OrderDetail& line : order.Lines) {
+    line = record::AsStored(line);
+    for (OrderDetailAddOn& addOn : line.AddOns) addOn = record::AsStored(addOn);
+  }
+  for (OrderPayment& payment : order.Payments) payment = record::AsStored(payment);
 }
 
 int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
