@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include "app/DisplayDate.h"
 #include "app/wcsApplication.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
@@ -12,6 +11,7 @@
 #include "model/References.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
+#include "platform/DisplayDate.h"
 #include "platform/Flags.h"
 #include "platform/Money.h"
 #include "platform/ValueText.h"
@@ -77,7 +77,7 @@ std::vector<std::vector<std::string>> ReadRows(wcsDatabase& db, const std::strin
   std::string where = record::LiveRows(db);
   if (!search.empty() && !searchColumn.empty()) {
     where +=
-        " AND UPPER(" + searchColumn + ") LIKE '%" + sql::Escape(text::ToUpperAscii(search)) + "%'";
+        " AND UPPER(" + searchColumn + ") LIKE " + sql::LikeContaining(text::ToUpperAscii(search));
   }
   ReadOnlyCursor cursor(
       db, "SELECT " + list + " FROM " + table + " WHERE " + where + " ORDER BY NativeID");

@@ -5,18 +5,20 @@
 #include "app/App_Software.h"
 #include "app/Dashboards.h"
 #include "app/DatabaseVersionCheck.h"
-#include "app/DisplayDate.h"
 #include "app/MaintenanceScreens.h"
 #include "app/wcsApplication.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/Accounts.h"
+#include "model/OrderHeaderTables.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "platform/Clock.h"
+#include "platform/DisplayDate.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "sales/App_SaleDialog.h"
 #include "staff/Login.h"
 #include "staff/Permissions.h"
 #include "ui/wcsToolkit.h"
@@ -263,6 +265,12 @@ void TessaroMainFrame::RunCommand(CommandId command) {
       if (!key.empty()) SelectCustomer(key);
       return;
     }
+    case CommandId::kNewOrder:
+      OpenSale("");
+      return;
+    case CommandId::kEditOrder:
+      EditOrder();
+      return;
     case CommandId::kEditCustomer:
       if (selectedCustomer_.empty()) {
         wcsMessageBox("No Customer Is Selected", "Edit Customer", wcsMB_OK, wcsICON_INFORMATION,
@@ -280,6 +288,46 @@ void TessaroMainFrame::RunCommand(CommandId command) {
       return;
     }
   }
+}
+
+void TessaroMainFrame::OpenSale(const std::string& orderKey) {
+  wcsDatabase* db = Database();
+  if (!db) return;
+  const App_Software& software = App_Software::Instance();
+  wcsApplication& app = wcsApplication::Instance();
+  SaleContext context;
+  context.db = db;
+  context.employeeId = app.Login().employeeKey;
+  context.vertical = software.IsRestaurant()  ? SaleVertical::kRestaurant
+                     : software.IsWholesale() ? SaleVertical::kWholesale
+                     : software.IsCellphone() ? SaleVertical::kCellphone
+                                              : SaleVertical::kOther;
+  context.log = [&app](const std::string& line) { app.WriteLog(line); };
+  App_SaleDialog sale(context, software.IsRestaurant() ? "DineIn" : "");
+  if (!orderKey.empty()) {
+    if (!sale.LoadOrder(orderKey)) return;
+  } else if (!selectedCustomer_.empty()) {
+    Customer customer;
+    if (record::LoadByWcsuid(*db, customer, selectedCustomer_)) {
+      sale.SetCustomer(customer.wcsuid, CustomerName(customer));
+    }
+  }
+  sale.ShowModal(this);
+}
+
+void TessaroMainFrame::EditOrder() {
+  wcsDatabase* db = Database();
+  if (!db) return;
+  std::vector<wcsPromptField> fields{{"Enter the order number you wish to edit", ""}};
+  if (!wcsPrompt("Edit Order", fields, this)) return;
+  const std::string number = text::TrimBlanks(fields[0].value);
+  OrderHeader order;
+  if (number.empty() || !OrderHeader::LoadByNativeID(*db, order, number)) {
+    wcsMessageBox("Unable to retrieve sale number " + number,
+                  "The sale number you have entered is invalid", wcsMB_OK, wcsICON_ERROR, this);
+    return;
+  }
+  OpenSale(order.wcsuid);
 }
 
 void TessaroMainFrame::OpenSettings() {

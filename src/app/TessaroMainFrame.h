@@ -38,6 +38,10 @@ class TessaroMainFrame : public wcsFrame {
   // A command of the main screen or of the dashboard.
   void RunCommand(CommandId command);
   void OpenSettings();
+  // The sale screen for a new order (empty key) or a stored one.
+  void OpenSale(const std::string& orderKey);
+  // Asks for an order number and opens that order.
+  void EditOrder();
   void ChangePassword();
   // Opens the help page with the desktop's viewer.
   void OpenHelp();

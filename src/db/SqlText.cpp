@@ -30,4 +30,13 @@ const std::string& LiveRow() {
   return condition;
 }
 
+std::string LikeContaining(std::string_view text) {
+  std::string pattern;
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return "'%" + Escape(pattern) + "%' ESCAPE '\\'";
+}
+
 }  // namespace sql

@@ -16,6 +16,10 @@ std::string Escape(std::string_view value);
 // True for a plain SQL name (letters, digits, underscore, not starting with a
 // digit): table and column names that come from outside must pass this.
 bool IsPlainName(std::string_view name);
+// A LIKE condition's pattern and escape clause that match text containing
+// `text` taken literally: "%", "_" and quotes typed by a user match
+// themselves ("'%50\%%' ESCAPE '\'").
+std::string LikeContaining(std::string_view text);
 
 // The condition that a row is live: not deleted by a soft delete, which sets
 // isactive to "N". Rows written before the column existed (NULL) are live.

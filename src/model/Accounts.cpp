@@ -39,12 +39,12 @@ std::vector<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, 
   if (wanted.empty() || limit <= 0) return found;
   // The name parts ignore case; telephone numbers ignore the spaces, dashes,
   // dots and brackets on either side ("555-0100" finds "(555) 0100").
-  const std::string like = "'%" + sql::Escape(text::ToUpperAscii(wanted)) + "%'";
+  const std::string like = sql::LikeContaining(text::ToUpperAscii(wanted));
   std::string where = record::LiveRows(db) + " AND (UPPER(FirstName) LIKE " + like +
                       " OR UPPER(LastName) LIKE " + like + " OR UPPER(Name) LIKE " + like;
   const std::string number = WithoutPhonePunctuation(wanted);
   if (!number.empty()) {
-    const std::string phone = "'%" + sql::Escape(number) + "%'";
+    const std::string phone = sql::LikeContaining(number);
     where += " OR " + PhoneColumnWithoutPunctuation("Telephone") + " LIKE " + phone + " OR " +
              PhoneColumnWithoutPunctuation("MobilePhone") + " LIKE " + phone;
   }

@@ -120,6 +120,9 @@ struct OrderHeader {
   // computed from the record are those of the stored rows. The save does it
   // first; the sale screen's cart does it to show the same total.
   static void RoundToStored(OrderHeader& order);
+  // When the stored order last changed (its updatedatetime); empty when it
+  // cannot be read.
+  static std::string ChangeStamp(wcsDatabase& db, const std::string& key);
   // Loads the order, then its lines (each with its add-ons) and its
   // payments, in the order they were saved. 0 when the order is not found
   // or a read fails (the record is then cleared).

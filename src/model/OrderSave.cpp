@@ -216,6 +216,11 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     if (read == record::ReadResult::kMissing) return false;
     if (text::EqualsNoCase(stored.OrderStatus, "Voided"))
       return record::Refuse(message, kVoidedOrder);
+    if (!context.expectedStamp.empty() &&
+        OrderHeader::ChangeStamp(db, order.wcsuid) != context.expectedStamp) {
+      db.SetLastError(kOrderChangedElsewhere);
+      return record::Refuse(message, kOrderChangedElsewhere);
+    }
     effects.AddBalance(stored.CustomerID, -stored.OrderTotal);
   }
 
@@ -333,6 +338,13 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
     order = std::move(saved);
   }
   return ok;
+}
+
+std::string OrderHeader::ChangeStamp(wcsDatabase& db, const std::string& key) {
+  ReadOnlyCursor cursor(
+      db, "SELECT updatedatetime FROM " + Descriptor().table + " WHERE wcsuid=" + sql::Quote(key));
+  if (!cursor.Open() || !cursor.Next()) return {};
+  return cursor.Get(0);
 }
 
 void OrderHeader::RoundToStored(OrderHeader& order) {

@@ -16,4 +16,13 @@ struct OrderSaveContext {
   // its stock; while it is set, stock moves once, at fulfilment
   // (OrderFullfilment), and the order save and its void move none.
   bool fulfilmentFlag = false;
+  // When set, the stored order must still carry this change stamp
+  // (OrderHeader::ChangeStamp, read when the screen loaded it): a save over
+  // what another till saved, settled or voided meanwhile is refused.
+  std::string expectedStamp;
 };
+
+// The refusal of a save over another till's change.
+inline constexpr const char* kOrderChangedElsewhere =
+    "This order was changed at another till after you opened it, so nothing was saved. Close it "
+    "and open it again to see the changes.";

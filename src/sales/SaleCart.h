@@ -27,6 +27,7 @@ struct CartRow {
   OrderDetail line;
   bool isNew = false;           // added since the screen opened the order
   bool isRental = false;        // the product is rented out
+  bool isService = false;       // a service, counted apart from products
   bool quantityLocked = false;  // a gift-card row: its quantity and price stay
 
   bool IsReturn() const { return IsReturnLine(line); }

@@ -259,12 +259,12 @@ TEST_F(LoginTest, EditCustomerKeepsTheSelectedCustomer) {
 TEST_F(LoginTest, CommandsStillToComeSaySo) {
   Run([](HeadlessScreen& screen, TessaroMainFrame&) {
     TypeLogin(screen, "CHIEF", "CHIEF");
-    screen.Click("New Order");
+    screen.Click("Quote");
     screen.Click("Repair");
   });
   ASSERT_EQ(toolkit.Transcript().size(), 2u);
-  EXPECT_EQ(toolkit.Transcript()[0].title, "New Order");
-  EXPECT_EQ(toolkit.Transcript()[0].text, "New Order is not available in this version yet.");
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Quote");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "Quote is not available in this version yet.");
   EXPECT_EQ(toolkit.Transcript()[1].text, "Repair is not available in this version yet.");
 }
 

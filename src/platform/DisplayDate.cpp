@@ -1,4 +1,4 @@
-#include "app/DisplayDate.h"
+#include "platform/DisplayDate.h"
 
 #include <cctype>
 
