@@ -1,0 +1,332 @@
+// The sale screen as a cashier uses it, through the headless toolkit.
+#include <gtest/gtest.h>
+
+#include "db/wcsDatabase.h"
+#include "model/CatalogueProducts.h"
+#include "model/CatalogueTaxes.h"
+#include "model/OrderHeaderTables.h"
+#include "model/PeopleTables.h"
+#include "model/UpgradeSchema.h"
+#include "platform/Text.h"
+#include "sales/App_SaleDialog.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const char kCode[] = "CODE (SKU): [Enter] ";
+
+class SaleDialogTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+    UpgradeSchema(db);
+    Category rings;
+    rings.Name = "Rings";
+    ASSERT_EQ(record::Save(db, rings, message), 1) << message;
+    ring = AddProduct("RING-1", "Gold Ring", 10, rings.wcsuid);
+    chain = AddProduct("CH-2", "Silver Chain", 25, rings.wcsuid);
+    Product rental;
+    rental.Sku = "RENT";
+    rental.Name = "Tiara";
+    rental.Price = 40;
+    rental.CategoryID = "elsewhere";
+    rental.IsRentalProduct = "Y";
+    ASSERT_EQ(record::Save(db, rental, message), 1) << message;
+    TaxRate rate;
+    rate.Tax1Rate = "5";
+    rate.Tax2Rate = "0";
+    rate.Tax3Rate = "0";
+    ASSERT_EQ(TaxRate::Save(db, rate, message), 1) << message;
+    Customer c;
+    c.FirstName = "Ann";
+    c.LastName = "Lee";
+    ASSERT_EQ(Customer::Save(db, c, message), 1) << message;
+    ann = c.wcsuid;
+    context.db = &db;
+    context.employeeId = "0";
+  }
+
+  std::string AddProduct(const std::string& sku, const std::string& name, double price,
+                         const std::string& category) {
+    Product p;
+    p.Sku = sku;
+    p.Name = name;
+    p.Price = price;
+    p.CategoryID = category;
+    p.InitialInventory = 5;
+    EXPECT_EQ(record::Save(db, p, message), 1) << message;
+    return p.wcsuid;
+  }
+  double Stock(const std::string& product) {
+    Product p;
+    record::LoadByWcsuid(db, p, product);
+    return p.CurrentInventory;
+  }
+  // Types a figure on the number pad that the next prompt with this title
+  // shows, and presses OK.
+  void PadAnswers(const std::string& title, const std::string& caption, const std::string& typed) {
+    toolkit.ExpectDialog(title, [caption, typed](HeadlessScreen& pad) {
+      pad.Type(caption, typed);
+      pad.Click("OK");
+    });
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : toolkit.Transcript()) texts.push_back(m.title + " | " + m.text);
+    return texts;
+  }
+
+  TempFolder folder;
+  FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};
+  wcsDatabase db;
+  std::string message, ring, chain, ann;
+  SaleContext context;
+};
+
+// Ring up, change, discount, hold, open again: the figures of Part of the
+// arithmetic to the cent, the flags of an open order, the stock moved once.
+TEST_F(SaleDialogTest, ACashierRingsUpHoldsAndReopensASale) {
+  std::string key;
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    EXPECT_EQ(sale.Title(), "New Order");
+    EXPECT_EQ(screen.FocusedCaption(), kCode);  // the scanner types here
+    screen.Type(kCode, "RING-1");
+    screen.PressEnter(kCode);
+    screen.Type(kCode, "nothing-like-it");
+    screen.PressEnter(kCode);
+    screen.Click("Silver Chain");  // from the category's buttons
+    EXPECT_EQ(screen.FocusedCaption(), kCode);
+    EXPECT_EQ(screen.FieldText(kCode), "");
+    ASSERT_TRUE(screen.PressRowButton("CART", "Gold Ring", "+"));
+    EXPECT_EQ(screen.CellText("CART", "Gold Ring", "Qty"), "2");
+    PadAnswers("Please enter the discount rate...", "Discount Percent:", "10");
+    toolkit.AnswerMessage(wcsIDYES);
+    screen.Click("Apply Discount");
+    // 2 x 10 + 25 = 45; tax 5 % = 2.25; discount 10 % = 4.50.
+    EXPECT_EQ(sale.Receipt().TotalText("SUBTOTAL:"), "45.00");
+    EXPECT_EQ(sale.Receipt().TotalText("TAX:"), "2.25");
+    EXPECT_EQ(sale.Receipt().TotalText("DISCOUNT:"), "4.50");
+    EXPECT_EQ(sale.Receipt().TotalText("TOTAL:"), "42.75");
+    EXPECT_TRUE(screen.Shows("Product Count: 2"));
+    sale.SetCustomer(ann, "Ann Lee");
+    screen.Click("Hold and Close");
+    EXPECT_TRUE(sale.IsEnded());
+    key = sale.SavedKey();
+  }
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         "New Order | No matching SKU found",
+                         "Confirm Discount | Are you sure you want to apply 10% discount to all "
+                         "items in the cart?"}));
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, key), 1);
+  EXPECT_EQ(stored.OrderStatus, "New");
+  EXPECT_DOUBLE_EQ(stored.OrderTotal, 42.75);
+  EXPECT_EQ(stored.CustomerID, ann);
+  EXPECT_EQ(Stock(ring), 3);
+  EXPECT_EQ(Stock(chain), 4);
+
+  App_SaleDialog again(context);
+  HeadlessScreen screen(toolkit, again);
+  ASSERT_TRUE(again.LoadOrder(key));
+  EXPECT_EQ(again.Title(), "Order Number: " + stored.NativeID);
+  EXPECT_TRUE(again.IsEditable());
+  EXPECT_TRUE(again.IsPayable());
+  EXPECT_FALSE(again.IsDirty());
+  EXPECT_EQ(again.Receipt().TotalText("TOTAL:"), "42.75");
+  EXPECT_TRUE(screen.Shows("Customer: Ann Lee"));
+  // Held again without a change: nothing is written.
+  const std::string stamp = OrderHeader::ChangeStamp(db, key);
+  again.HoldAndClose();
+  again.HoldAndClose();  // pressed twice
+  EXPECT_EQ(OrderHeader::ChangeStamp(db, key), stamp);
+  EXPECT_EQ(record::LoadAll<OrderHeader>(db).size(), 1u);
+  EXPECT_EQ(Stock(ring), 3);
+}
+
+// The refusals of the save, each with its words.
+TEST_F(SaleDialogTest, TheSaveRefusesWhatCannotBeSaved) {
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  screen.Click("Hold and Close");  // empty
+  EXPECT_FALSE(sale.IsEnded());
+  screen.Type(kCode, "RING-1");
+  screen.PressEnter(kCode);
+  screen.Click("Hold and Close");  // no customer
+  screen.Click("Pay and Finalize");
+  screen.Type(kCode, "RENT");
+  screen.PressEnter(kCode);
+  screen.Click("Select Walk-In Customer");
+  screen.Click("Hold and Close");  // a rental for the walk-in
+  EXPECT_FALSE(sale.IsEnded());
+  EXPECT_TRUE(record::LoadAll<OrderHeader>(db).empty());
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{
+                "New Order | Cart must contain at least one item",
+                "New Order | Please select or enter a new customer information in order to save "
+                "this sale",
+                "Nothing Saved | You must select a customer first!",
+                "Warning | Rental products cannot be rented to walk-in customers, you will not be "
+                "able to save this order unless you select/enter a non-walkin customer",
+                "Cart not saved | This sale cannot be saved because you have added rental "
+                "product(s) which requires a non-walkin customer in order to rent them"}));
+  // The same cart for a named customer saves.
+  sale.SetCustomer(ann, "Ann Lee");
+  screen.Click("Hold and Close");
+  EXPECT_TRUE(sale.IsEnded());
+  EXPECT_EQ(record::LoadAll<OrderHeader>(db).size(), 1u);
+}
+
+// Settling needs the balance paid to the cent: 0.01 is paid, 0.02 is not.
+TEST_F(SaleDialogTest, SettlingAllowsACentOfBalance) {
+  struct Case {
+    double price;
+    const char* refusal;
+  } cases[] = {{0.01, ""},
+               {0.02, "You must pay the balance of 0.02 before you may settle this order"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price);
+    Product p;
+    p.Sku = "P" + std::to_string(static_cast<int>(c.price * 100));
+    p.Name = p.Sku;
+    p.Price = c.price;
+    p.CategoryID = "x";
+    p.IsTaxExempt = "Y";
+    ASSERT_EQ(record::Save(db, p, message), 1) << message;
+    const size_t before = toolkit.Transcript().size();
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    screen.Type(kCode, p.Sku);
+    screen.PressEnter(kCode);
+    screen.Click("Select Walk-In Customer");
+    screen.Click("Pay and Finalize");
+    if (*c.refusal) {
+      ASSERT_EQ(toolkit.Transcript().size(), before + 1);
+      EXPECT_EQ(toolkit.Transcript().back().text, c.refusal);
+      EXPECT_FALSE(sale.IsEnded());
+      toolkit.AnswerMessage(wcsIDNO);  // closing: the changes are dropped
+      screen.Click("Exit");
+    } else {
+      EXPECT_EQ(toolkit.Transcript().size(), before);
+      EXPECT_TRUE(sale.IsEnded());
+      OrderHeader stored;
+      ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sale.SavedKey()), 1);
+      EXPECT_EQ(stored.OrderStatus, "Settled");
+      // A settled, paid order opens read-only.
+      App_SaleDialog view(context);
+      ASSERT_TRUE(view.LoadOrder(stored.wcsuid));
+      EXPECT_FALSE(view.IsEditable());
+      EXPECT_FALSE(view.IsPayable());
+    }
+  }
+}
+
+// Voiding gives back the stock; the screen starts a new order; a voided
+// order opens neither editable nor payable.
+TEST_F(SaleDialogTest, VoidingGivesBackTheStock) {
+  std::string key;
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    screen.Type(kCode, "RING-1");
+    screen.PressEnter(kCode);
+    sale.SetCustomer(ann, "Ann Lee");
+    screen.Click("Hold and Close");
+    key = sale.SavedKey();
+  }
+  ASSERT_EQ(Stock(ring), 4);
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  ASSERT_TRUE(sale.LoadOrder(key));
+  toolkit.AnswerMessage(wcsIDYES);
+  screen.Click("Void Sale");
+  EXPECT_EQ(Stock(ring), 5);
+  EXPECT_EQ(sale.Title(), "New Order");
+  EXPECT_TRUE(sale.Receipt().Cart().Empty());
+  ASSERT_TRUE(sale.LoadOrder(key));
+  EXPECT_FALSE(sale.IsEditable());
+  EXPECT_FALSE(sale.IsPayable());
+  EXPECT_EQ(toolkit.Transcript().back().title, "Confirm Void");
+  EXPECT_EQ(toolkit.Transcript().back().text, "Are you sure you want to void this sale?");
+}
+
+// Closing with unsaved changes asks; "No" drops them and writes nothing.
+TEST_F(SaleDialogTest, ClosingWithChangesAsksFirst) {
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  screen.Type(kCode, "RING-1");
+  screen.PressEnter(kCode);
+  toolkit.AnswerMessage(wcsIDCANCEL);
+  screen.Click("Exit");
+  EXPECT_FALSE(sale.IsEnded());
+  toolkit.AnswerMessage(wcsIDNO);
+  screen.Click("Exit");
+  EXPECT_TRUE(sale.IsEnded());
+  EXPECT_TRUE(record::LoadAll<OrderHeader>(db).empty());
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  for (const auto& m : toolkit.Transcript()) {
+    EXPECT_EQ(m.title, "Confirm Save?");
+    EXPECT_EQ(m.text, "Save changes?");
+  }
+}
+
+// Two tills hold the same order: the second save is refused, nothing of it
+// is written.
+TEST_F(SaleDialogTest, ASaveOverAnotherTillsChangeIsRefused) {
+  std::string key;
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    screen.Type(kCode, "RING-1");
+    screen.PressEnter(kCode);
+    sale.SetCustomer(ann, "Ann Lee");
+    screen.Click("Hold and Close");
+    key = sale.SavedKey();
+  }
+  App_SaleDialog first(context), second(context);
+  ASSERT_TRUE(first.LoadOrder(key));
+  ASSERT_TRUE(second.LoadOrder(key));
+  HeadlessScreen one(toolkit, first), two(toolkit, second);
+  clock.Advance(1500);
+  one.Type(kCode, "CH-2");
+  one.PressEnter(kCode);
+  one.Click("Hold and Close");
+  ASSERT_TRUE(first.IsEnded());
+  two.PressRowButton("CART", "Gold Ring", "+");
+  two.Click("Hold and Close");
+  EXPECT_FALSE(second.IsEnded());
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Error Saving the Cart");
+  EXPECT_EQ(toolkit.Transcript()[0].text, kOrderChangedElsewhere);
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, key), 1);
+  ASSERT_EQ(stored.Lines.size(), 2u);
+  EXPECT_EQ(stored.Lines[0].OrderQuantity, 1);
+  EXPECT_EQ(Stock(ring), 4);
+}
+
+// What is typed into the SKU and name entries is taken literally.
+TEST_F(SaleDialogTest, SearchTextsAreTakenLiterally) {
+  AddProduct("50%OFF", "Half price bangle", 8, "x");
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  for (const char* typed : {"%", "_", "'", "50%"}) {
+    screen.Type(kCode, typed);
+    screen.PressEnter(kCode);
+    screen.Type("PRODUCT NAME: [Enter] ", typed);
+    screen.PressEnter("PRODUCT NAME: [Enter] ");
+  }
+  EXPECT_TRUE(sale.Receipt().Cart().Empty());
+  screen.Type("PRODUCT NAME: [Enter] ", "half PRICE");
+  screen.PressEnter("PRODUCT NAME: [Enter] ");
+  ASSERT_EQ(sale.Receipt().Cart().Count(), 1);
+  EXPECT_EQ(sale.Receipt().Cart().Rows()[0].line.Sku, "50%OFF");
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(toolkit.Transcript()[i].text,
+              i % 2 == 0 ? "No matching SKU found" : "No matching product found");
+  }
+}
+
+}  // namespace
