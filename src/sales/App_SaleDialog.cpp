@@ -86,10 +86,10 @@ void App_SaleDialog::Build() {
   left->SetStretch(2);
   auto* strip = left->Add<wcsPanel>(wcsLayout::kGrid, "Categories");
   strip->SetTitle("CATEGORY");
-  strip->SetColumns(3);
+  strip->SetColumns(2);
   items_ = left->Add<wcsPanel>(wcsLayout::kGrid, "Items");
   items_->SetTitle("MENU ITEMS");
-  items_->SetColumns(3);
+  items_->SetColumns(2);
   items_->SetScrollable(true);
   items_->SetStretch(1);
   BuildCategories(*strip);
@@ -102,9 +102,17 @@ void App_SaleDialog::Build() {
     FocusCode();
   });
 
-  auto* commands = body->Add<wcsPanel>(wcsLayout::kGrid, "Commands");
-  commands->SetColumns(2);
-  commands->SetStretch(2);
+  // The new customer's details, typed when the customer is not on file.
+  auto* customer = left->Add<wcsPanel>(wcsLayout::kVertical, "New Customer");
+  customer->SetTitle("NEW CUSTOMER");
+  newCustomerName_ = customer->Add<wcsTextField>("Customer Name");
+  newCustomerTelephone_ = customer->Add<wcsTextField>("Telephone");
+  newCustomerAddress1_ = customer->Add<wcsTextField>("Address Line 1");
+  newCustomerAddress2_ = customer->Add<wcsTextField>("Address Line 2");
+
+  auto* commands = body->Add<wcsPanel>(wcsLayout::kVertical, "Commands");
+  commands->SetScrollable(true);
+  commands->SetStretch(1);
   auto command = [&](const std::string& caption, std::function<void()> run, bool line) {
     auto* button = commands->Add<wcsButton>(caption, std::move(run));
     if (line) lineButtons_.push_back(button);
@@ -137,12 +145,6 @@ void App_SaleDialog::Build() {
     command(
         "Return Item", [this] { ReturnItem(); }, true);
   }
-
-  auto* customer = Add<wcsPanel>(wcsLayout::kHorizontal, "New Customer");
-  newCustomerName_ = customer->Add<wcsTextField>("Customer Name");
-  newCustomerTelephone_ = customer->Add<wcsTextField>("Telephone");
-  newCustomerAddress1_ = customer->Add<wcsTextField>("Address Line 1");
-  newCustomerAddress2_ = customer->Add<wcsTextField>("Address Line 2");
 
   auto* bottom = Add<wcsPanel>(wcsLayout::kHorizontal);
   bottom->Add<wcsButton>(

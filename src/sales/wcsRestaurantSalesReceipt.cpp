@@ -6,7 +6,9 @@
 
 namespace {
 
-constexpr int kItem = 0, kQuantity = 1, kPrice = 2, kAmount = 3;
+// The columns: the item, its quantity (typed or changed with "+" and "-")
+// and its price; the line amounts add up in the totals under the grid.
+constexpr int kQuantity = 1;
 
 // The captions of the totals, in the order they are shown.
 const char* const kTotalCaptions[] = {"SUBTOTAL:",  "DISCOUNT:",           "TAX:",  "SURCHARGE",
@@ -15,9 +17,8 @@ const char* const kTotalCaptions[] = {"SUBTOTAL:",  "DISCOUNT:",           "TAX:
 }  // namespace
 
 wcsRestaurantSalesReceipt::wcsRestaurantSalesReceipt() : wcsPanel(wcsLayout::kVertical, "Cart") {
-  grid_ = Add<wcsGrid>("CART",
-                       std::vector<wcsGridColumn>{
-                           {"Item", false}, {"Qty", true}, {"Price", false}, {"Amount", false}});
+  grid_ = Add<wcsGrid>(
+      "CART", std::vector<wcsGridColumn>{{"Item", false}, {"Qty", true}, {"Price", false}});
   grid_->SetStretch(1);
   grid_->AddRowButton("+", [this](int gridRow) {
     int row = CartRowOfGridRow(gridRow);
@@ -110,16 +111,15 @@ void wcsRestaurantSalesReceipt::Refresh() {
   for (int i = 0; i < cart_.Count(); ++i) {
     const CartRow& row = cart_.Rows()[static_cast<size_t>(i)];
     const OrderDetail& line = row.line;
-    const double sign = row.IsReturn() ? -1 : 1;
     std::string name = line.Name;
     if (row.IsReturn()) name = "RETURN: " + name;
     if (!line.SerialNumber.empty()) name += " (" + line.SerialNumber + ")";
-    rows.push_back({name, std::to_string(row.Quantity()), money::Format(line.UnitPrice),
-                    money::Format(sign * line.UnitPrice * row.Quantity())});
+    rows.push_back({name, std::to_string(row.Quantity()),
+                    money::Format(row.IsReturn() ? -line.UnitPrice : line.UnitPrice)});
     cartRowOf_.push_back(i);
     for (const OrderDetailAddOn& addOn : line.AddOns) {
-      rows.push_back({"   + " + addOn.Description, "", money::Format(addOn.Price),
-                      money::Format(sign * addOn.Price * row.Quantity())});
+      rows.push_back({"   + " + addOn.Description, "",
+                      money::Format(row.IsReturn() ? -addOn.Price : addOn.Price)});
       cartRowOf_.push_back(i);
     }
   }

@@ -13,9 +13,11 @@
 #include "app/Theme.h"
 #include "app/wcsApplication.h"
 #include "db/wcsDatabase.h"
+#include "model/CatalogueProducts.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
 #include "qt/QtTestToolkit.h"
+#include "sales/App_SaleDialog.h"
 #include "support/TestSupport.h"
 #include "ui/qt/QtToolkit.h"
 #include "ui/wcsWindow.h"
@@ -160,6 +162,44 @@ TEST(QtBackend, AReadOnlyFieldIsAReadOnlyLineEdit) {
   EXPECT_EQ(edit->text(), "5.00");
   toolkit.Unrealize(dialog);
   delete widget;
+}
+
+// The sale screen, with a category of products and a few lines, fits a
+// 1024 by 768 touch screen with room for a title bar.
+TEST(QtBackend, TheSaleScreenFitsASmallScreen) {
+  TempFolder folder;
+  wcsDatabase db;
+  ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+  UpgradeSchema(db);
+  std::string message;
+  Category rings;
+  rings.Name = "Rings";
+  ASSERT_EQ(record::Save(db, rings, message), 1) << message;
+  for (const char* name : {"Gold Ring", "Silver Ring", "Pearl Necklace", "Diamond Earrings",
+                           "Watch Strap", "Engagement Ring"}) {
+    Product p;
+    p.Name = name;
+    p.Sku = name;
+    p.Price = 99.5;
+    p.CategoryID = rings.wcsuid;
+    ASSERT_EQ(record::Save(db, p, message), 1) << message;
+  }
+  SaleContext context;
+  context.db = &db;
+  context.employeeId = "0";
+  wcsToolkit::SetCurrent(&Toolkit());
+  {
+    App_SaleDialog sale(context);
+    for (const char* sku : {"Gold Ring", "Pearl Necklace", "Diamond Earrings"}) sale.AddBySku(sku);
+    QWidget* window = Toolkit().Realize(sale, nullptr);
+    EXPECT_LE(window->minimumSizeHint().width(), 1024 - 16);
+    EXPECT_LE(window->minimumSizeHint().height(), 768 - 48);
+    Toolkit().Unrealize(sale);
+    delete window;
+    std::string png = ScreenshotFile(folder.Path(), "sale-screen.png");
+    ASSERT_TRUE(Toolkit().Capture(sale, png));
+  }
+  wcsToolkit::SetCurrent(nullptr);
 }
 
 }  // namespace

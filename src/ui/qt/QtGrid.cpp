@@ -53,7 +53,7 @@ class GridPeer : public QtPeer {
       table_->setHorizontalHeaderLabels(headers);
       for (int c = 0; c < table_->columnCount(); ++c) {
         table_->horizontalHeader()->setSectionResizeMode(
-            c, c < cells ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+            c, c == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
       }
       table_->setRowCount(grid_.RowCount());
       for (int r = 0; r < grid_.RowCount(); ++r) {

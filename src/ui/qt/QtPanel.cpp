@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "ui/qt/QtKinds.h"
@@ -16,6 +17,16 @@ class PanelPeer : public QtContainerPeer {
  public:
   PanelPeer(QtToolkit& toolkit, wcsPanel& panel, QWidget* widget, QWidget* content)
       : QtContainerPeer(toolkit, panel, widget, content), panel_(panel) {}
+
+  void AddChildren() override {
+    QtContainerPeer::AddChildren();
+    // A scrolling panel scrolls up and down only: it is as wide as its
+    // content and its scroll bar.
+    if (auto* scroll = qobject_cast<QScrollArea*>(Widget())) {
+      const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+      scroll->setMinimumWidth(Content()->minimumSizeHint().width() + bar + 2);
+    }
+  }
 
  protected:
   bool Centered() const override { return panel_.IsCentered(); }
@@ -56,6 +67,7 @@ std::unique_ptr<QtPeer> RealizeQtPanel(QtToolkit& toolkit, wcsComponent& compone
   w->layout()->setAlignment(Qt::AlignTop);
   auto* scroll = new QScrollArea(parent);
   scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(w);
   return std::make_unique<PanelPeer>(toolkit, panel, scroll, w);
