@@ -85,7 +85,13 @@ struct Product {
   std::string RentalDurationPeriod;
 
   static const TableDescriptor<Product>& Descriptor();
+  // The product with this SKU, upper and lower case alike. A SKU as it is
+  // stored (a scanner's) is found by the index at once; only other letters
+  // take the slower comparison that ignores case.
   static int LoadBySku(wcsDatabase& db, Product& r, const std::string& value) {
+    std::string message;
+    if (record::Find(db, record::Equals("Sku", value), r, message) == record::ReadResult::kFound)
+      return 1;
     return record::LoadBy(db, r, "Sku", value);
   }
   static int LoadByName(wcsDatabase& db, Product& r, const std::string& value) {

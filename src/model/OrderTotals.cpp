@@ -52,24 +52,36 @@ LineFigures ComputeOrderLine(const OrderDetail& line) {
   return f;
 }
 
-bool ComputeOrderTotals(OrderHeader& order, OrderTotals& totals) {
-  totals = OrderTotals{};
-  if (order.Lines.empty()) return false;
-  for (OrderDetail& line : order.Lines) {
-    const LineFigures f = ComputeOrderLine(line);
-    line.Tax1Amount = f.taxes.tax1;
-    line.Tax2Amount = f.taxes.tax2;
-    line.Tax3Amount = f.taxes.tax3;
-    const double sign = IsReturnLine(line) ? -1 : 1;
+OrderTotals SumOrderLines(const std::vector<const OrderDetail*>& lines, double gratuity,
+                          double surcharge) {
+  OrderTotals totals;
+  for (const OrderDetail* line : lines) {
+    const LineFigures f = ComputeOrderLine(*line);
+    const double sign = IsReturnLine(*line) ? -1 : 1;
     totals.subtotal += f.amount;
     totals.tax += sign * f.taxes.TaxSum();
     totals.includedTax += sign * (f.taxes.TaxSum() - f.taxes.AddedTax());
     totals.discount += sign * f.taxes.discount;
   }
-  totals.gratuity = order.GratuityAmount;
-  totals.surcharge = order.SurchargeAmount;
+  totals.gratuity = gratuity;
+  totals.surcharge = surcharge;
   totals.total = totals.subtotal + totals.tax - totals.includedTax - totals.discount +
                  totals.gratuity + totals.surcharge;
+  return totals;
+}
+
+bool ComputeOrderTotals(OrderHeader& order, OrderTotals& totals) {
+  totals = OrderTotals{};
+  if (order.Lines.empty()) return false;
+  std::vector<const OrderDetail*> lines;
+  for (OrderDetail& line : order.Lines) {
+    const LineFigures f = ComputeOrderLine(line);
+    line.Tax1Amount = f.taxes.tax1;
+    line.Tax2Amount = f.taxes.tax2;
+    line.Tax3Amount = f.taxes.tax3;
+    lines.push_back(&line);
+  }
+  totals = SumOrderLines(lines, order.GratuityAmount, order.SurchargeAmount);
   order.OrderTotal = totals.total;
   return true;
 }

@@ -82,6 +82,10 @@ struct OrderTotals {
 // amounts on return lines too) and OrderTotal the total.
 bool ComputeOrderTotals(OrderHeader& order, OrderTotals& totals);
 bool ComputeOrderTotals(OrderHeader& order);
+// The same totals over lines that live elsewhere (the sale screen's cart),
+// with this gratuity and surcharge; nothing is written.
+OrderTotals SumOrderLines(const std::vector<const OrderDetail*>& lines, double gratuity,
+                          double surcharge);
 
 struct QuoteTotals {
   double subtotal = 0;

@@ -224,6 +224,7 @@ bool App_SaleDialog::StartNewOrder() {
   order_.EmployeeID = context_.employeeId;
   loadedStamp_.clear();
   customerName_.clear();
+  rates_ = CurrentStoreTaxRates(*context_.db);
   receipt_->Cart().Clear();
   receipt_->SetLastChange(0);
   for (wcsTextField* field :
@@ -250,6 +251,7 @@ bool App_SaleDialog::LoadOrder(const std::string& key) {
   }
   order_ = std::move(loaded);
   loadedStamp_ = OrderHeader::ChangeStamp(*context_.db, order_.wcsuid);
+  rates_ = CurrentStoreTaxRates(*context_.db);
   SaleCart& cart = receipt_->Cart();
   cart.FromOrder(order_);
   for (int i = 0; i < cart.Count(); ++i) {
@@ -358,7 +360,7 @@ bool App_SaleDialog::AddLine(const Product& product, int quantity, const double*
     }
   }
   CartRow row;
-  row.line = LineForProduct(product, quantity, CurrentStoreTaxRates(db), context_.employeeId);
+  row.line = LineForProduct(product, quantity, rates_, context_.employeeId);
   row.line.SerialNumber = serial;
   if (returnPrice) {
     row.line.ItemType = "RETURN";

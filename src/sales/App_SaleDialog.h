@@ -116,6 +116,8 @@ class App_SaleDialog : public wcsDialog {
   OrderHeader order_;
   std::string loadedStamp_;  // the stored order's change stamp when loaded
   std::string customerName_;
+  // The store's tax rates, read when the order starts or is opened.
+  StoreTaxRates rates_;
   bool editable_ = true;
   bool payable_ = true;
   bool busy_ = false;

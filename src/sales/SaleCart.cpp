@@ -43,7 +43,18 @@ OrderDetail LineForProduct(const Product& product, int quantity, const StoreTaxR
   return line;
 }
 
+void SaleCart::Settle(OrderDetail& line) {
+  for (OrderDetailAddOn& addOn : line.AddOns) addOn.Price = money::RoundCents(addOn.Price);
+  std::vector<OrderDetailAddOn> addOns = std::move(line.AddOns);
+  line.AddOns.clear();
+  line = record::AsStored(line);
+  line.AddOns = std::move(addOns);
+  line.AddOnsPricePerUnit = 0;
+  for (const OrderDetailAddOn& addOn : line.AddOns) line.AddOnsPricePerUnit += addOn.Price;
+}
+
 void SaleCart::Add(CartRow row) {
+  Settle(row.line);
   rows_.push_back(std::move(row));
   changed_ = true;
 }
@@ -79,6 +90,7 @@ bool SaleCart::SetPrice(int row, double price) {
   CartRow& r = Row(row);
   if (r.quantityLocked) return false;
   r.line.UnitPrice = price;
+  Settle(r.line);
   changed_ = true;
   return true;
 }
@@ -92,12 +104,13 @@ void SaleCart::DiscountAll(double rate) {
   for (CartRow& row : rows_) {
     if (row.IsReturn() || row.quantityLocked) continue;
     row.line.DiscountRate = rate;
+    Settle(row.line);
   }
   changed_ = true;
 }
 
 void SaleCart::SetSurcharge(double amount) {
-  surcharge_ = amount;
+  surcharge_ = money::RoundCents(amount);
   changed_ = true;
 }
 
@@ -115,6 +128,14 @@ double SaleCart::TipAmount(const OrderTotals& goods) const {
   return paidForGoods * tipValue_ / 100;
 }
 
+OrderTotals SaleCart::Figures() const {
+  std::vector<const OrderDetail*> lines;
+  lines.reserve(rows_.size());
+  for (const CartRow& row : rows_) lines.push_back(&row.line);
+  const OrderTotals goods = SumOrderLines(lines, 0, surcharge_);
+  return SumOrderLines(lines, money::RoundCents(TipAmount(goods)), surcharge_);
+}
+
 CartTotals SaleCart::Totals() const {
   CartTotals totals;
   totals.surcharge = surcharge_;
@@ -122,10 +143,7 @@ CartTotals SaleCart::Totals() const {
     totals.total = money::RoundCents(surcharge_);
     return totals;
   }
-  OrderHeader order;
-  ToOrder(order);
-  OrderTotals figures;
-  ComputeOrderTotals(order, figures);
+  const OrderTotals figures = Figures();
   totals.empty = false;
   totals.subtotal = money::RoundCents(figures.subtotal);
   totals.tax = money::RoundCents(figures.tax);
@@ -164,6 +182,7 @@ void SaleCart::FromOrder(const OrderHeader& order) {
     CartRow row;
     row.line = line;
     row.line.DiscountRate = UsableDiscountRate(line.DiscountRate);
+    Settle(row.line);
     row.quantityLocked = text::EqualsNoCase(line.Sku, kGiftCardSku);
     rows_.push_back(std::move(row));
   }

@@ -59,6 +59,8 @@ class SaleCart {
   bool Changed() const { return changed_; }
   void SetChanged(bool changed) { changed_ = changed; }
 
+  // The row's line is kept as it will be stored (figures at their stored
+  // places, AddOnsPricePerUnit the sum of its add-ons).
   void Add(CartRow row);
   // One more of the row; false (nothing changes) on a locked row.
   bool Increase(int row);
@@ -95,6 +97,9 @@ class SaleCart {
 
  private:
   double TipAmount(const OrderTotals& goods) const;
+  // The totals of the goods, then with the tip and the surcharge.
+  OrderTotals Figures() const;
+  static void Settle(OrderDetail& line);
 
   std::vector<CartRow> rows_;
   double surcharge_ = 0;

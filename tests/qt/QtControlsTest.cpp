@@ -200,6 +200,19 @@ TEST(QtControls, TheCartGridEditsAndItsRowButtonsWork) {
   qobject_cast<QPushButton*>(table->cellWidget(0, 3))->click();
   QApplication::processEvents();
   EXPECT_EQ(table->rowCount(), 0);
+  // A row added to a long cart leaves the other rows' widgets as they are.
+  lines = {{"Gold Ring", "1"}, {"Watch", "2"}};
+  grid->SetRows(lines);
+  QWidget* kept = table->cellWidget(1, 2);
+  QTableWidgetItem* keptItem = table->item(1, 0);
+  lines.push_back({"Chain", "1"});
+  grid->SetRows(lines);
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->cellWidget(1, 2), kept);
+  EXPECT_EQ(table->item(1, 0), keptItem);
+  EXPECT_EQ(table->item(2, 0)->text(), "Chain");
+  qobject_cast<QPushButton*>(table->cellWidget(2, 2))->click();
+  EXPECT_EQ(table->item(2, 1)->text(), "2");
 }
 
 TEST(QtControls, TabsAndDatesFollowTheUserAndTheProgram) {

@@ -32,49 +32,58 @@ class GridPeer : public QtPeer {
     }
     {
       QSignalBlocker block(table_);
-      // A row's button may be the one whose command got here: it goes when
-      // the event loop next runs, never under its own feet.
-      for (int r = 0; r < table_->rowCount(); ++r) {
-        for (int c = 0; c < table_->columnCount(); ++c) {
-          if (QWidget* w = table_->cellWidget(r, c)) {
-            QObject::disconnect(w, nullptr, nullptr, nullptr);
-            w->deleteLater();
-          }
-        }
-      }
       const auto& columns = grid_.Columns();
       const auto& buttons = grid_.RowButtons();
-      int cells = static_cast<int>(columns.size());
-      table_->setRowCount(0);
-      table_->setColumnCount(cells + static_cast<int>(buttons.size()));
-      QStringList headers;
-      for (const auto& column : columns) headers << QtText(column.caption);
-      for (size_t b = 0; b < buttons.size(); ++b) headers << QString();
-      table_->setHorizontalHeaderLabels(headers);
-      for (int c = 0; c < table_->columnCount(); ++c) {
-        table_->horizontalHeader()->setSectionResizeMode(
-            c, c == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+      const int cells = static_cast<int>(columns.size());
+      const int width = cells + static_cast<int>(buttons.size());
+      if (!laidOut_ || table_->columnCount() != width) {
+        for (int r = 0; r < table_->rowCount(); ++r) DropButtons(r);
+        table_->setRowCount(0);
+        table_->setColumnCount(width);
+        QStringList headers;
+        for (const auto& column : columns) headers << QtText(column.caption);
+        for (size_t b = 0; b < buttons.size(); ++b) headers << QString();
+        table_->setHorizontalHeaderLabels(headers);
+        for (int c = 0; c < width; ++c) {
+          table_->horizontalHeader()->setSectionResizeMode(
+              c, c == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+        }
+        laidOut_ = true;
       }
+      // Rows that stay keep their widgets (a cart of 200 lines gains one
+      // row, not 600 new buttons); only the texts are brought up to date.
+      const int before = table_->rowCount();
+      for (int r = grid_.RowCount(); r < before; ++r) DropButtons(r);
       table_->setRowCount(grid_.RowCount());
       for (int r = 0; r < grid_.RowCount(); ++r) {
         for (int c = 0; c < cells; ++c) {
-          auto* item = new QTableWidgetItem(QtText(grid_.Cell(r, c)));
+          const QString text = QtText(grid_.Cell(r, c));
+          if (QTableWidgetItem* item = table_->item(r, c)) {
+            if (item->text() != text) item->setText(text);
+            continue;
+          }
+          auto* item = new QTableWidgetItem(text);
           Qt::ItemFlags flags = item->flags() & ~Qt::ItemIsEditable;
           if (columns[c].editable) flags |= Qt::ItemIsEditable;
           item->setFlags(flags);
           table_->setItem(r, c, item);
         }
+        const QString description = QString("Row %1: %2").arg(r + 1).arg(QtText(grid_.Cell(r, 0)));
         for (size_t b = 0; b < buttons.size(); ++b) {
+          const int column = cells + static_cast<int>(b);
+          if (QWidget* existing = table_->cellWidget(r, column)) {
+            existing->setAccessibleDescription(description);
+            continue;
+          }
           std::string caption = buttons[b].caption;
           auto* button = new QPushButton(QtText(caption));
           button->setProperty("rowButton", true);
           button->setAccessibleName(QtText(caption));
-          button->setAccessibleDescription(
-              QString("Row %1: %2").arg(r + 1).arg(QtText(grid_.Cell(r, 0))));
+          button->setAccessibleDescription(description);
           wcsGrid& grid = grid_;
           QObject::connect(button, &QPushButton::clicked,
                            [&grid, r, caption] { grid.PressRowButton(r, caption); });
-          table_->setCellWidget(r, cells + static_cast<int>(b), button);
+          table_->setCellWidget(r, column, button);
         }
       }
     }
@@ -107,9 +116,22 @@ class GridPeer : public QtPeer {
     Sync();
   }
 
+  // A row's button may be the one whose command got here: it goes when the
+  // event loop next runs, never under its own feet (the table lets go of it
+  // when its row goes).
+  void DropButtons(int row) {
+    for (int c = 0; c < table_->columnCount(); ++c) {
+      if (QWidget* w = table_->cellWidget(row, c)) {
+        QObject::disconnect(w, nullptr, nullptr, nullptr);
+        w->deleteLater();
+      }
+    }
+  }
+
   wcsGrid& grid_;
   QTableWidget* table_;
   bool editing_ = false;
+  bool laidOut_ = false;
   // Ends with the peer, and with it any rebuild still waiting.
   std::unique_ptr<QObject> guard_ = std::make_unique<QObject>();
 };
