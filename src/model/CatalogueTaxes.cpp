@@ -7,6 +7,7 @@
 #include "model/CatalogueTables.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
+#include "platform/Flags.h"
 #include "platform/Text.h"
 
 namespace {
@@ -126,6 +127,11 @@ const TableDescriptor<Promotion>& Promotion::Descriptor() {
       // Judged on the value as it is written.
       if (text::ToDouble(record::FormatDecimal(r.DiscountRate)) <= 0) {
         return Refuse(message, "Discount rate cannot be zero or less");
+      }
+      // A percentage above 100 would pay the customer to take the item.
+      if (flag::IsYes(r.DiscountRateIsPercentagePoint) &&
+          text::ToDouble(record::FormatDecimal(r.DiscountRate)) > 100) {
+        return Refuse(message, "A percentage discount rate cannot exceed 100");
       }
       return true;
     };

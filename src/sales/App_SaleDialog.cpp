@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
@@ -15,6 +16,7 @@
 #include "platform/Text.h"
 #include "ui/wcsNumberPad.h"
 #include "ui/wcsRecordSelector.h"
+#include "ui/wcsTabPanel.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -82,8 +84,20 @@ void App_SaleDialog::Build() {
 
   auto* body = Add<wcsPanel>(wcsLayout::kHorizontal);
   body->SetStretch(1);
-  auto* left = body->Add<wcsPanel>(wcsLayout::kVertical);
-  left->SetStretch(2);
+  auto* side = body->Add<wcsTabPanel>("Sale Tabs");
+  side->SetStretch(2);
+  auto* left = side->AddPage("Items");
+  auto* history = side->AddPage("History");
+  serviceHistory_ = history->Add<wcsListView>(
+      std::vector<std::string>{"Date", "Service", "Qty", "Unit Price", "Type"},
+      "CUSTOMER SERVICE HISTORY");
+  serviceHistory_->SetStretch(1);
+  serviceHistory_->SetOnActivate([this](int row) { AddFromHistory(true, row); });
+  productHistory_ = history->Add<wcsListView>(
+      std::vector<std::string>{"Date", "Product", "Qty", "Unit Price", "Type"},
+      "CUSTOMER PRODUCT HISTORY");
+  productHistory_->SetStretch(1);
+  productHistory_->SetOnActivate([this](int row) { AddFromHistory(false, row); });
   auto* strip = left->Add<wcsPanel>(wcsLayout::kGrid, "Categories");
   strip->SetTitle("CATEGORY");
   strip->SetColumns(2);
@@ -127,6 +141,8 @@ void App_SaleDialog::Build() {
       "Select Walk-In Customer", [this] { SelectWalkIn(); }, true);
   command(
       "Customer Note", [this] { CustomerNote(); }, false);
+  command(
+      "Change Quantity", [this] { ChangeQuantity(); }, true);
   command(
       "Change Price", [this] { ChangePrice(); }, true);
   command(
@@ -306,6 +322,63 @@ void App_SaleDialog::SetFlagsFromStatus() {
 void App_SaleDialog::ShowCustomer() {
   customer_->SetText(customerName_.empty() ? "No Customer Is Selected"
                                            : "Customer: " + customerName_);
+  ShowHistory();
+}
+
+void App_SaleDialog::ShowHistory() {
+  serviceHistoryProducts_.clear();
+  productHistoryProducts_.clear();
+  std::vector<std::vector<std::string>> services, products;
+  wcsDatabase& db = *context_.db;
+  // The walk-in customer's history would be every walk-in sale ever made.
+  if (!order_.CustomerID.empty() && !IsWalkIn()) {
+    BusinessSettings settings;
+    BusinessSettings::LoadFirst(db, settings);
+    ReadOnlyCursor cursor(
+        db,
+        "SELECT d.lastupdatedate, d.Name, d.OrderQuantity, d.UnitPrice, d.ItemType, d.ProductID, "
+        "p.IsServiceProduct FROM OrderDetail d JOIN Product p ON p.wcsuid=d.ProductID WHERE "
+        "d.CustomerID=" +
+            sql::Quote(order_.CustomerID) +
+            " AND d.locationid=" + sql::Quote(db.GetLocationCode()) +
+            " AND (d.isactive IS NULL OR d.isactive<>'N') ORDER BY d.updatedatetime DESC LIMIT "
+            "500");
+    if (!cursor.Open()) {
+      wcsMessageBox("Error loading record information for customer ID: " + order_.CustomerID,
+                    "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+    } else {
+      while (cursor.Next()) {
+        const bool service = flag::IsYes(cursor.Get(6));
+        std::vector<std::string> row{
+            DisplayDate(cursor.Get(0), settings.DateFormatPartOne, settings.DateFormatPartTwo,
+                        settings.DateFormatPartThree),
+            cursor.Get(1), Plain(text::ToDouble(cursor.Get(2))),
+            money::Format(text::ToDouble(cursor.Get(3))), cursor.Get(4)};
+        (service ? services : products).push_back(std::move(row));
+        (service ? serviceHistoryProducts_ : productHistoryProducts_).push_back(cursor.Get(5));
+      }
+    }
+  }
+  serviceHistory_->SetRows(std::move(services));
+  productHistory_->SetRows(std::move(products));
+}
+
+void App_SaleDialog::AddFromHistory(bool services, int row) {
+  if (!editable_) return;
+  const auto& keys = services ? serviceHistoryProducts_ : productHistoryProducts_;
+  if (row < 0 || row >= static_cast<int>(keys.size())) return;
+  Product product;
+  if (!record::LoadByWcsuid(*context_.db, product, keys[static_cast<size_t>(row)])) {
+    wcsMessageBox(services ? "Error retrieving the selected service information"
+                           : "Error retrieving the selected product information",
+                  "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+    return;
+  }
+  if (wcsMessageBox("Add the item [ " + product.Name + " ] to the cart?", "Confirm adding of item",
+                    wcsMB_YESNO, wcsICON_QUESTION, this) != wcsIDYES) {
+    return;
+  }
+  AddLine(product, 1);
 }
 
 void App_SaleDialog::Refresh() {
@@ -359,8 +432,33 @@ bool App_SaleDialog::AddLine(const Product& product, int quantity, const double*
       return false;
     }
   }
+  // A restaurant line belongs to a seat (dine-in) or a ticket (pick-up).
+  std::string seat;
+  if (context_.vertical == SaleVertical::kRestaurant &&
+      (order_.OrderType == "DineIn" || order_.OrderType == "Pickup")) {
+    const bool dineIn = order_.OrderType == "DineIn";
+    const int highest = dineIn ? 12 : 100;
+    for (;;) {
+      std::string typed = "1";
+      if (!wcsAskNumber(dineIn ? "Seat Selection" : "Ticket Selection", dineIn ? "Seat" : "Ticket",
+                        typed, this)) {
+        return false;
+      }
+      double number = 0;
+      if (money::ReadTyped(typed, number) && money::IsWhole(number) && number >= 1 &&
+          number <= highest) {
+        seat = std::to_string(static_cast<int>(number));
+        break;
+      }
+      wcsMessageBox(std::string(dineIn ? "Seat" : "Ticket") + " must be a number from 1 to " +
+                        std::to_string(highest),
+                    dineIn ? "Seat Selection" : "Ticket Selection", wcsMB_OK, wcsICON_EXCLAMATION,
+                    this);
+    }
+  }
   CartRow row;
   row.line = LineForProduct(product, quantity, rates_, context_.employeeId);
+  row.line.SeatOrCheckNo = seat;
   row.line.SerialNumber = serial;
   if (returnPrice) {
     row.line.ItemType = "RETURN";
@@ -510,6 +608,19 @@ void App_SaleDialog::ChangePrice() {
   }
   cart.SetPrice(row, money::RoundCents(price));
   Refresh();
+}
+
+void App_SaleDialog::ChangeQuantity() {
+  if (!editable_) return;
+  const int row = receipt_->SelectedRow();
+  if (row < 0) {
+    wcsMessageBox("Please select an item first!", "Nothing selected.", wcsMB_OK,
+                  wcsICON_EXCLAMATION, this);
+    return;
+  }
+  std::string typed = std::to_string(receipt_->Cart().Rows()[static_cast<size_t>(row)].Quantity());
+  if (!wcsAskNumber("Quantity", "Quantity:", typed, this)) return;
+  if (receipt_->TypeQuantity(row, typed)) Refresh();
 }
 
 void App_SaleDialog::ApplyDiscount() {

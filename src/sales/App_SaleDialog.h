@@ -13,6 +13,7 @@
 #include "model/OrderSave.h"
 #include "model/PeopleTables.h"
 #include "sales/wcsRestaurantSalesReceipt.h"
+#include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
 
 class wcsDatabase;
@@ -68,6 +69,8 @@ class App_SaleDialog : public wcsDialog {
   void ReturnItem();
   void LookupProduct(bool services);
   void ChangePrice();
+  // The selected line's quantity on the number pad.
+  void ChangeQuantity();
   void ApplyDiscount();
   void AddSurcharge();
   void ApplyPromotion();
@@ -111,6 +114,11 @@ class App_SaleDialog : public wcsDialog {
   bool RunOnce(const std::function<bool()>& command);
   void DeleteNewGiftCertificates();
   void FocusCode();
+  // Fills the customer's service and product history (none for the walk-in
+  // customer or without a customer).
+  void ShowHistory();
+  // A double click on a history row: asks, then adds the product.
+  void AddFromHistory(bool services, int row);
 
   SaleContext context_;
   OrderHeader order_;
@@ -137,5 +145,8 @@ class App_SaleDialog : public wcsDialog {
   wcsLabel* balanceCaption_ = nullptr;
   wcsLabel* balance_ = nullptr;
   wcsPanel* items_ = nullptr;
+  wcsListView* serviceHistory_ = nullptr;
+  wcsListView* productHistory_ = nullptr;
+  std::vector<std::string> serviceHistoryProducts_, productHistoryProducts_;
   std::vector<wcsButton*> lineButtons_;  // follow the editable flag
 };

@@ -480,7 +480,13 @@ TEST_F(CatalogueTablesTest, EachTableRefusesInItsOwnOrder) {
              {"Promotion name cannot be null or blank",
               [](Promotion& r) { r.PromotionName = "Spring"; }},
              {"Discount rate cannot be zero or less", [](Promotion& r) { r.DiscountRate = -5; }},
-             {"Discount rate cannot be zero or less", [](Promotion& r) { r.DiscountRate = 10; }}});
+             {"Discount rate cannot be zero or less",
+              [](Promotion& r) {
+                r.DiscountRate = 150;
+                r.DiscountRateIsPercentagePoint = "Y";
+              }},
+             {"A percentage discount rate cannot exceed 100",
+              [](Promotion& r) { r.DiscountRate = 10; }}});
     // The unique index refuses a second promotion with the same number.
     Promotion again;
     again.PromotionNumber = "PR-1";

@@ -329,4 +329,73 @@ TEST_F(SaleDialogTest, SearchTextsAreTakenLiterally) {
   }
 }
 
+// A customer's past lines show in the history panes, the walk-in's never;
+// a double click adds the product again after asking.
+TEST_F(SaleDialogTest, TheCustomersHistoryOffersItsProductsAgain) {
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    screen.Type(kCode, "CH-2");
+    screen.PressEnter(kCode);
+    sale.SetCustomer(ann, "Ann Lee");
+    screen.Click("Hold and Close");
+  }
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  ASSERT_TRUE(screen.ShowTab("History"));
+  EXPECT_TRUE(screen.ListRows("CUSTOMER PRODUCT HISTORY").empty());
+  sale.SetCustomer(ann, "Ann Lee");
+  EXPECT_EQ(screen.ListRows("CUSTOMER PRODUCT HISTORY"),
+            (std::vector<std::vector<std::string>>{
+                {"12/13/2026", "Silver Chain", "1", "25.00", "SALE"}}));
+  EXPECT_TRUE(screen.ListRows("CUSTOMER SERVICE HISTORY").empty());
+  toolkit.AnswerMessage(wcsIDYES);
+  ASSERT_TRUE(screen.PickRow("Silver Chain", true));
+  ASSERT_EQ(sale.Receipt().Cart().Count(), 1);
+  EXPECT_EQ(toolkit.Transcript().back().title, "Confirm adding of item");
+  EXPECT_EQ(toolkit.Transcript().back().text, "Add the item [ Silver Chain ] to the cart?");
+  screen.Click("Select Walk-In Customer");
+  EXPECT_TRUE(screen.ListRows("CUSTOMER PRODUCT HISTORY").empty());
+  toolkit.AnswerMessage(wcsIDNO);
+  screen.Click("Exit");
+}
+
+// Quantities are typed on the number pad; a restaurant line asks its seat.
+TEST_F(SaleDialogTest, QuantitiesAndSeatsOnTheNumberPad) {
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    screen.Type(kCode, "RING-1");
+    screen.PressEnter(kCode);
+    PadAnswers("Quantity", "Quantity:", "0");
+    screen.Click("Change Quantity");
+    PadAnswers("Quantity", "Quantity:", "3");
+    screen.Click("Change Quantity");
+    EXPECT_EQ(screen.CellText("CART", "Gold Ring", "Qty"), "3");
+    EXPECT_EQ(sale.Receipt().TotalText("SUBTOTAL:"), "30.00");
+    toolkit.AnswerMessage(wcsIDNO);
+    screen.Click("Exit");
+  }
+  ASSERT_EQ(toolkit.Transcript().size(), 2u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "Quantity");
+  EXPECT_EQ(toolkit.Transcript()[0].text, "The quantity must be a whole number of at least 1");
+
+  context.vertical = SaleVertical::kRestaurant;
+  App_SaleDialog table(context, "DineIn");
+  HeadlessScreen screen(toolkit, table);
+  EXPECT_TRUE(screen.Shows("DineIn Order"));
+  PadAnswers("Seat Selection", "Seat", "13");
+  PadAnswers("Seat Selection", "Seat", "4");
+  screen.Type(kCode, "RING-1");
+  screen.PressEnter(kCode);
+  ASSERT_EQ(table.Receipt().Cart().Count(), 1);
+  EXPECT_EQ(table.Receipt().Cart().Rows()[0].line.SeatOrCheckNo, "4");
+  EXPECT_EQ(toolkit.Transcript().back().text, "Seat must be a number from 1 to 12");
+  EXPECT_NE(screen.FindButton("Void Ticket"), nullptr);
+  EXPECT_NE(screen.FindButton("Add Item Modifier"), nullptr);
+  EXPECT_EQ(screen.FindButton("Return Item"), nullptr);
+  toolkit.AnswerMessage(wcsIDNO);
+  screen.Click("Exit");
+}
+
 }  // namespace
