@@ -14,6 +14,7 @@
 #include "platform/Flags.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
+#include "sales/ProductAddOnsDialog.h"
 #include "ui/wcsNumberPad.h"
 #include "ui/wcsRecordSelector.h"
 #include "ui/wcsTabPanel.h"
@@ -432,6 +433,16 @@ bool App_SaleDialog::AddLine(const Product& product, int quantity, const double*
       return false;
     }
   }
+  // The product's add-ons, when it offers a set of them.
+  std::vector<ProductAddOn> addOns;
+  if (!product.ProductAddOn.empty()) {
+    std::vector<ProductAddOn> offered = record::LoadAll<ProductAddOn>(
+        db, {{"ProductAddOnName", product.ProductAddOn}}, "GroupName");
+    if (!offered.empty()) {
+      ProductAddOnsDialog dialog(product.Name, std::move(offered));
+      if (!dialog.Choose(addOns, this)) return false;
+    }
+  }
   // A restaurant line belongs to a seat (dine-in) or a ticket (pick-up).
   std::string seat;
   if (context_.vertical == SaleVertical::kRestaurant &&
@@ -459,6 +470,12 @@ bool App_SaleDialog::AddLine(const Product& product, int quantity, const double*
   CartRow row;
   row.line = LineForProduct(product, quantity, rates_, context_.employeeId);
   row.line.SeatOrCheckNo = seat;
+  for (const ProductAddOn& addOn : addOns) {
+    OrderDetailAddOn chosen;
+    chosen.Description = addOn.AddOnName;
+    chosen.Price = addOn.AddOnPrice;
+    row.line.AddOns.push_back(chosen);
+  }
   row.line.SerialNumber = serial;
   if (returnPrice) {
     row.line.ItemType = "RETURN";

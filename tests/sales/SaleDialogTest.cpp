@@ -398,4 +398,62 @@ TEST_F(SaleDialogTest, QuantitiesAndSeatsOnTheNumberPad) {
   screen.Click("Exit");
 }
 
+// A product with an add-on set asks for its add-ons; they are priced per
+// unit, drawn under their line and kept with the order.
+TEST_F(SaleDialogTest, AddOnsAreChosenWithTheProduct) {
+  struct Offer {
+    const char* group;
+    const char* name;
+    double price;
+    const char* multiple;
+    const char* preset;
+  } offers[] = {{"Engraving", "Initials", 5, "Y", "N"},
+                {"Engraving", "Date", 3, "Y", "N"},
+                {"Box", "Velvet", 2, "N", "Y"},
+                {"Box", "Wood", 4, "N", "N"}};
+  for (const Offer& o : offers) {
+    ProductAddOn a;
+    a.ProductAddOnName = "Ring extras";
+    a.GroupName = o.group;
+    a.AddOnName = o.name;
+    a.AddOnPrice = o.price;
+    a.IsMultiSelect = o.multiple;
+    a.IsDefaultSelection = o.preset;
+    ASSERT_EQ(record::Save(db, a, message), 1) << message;
+  }
+  Product p;
+  ASSERT_EQ(record::LoadByWcsuid(db, p, ring), 1);
+  p.ProductAddOn = "Ring extras";
+  ASSERT_EQ(record::Save(db, p, message), 1) << message;
+
+  toolkit.ExpectDialog("Product Add-Ons", [](HeadlessScreen& dialog) {
+    EXPECT_EQ(dialog.ChosenText("Box"), "Velvet (+2.00)");  // the default
+    dialog.Choose("Box", "Wood (+4.00)");
+    dialog.SetChecked("Initials (+5.00)", true);
+    dialog.Click("OK");
+  });
+  toolkit.ExpectDialog("Product Add-Ons", [](HeadlessScreen& dialog) { dialog.Click("Cancel"); });
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  screen.Type(kCode, "RING-1");
+  screen.PressEnter(kCode);
+  screen.Type(kCode, "RING-1");
+  screen.PressEnter(kCode);  // cancelled: not added
+  ASSERT_EQ(sale.Receipt().Cart().Count(), 1);
+  EXPECT_EQ(screen.CellText("CART", "   + Wood", "Price"), "4.00");
+  EXPECT_EQ(screen.CellText("CART", "   + Initials", "Price"), "5.00");
+  screen.PressRowButton("CART", "Gold Ring", "+");
+  // (10 + 4 + 5) x 2 = 38, tax 5 % = 1.90.
+  EXPECT_EQ(sale.Receipt().TotalText("SUBTOTAL:"), "38.00");
+  EXPECT_EQ(sale.Receipt().TotalText("TOTAL:"), "39.90");
+  sale.SetCustomer(ann, "Ann Lee");
+  screen.Click("Hold and Close");
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sale.SavedKey()), 1);
+  ASSERT_EQ(stored.Lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(stored.Lines[0].AddOnsPricePerUnit, 9);
+  ASSERT_EQ(stored.Lines[0].AddOns.size(), 2u);
+  EXPECT_DOUBLE_EQ(stored.OrderTotal, 39.9);
+}
+
 }  // namespace
