@@ -199,7 +199,6 @@ void App_SaleDialog::ShowCategory(const std::string& categoryId) {
     const std::string key = product.wcsuid;
     auto* button = items_->Add<wcsButton>(
         product.Name, [this, key] { AddProduct(key); }, "Product_" + key + ".gif");
-    lineButtons_.push_back(button);
     button->SetEnabled(editable_);
   }
 }
@@ -316,6 +315,8 @@ void App_SaleDialog::SetFlagsFromStatus() {
   }
   receipt_->SetEditable(editable_);
   for (wcsButton* button : lineButtons_) button->SetEnabled(editable_);
+  // The item buttons of the category showing (they change with the category).
+  for (const auto& button : items_->Children()) button->SetEnabled(editable_);
   code_->SetEnabled(editable_);
   name_->SetEnabled(editable_);
 }

@@ -148,5 +148,5 @@ class App_SaleDialog : public wcsDialog {
   wcsListView* serviceHistory_ = nullptr;
   wcsListView* productHistory_ = nullptr;
   std::vector<std::string> serviceHistoryProducts_, productHistoryProducts_;
-  std::vector<wcsButton*> lineButtons_;  // follow the editable flag
+  std::vector<wcsButton*> lineButtons_;  // the commands that follow the editable flag
 };

@@ -456,4 +456,41 @@ TEST_F(SaleDialogTest, AddOnsAreChosenWithTheProduct) {
   EXPECT_DOUBLE_EQ(stored.OrderTotal, 39.9);
 }
 
+// Each category button shows its own products; an order that can no longer
+// change shows them greyed, whichever category was picked before.
+TEST_F(SaleDialogTest, TheCategoryButtonsShowTheirProducts) {
+  Category watches;
+  watches.Name = "Watches";
+  watches.SortOrder = 2;
+  ASSERT_EQ(record::Save(db, watches, message), 1) << message;
+  AddProduct("W-1", "Steel Watch", 120, watches.wcsuid);
+  std::string key;
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    screen.Type(kCode, "RING-1");
+    screen.PressEnter(kCode);
+    sale.SetCustomer(ann, "Ann Lee");
+    screen.Click("Hold and Close");
+    key = sale.SavedKey();
+  }
+  ASSERT_EQ(OrderHeader::SetStatus(db, key, "Voided"), 1);
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  EXPECT_NE(screen.FindButton("Gold Ring"), nullptr);
+  EXPECT_EQ(screen.FindButton("Steel Watch"), nullptr);
+  screen.Click("Watches");
+  EXPECT_EQ(screen.FindButton("Gold Ring"), nullptr);
+  screen.Click("Steel Watch");
+  EXPECT_EQ(sale.Receipt().Cart().Count(), 1);
+  toolkit.AnswerMessage(wcsIDNO);  // the close check before another order
+  ASSERT_TRUE(sale.LoadOrder(key));
+  EXPECT_FALSE(sale.IsEditable());
+  ASSERT_NE(screen.FindButton("Steel Watch"), nullptr);
+  EXPECT_FALSE(screen.FindButton("Steel Watch")->IsEnabled());  // greyed
+  screen.Click("Rings");
+  ASSERT_NE(screen.FindButton("Gold Ring"), nullptr);
+  EXPECT_FALSE(screen.FindButton("Gold Ring")->IsEnabled());
+}
+
 }  // namespace
