@@ -134,7 +134,8 @@ struct OrderHeader {
   // ReferenceType and, in the same transaction, gives back the stock of the
   // lines (unless stock moves at fulfilment), takes the order's total and
   // its payments off the customer's balance, and deletes the gift
-  // certificates sold on the order that no payment used.
+  // certificates sold on the order that no payment used. Settling makes the
+  // certificates sold on the order redeemable (GiftCertificate::IssueWaiting).
   static int SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
                        const OrderSaveContext& context = {});
   // Writes into PaymentsTotal the sum of the order's live payments.

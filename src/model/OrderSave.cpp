@@ -429,7 +429,15 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
                          message)) {
       return false;
     }
-    if (!voiding) return true;
+    if (!voiding) {
+      // Settling makes the certificates sold on the order redeemable.
+      if (!text::EqualsNoCase(status, "Settled")) return true;
+      for (const OrderDetail& line : order.Lines) {
+        if (!text::EqualsNoCase(line.Sku, "giftcard") || line.GiftCertificateID.empty()) continue;
+        if (!GiftCertificate::Activate(db, line.GiftCertificateID, message)) return false;
+      }
+      return true;
+    }
     // A voided order leaves stock and balances as if it had never been
     // saved: its lines' stock comes back, and its total and its payments
     // come off the balance (the payment rows stay as the record of money

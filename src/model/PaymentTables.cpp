@@ -424,16 +424,75 @@ const TableDescriptor<GiftCertificate>& GiftCertificate::Descriptor() {
   return d;
 }
 
+namespace {
+
+// The certificates of this location, waiting ones too.
+std::string CertificateRows(wcsDatabase& db) {
+  return "locationid=" + sql::Quote(db.GetLocationCode());
+}
+
+}  // namespace
+
+GiftCertificate::Issue GiftCertificate::IssueWaiting(wcsDatabase& db, GiftCertificate& r,
+                                                     std::string& message) {
+  message.clear();
+  if (!r.wcsuid.empty()) return Issue::kExisting;
+  if (text::TrimSpace(r.CertificateNumber).empty()) return Issue::kNoNumber;
+  // Certificates are deleted outright, so every row holds its number:
+  // redeemable, or waiting for its order.
+  ReadOnlyCursor same(db, "SELECT COUNT(*) FROM " + Descriptor().table +
+                              " WHERE UPPER(CertificateNumber)=" +
+                              sql::Quote(text::ToUpperAscii(text::TrimSpace(r.CertificateNumber))));
+  if (!same.Open() || !same.Next()) {
+    message = same.Error();
+    return Issue::kRefused;
+  }
+  if (text::ToDouble(same.Get(0)) > 0) return Issue::kDuplicate;
+  GiftCertificate saved = r;
+  const int ok = UnitOfWork::Run(db, message, [&] {
+    return record::Save(db, saved, message) &&
+           record::Execute(db,
+                           "UPDATE " + Descriptor().table + " SET isactive='N' WHERE " +
+                               record::Equals("wcsuid", saved.wcsuid),
+                           message);
+  });
+  if (!ok) return Issue::kRefused;
+  r = saved;
+  return Issue::kIssued;
+}
+
+int GiftCertificate::Activate(wcsDatabase& db, const std::string& key, std::string& message) {
+  return record::Execute(db,
+                         "UPDATE " + Descriptor().table + " SET isactive='Y' WHERE " +
+                             record::Equals("wcsuid", key) + " AND " + CertificateRows(db),
+                         message)
+             ? 1
+             : 0;
+}
+
+int GiftCertificate::DeleteWaiting(wcsDatabase& db, const std::string& key) {
+  std::string message;
+  return record::Execute(db,
+                         "DELETE FROM " + Descriptor().table + " WHERE " +
+                             record::Equals("wcsuid", key) + " AND isactive='N' AND " +
+                             CertificateRows(db),
+                         message)
+             ? 1
+             : 0;
+}
+
 int GiftCertificate::DeleteIfUnused(wcsDatabase& db, const std::string& key, bool& deleted,
                                     std::string& message) {
   deleted = false;
   if (key.empty()) return 1;
   // Only a certificate this location can see is deleted.
-  GiftCertificate certificate;
-  const record::ReadResult read =
-      record::Find(db, record::Equals("wcsuid", key), certificate, message);
-  if (read == record::ReadResult::kFailed) return 0;
-  if (read == record::ReadResult::kMissing) return 1;
+  std::vector<GiftCertificate> found;
+  if (!record::SelectWhere(db, CertificateRows(db) + " AND " + record::Equals("wcsuid", key),
+                           "NativeID ASC", found, message)) {
+    return 0;
+  }
+  if (found.empty()) return 1;
+  const GiftCertificate& certificate = found.front();
   // A certificate that paid for anything stays.
   std::vector<OrderPayment> payments;
   if (!record::Select(db,

@@ -179,6 +179,18 @@ struct GiftCertificate {
                                      const std::string& value) {
     return record::LoadBy(db, r, "CertificateNumber", value);
   }
+  // Issues a certificate sold on an order that is not settled yet: it is
+  // stored waiting (isactive 'N': not found by number, not redeemable) until
+  // the order's settling activates it. Refused: an existing certificate
+  // (kExisting), an empty number (kNoNumber), a number already in use, waiting
+  // or not (kDuplicate), and the record's own rules (their message).
+  enum class Issue { kIssued, kExisting, kNoNumber, kDuplicate, kRefused };
+  static Issue IssueWaiting(wcsDatabase& db, GiftCertificate& r, std::string& message);
+  // Makes a waiting certificate redeemable; inside the caller's transaction.
+  static int Activate(wcsDatabase& db, const std::string& key, std::string& message);
+  // Deletes a certificate that is still waiting (a gift-card line dropped
+  // before its order was settled).
+  static int DeleteWaiting(wcsDatabase& db, const std::string& key);
   // Deletes the certificate by key (hard), unless a gift-card payment used
   // its number: a used certificate stays and the result is 0.
   static int Delete(wcsDatabase& db, const std::string& key);

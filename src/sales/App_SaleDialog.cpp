@@ -9,6 +9,7 @@
 #include "model/CatalogueProducts.h"
 #include "model/CatalogueTaxes.h"
 #include "model/SettingsTables.h"
+#include "payments/App_GiftCertificate.h"
 #include "platform/Clock.h"
 #include "platform/DisplayDate.h"
 #include "platform/Flags.h"
@@ -115,6 +116,12 @@ void App_SaleDialog::Build() {
   receipt_->SetOnChange([this] {
     Refresh();
     FocusCode();
+  });
+  // A gift certificate sold on this screen goes with its line.
+  receipt_->SetOnRemove([this](const CartRow& row) {
+    if (row.isNew && !row.line.GiftCertificateID.empty()) {
+      GiftCertificate::DeleteWaiting(*context_.db, row.line.GiftCertificateID);
+    }
   });
 
   // The new customer's details, typed when the customer is not on file.
@@ -398,6 +405,11 @@ void App_SaleDialog::Refresh() {
 bool App_SaleDialog::AddLine(const Product& product, int quantity, const double* returnPrice,
                              const std::string& giftCertificateId) {
   if (!editable_) return false;
+  // A gift certificate is sold with its certificate, never as a bare line.
+  if (text::EqualsNoCase(product.Sku, kGiftCardSku) && giftCertificateId.empty()) {
+    if (!returnPrice) SellGiftCard();
+    return false;
+  }
   wcsDatabase& db = *context_.db;
   std::string serial;
   ProductPart unit;
@@ -830,7 +842,52 @@ void App_SaleDialog::CustomerNote() {
 }
 
 void App_SaleDialog::SellGiftCard() {
-  Tell("Sell Gift Card is not available in this version yet.", wcsICON_INFORMATION);
+  if (!editable_) return;
+  wcsDatabase& db = *context_.db;
+  Product card;
+  if (!Product::LoadBySku(db, card, kGiftCardSku)) {
+    // The first certificate sold makes the product it is sold as.
+    Category system;
+    if (!Category::LoadByName(db, system, "System")) {
+      system = Category{};
+      system.Name = "System";
+      system.CategoryType = "STOCK";
+      std::string message;
+      if (!record::Save(db, system, message)) {
+        Tell("Error loading system categories");
+        return;
+      }
+    }
+    card = Product{};
+    card.Name = "Gift Certificate";
+    card.Sku = kGiftCardSku;
+    card.CategoryID = system.wcsuid;
+    card.IsTaxExempt = "Y";
+    std::string message;
+    if (!record::Save(db, card, message) || !Product::LoadBySku(db, card, kGiftCardSku)) {
+      wcsMessageBox("Unable to retrieve the product info for sku 'giftcard'.",
+                    "Product with SKU 'giftcard' does not exist", wcsMB_OK, wcsICON_ERROR, this);
+      return;
+    }
+  }
+  App_GiftCertificate entry(db, order_.CustomerID, customerName_, context_.employeeId);
+  if (!entry.Issue(this)) return;
+  const GiftCertificate& certificate = entry.Issued();
+  CartRow row;
+  row.line = LineForProduct(card, 1, rates_, context_.employeeId);
+  row.line.UnitPrice = certificate.PurchaseValue;
+  row.line.GiftCertificateID = certificate.wcsuid;
+  row.line.IsTaxExempt = "Y";
+  row.line.Tax1Rate = row.line.Tax2Rate = row.line.Tax3Rate = 0;
+  row.line.VATAmountPerUnit = 0;
+  row.line.Name = card.Name + " " + certificate.CertificateNumber;
+  row.quantityLocked = true;
+  row.isNew = true;
+  SaleCart& cart = receipt_->Cart();
+  cart.Add(std::move(row));
+  Refresh();
+  receipt_->SelectRow(cart.Count() - 1);
+  FocusCode();
 }
 
 bool App_SaleDialog::RunOnce(const std::function<bool()>& command) {
@@ -1044,7 +1101,7 @@ void App_SaleDialog::DeleteNewGiftCertificates() {
   for (const CartRow& row : receipt_->Cart().Rows()) {
     if (row.isNew && !row.line.GiftCertificateID.empty() &&
         text::EqualsNoCase(row.line.Sku, kGiftCardSku)) {
-      record::Delete<GiftCertificate>(*context_.db, row.line.GiftCertificateID);
+      GiftCertificate::DeleteWaiting(*context_.db, row.line.GiftCertificateID);
     }
   }
 }

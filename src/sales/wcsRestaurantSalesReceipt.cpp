@@ -38,6 +38,7 @@ wcsRestaurantSalesReceipt::wcsRestaurantSalesReceipt() : wcsPanel(wcsLayout::kVe
             : wcsMessageBox("Are you sure you want to delete the item \"" + name + "\"?",
                             "Confirm Deletion", wcsMB_YESNO, wcsICON_QUESTION, this) == wcsIDYES;
     if (!yes) return;
+    if (onRemove_) onRemove_(cart_.Rows()[static_cast<size_t>(row)]);
     cart_.Remove(row);
     Changed();
   });

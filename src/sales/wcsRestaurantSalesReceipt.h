@@ -36,6 +36,10 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   void SetConfirmDelete(std::function<bool(const std::string& name)> confirm) {
     confirmDelete_ = std::move(confirm);
   }
+  // Runs just before a line the user deleted leaves the cart.
+  void SetOnRemove(std::function<void(const CartRow&)> onRemove) {
+    onRemove_ = std::move(onRemove);
+  }
   // The user typed a quantity into a line (the number pad or the cell).
   bool TypeQuantity(int cartRow, const std::string& text);
 
@@ -54,5 +58,6 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   double lastChange_ = 0;
   bool editable_ = true;
   std::function<void()> onChange_;
+  std::function<void(const CartRow&)> onRemove_;
   std::function<bool(const std::string&)> confirmDelete_;
 };

@@ -1,6 +1,7 @@
 // The sale screen as a cashier uses it, through the headless toolkit.
 #include <gtest/gtest.h>
 
+#include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
 #include "model/CatalogueTaxes.h"
@@ -491,6 +492,77 @@ TEST_F(SaleDialogTest, TheCategoryButtonsShowTheirProducts) {
   screen.Click("Rings");
   ASSERT_NE(screen.FindButton("Gold Ring"), nullptr);
   EXPECT_FALSE(screen.FindButton("Gold Ring")->IsEnabled());
+}
+
+// A gift certificate sold on an order waits until the order is settled;
+// dropping its line, closing without saving or voiding the order removes it.
+TEST_F(SaleDialogTest, AGiftCertificateSoldWaitsForItsOrder) {
+  auto certificates = [this] {
+    ReadOnlyCursor count(db, "SELECT COUNT(*) FROM GiftCertificate");
+    return count.Open() && count.Next() ? count.Get(0) : std::string("?");
+  };
+  auto sell = [this](const std::string& number) {
+    toolkit.ExpectDialog("Gift Certificate Entry", [number](HeadlessScreen& entry) {
+      EXPECT_EQ(entry.FieldText("Customer:"), "Ann Lee");
+      EXPECT_EQ(entry.FieldText("Expiration Date:"), "12/31/2099");
+      entry.Type("Certificate Number.:", number);
+      entry.Type("Purchase Value:", "50");
+      entry.Click("Save");
+    });
+  };
+  std::string key;
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    sale.SetCustomer(ann, "Ann Lee");
+    sell("GC-100");
+    screen.Click("Sell Gift Card");
+    ASSERT_EQ(sale.Receipt().Cart().Count(), 1);
+    EXPECT_EQ(screen.CellText("CART", "Gift Certificate GC-100", "Price"), "50.00");
+    EXPECT_FALSE(sale.Receipt().Cart().Increase(0));  // one certificate a line
+    EXPECT_EQ(sale.Receipt().TotalText("TAX:"), "0.00");
+    GiftCertificate waiting;
+    EXPECT_EQ(GiftCertificate::LoadByCertificateNumber(db, waiting, "GC-100"), 0);
+    screen.Click("Hold and Close");
+    key = sale.SavedKey();
+  }
+  EXPECT_EQ(certificates(), "1");
+  ASSERT_EQ(OrderHeader::SetStatus(db, key, "Settled"), 1);
+  GiftCertificate sold;
+  ASSERT_EQ(GiftCertificate::LoadByCertificateNumber(db, sold, "GC-100"), 1);  // redeemable now
+  EXPECT_DOUBLE_EQ(sold.Value, 50);
+  EXPECT_EQ(sold.CustomerID, ann);
+
+  // The number is taken; a line dropped or a sale left unsaved takes its
+  // certificate along.
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  sale.SetCustomer(ann, "Ann Lee");
+  toolkit.ExpectDialog("Gift Certificate Entry", [](HeadlessScreen& entry) {
+    entry.Type("Certificate Number.:", "gc-100");
+    entry.Type("Purchase Value:", "20");
+    entry.Click("Save");
+    entry.Click("Cancel");
+  });
+  screen.Click("Sell Gift Card");
+  EXPECT_TRUE(sale.Receipt().Cart().Empty());
+  sell("GC-200");
+  screen.Click("Sell Gift Card");
+  EXPECT_EQ(certificates(), "2");
+  toolkit.AnswerMessage(wcsIDYES);
+  screen.PressRowButton("CART", "Gift Certificate GC-200", "Delete");
+  EXPECT_EQ(certificates(), "1");
+  sell("GC-300");
+  screen.Click("System");
+  screen.Click("Gift Certificate");  // the product's button sells one too
+  EXPECT_EQ(certificates(), "2");
+  toolkit.AnswerMessage(wcsIDNO);
+  screen.Click("Exit");
+  EXPECT_EQ(certificates(), "1");
+  const auto& shown = toolkit.Transcript();
+  ASSERT_GE(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, "Duplicate certificate number found");
+  EXPECT_EQ(shown[0].text, "The gift certificate number you have entered is already in use.");
 }
 
 }  // namespace
