@@ -90,15 +90,18 @@ void App_SaleDialog::Build() {
   side->SetStretch(2);
   auto* left = side->AddPage("Items");
   auto* history = side->AddPage("History");
-  serviceHistory_ = history->Add<wcsListView>(
-      std::vector<std::string>{"Date", "Service", "Qty", "Unit Price", "Type"},
-      "CUSTOMER SERVICE HISTORY");
-  serviceHistory_->SetStretch(1);
+  auto historyPane = [history](const std::string& title, const std::string& item) {
+    auto* pane = history->Add<wcsPanel>(wcsLayout::kVertical);
+    pane->SetTitle(title);
+    pane->SetStretch(1);
+    auto* list = pane->Add<wcsListView>(
+        std::vector<std::string>{"Date", item, "Qty", "Unit Price", "Type"}, title);
+    list->SetStretch(1);
+    return list;
+  };
+  serviceHistory_ = historyPane("CUSTOMER SERVICE HISTORY", "Service");
   serviceHistory_->SetOnActivate([this](int row) { AddFromHistory(true, row); });
-  productHistory_ = history->Add<wcsListView>(
-      std::vector<std::string>{"Date", "Product", "Qty", "Unit Price", "Type"},
-      "CUSTOMER PRODUCT HISTORY");
-  productHistory_->SetStretch(1);
+  productHistory_ = historyPane("CUSTOMER PRODUCT HISTORY", "Product");
   productHistory_->SetOnActivate([this](int row) { AddFromHistory(false, row); });
   auto* strip = left->Add<wcsPanel>(wcsLayout::kGrid, "Categories");
   strip->SetTitle("CATEGORY");
