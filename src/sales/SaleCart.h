@@ -34,9 +34,9 @@ struct CartRow {
   int Quantity() const { return WholeQuantity(line.OrderQuantity); }
 };
 
-// A new line for a product as Part of an order: its price and add-ons, its
-// flags, and either its VAT per unit (VAT included) or the store's tax rates
-// (neither a tax-exempt nor a VAT product takes rates).
+// A new order line for a product: its price, its flags, and either its VAT
+// per unit (VAT included) or the store's tax rates (neither a tax-exempt nor
+// a VAT product takes rates).
 OrderDetail LineForProduct(const Product& product, int quantity, const StoreTaxRates& rates,
                            const std::string& employeeId);
 

@@ -85,8 +85,8 @@ class SaleDialogTest : public HeadlessTest {
   SaleContext context;
 };
 
-// Ring up, change, discount, hold, open again: the figures of Part of the
-// arithmetic to the cent, the flags of an open order, the stock moved once.
+// Ring up, change, discount, hold, open again: the figures to the cent, the
+// flags of an open order, the stock moved once.
 TEST_F(SaleDialogTest, ACashierRingsUpHoldsAndReopensASale) {
   std::string key;
   {
