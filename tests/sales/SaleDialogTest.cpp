@@ -565,4 +565,49 @@ TEST_F(SaleDialogTest, AGiftCertificateSoldWaitsForItsOrder) {
   EXPECT_EQ(shown[0].text, "The gift certificate number you have entered is already in use.");
 }
 
+// A customer typed in: one with the same name on file is offered first;
+// picking it uses it, cancelling saves the typed one as a new customer.
+TEST_F(SaleDialogTest, ATypedCustomerIsCheckedForTheSameName) {
+  Customer shop;
+  shop.Name = "Stone Jewels";
+  ASSERT_EQ(Customer::Save(db, shop, message), 1) << message;
+  for (bool pick : {true, false}) {
+    SCOPED_TRACE(pick ? "picked" : "new");
+    toolkit.ExpectDialog("Select Customer", [pick](HeadlessScreen& selector) {
+      if (pick) {
+        selector.ChooseRecord("Stone Jewels");
+      } else {
+        selector.Click("Cancel");
+      }
+    });
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    screen.Type(kCode, "RING-1");
+    screen.PressEnter(kCode);
+    screen.Type("Customer Name", "Stone Jewels");
+    screen.Type("Telephone", "555-0100");
+    screen.Type("Address Line 1", "12 Main Street");
+    screen.Click("Hold and Close");
+    ASSERT_TRUE(sale.IsEnded());
+    OrderHeader stored;
+    ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sale.SavedKey()), 1);
+    if (pick) {
+      EXPECT_EQ(stored.CustomerID, shop.wcsuid);
+    } else {
+      EXPECT_NE(stored.CustomerID, shop.wcsuid);
+      Customer fresh;
+      ASSERT_EQ(record::LoadByWcsuid(db, fresh, stored.CustomerID), 1);
+      EXPECT_EQ(fresh.Name, "Stone Jewels");
+      EXPECT_EQ(fresh.Telephone, "555-0100");
+      EXPECT_EQ(fresh.AddressLine1, "12 Main Street");
+    }
+    ASSERT_FALSE(toolkit.Transcript().empty());
+    EXPECT_EQ(toolkit.Transcript().back().title, "Duplicate customer name found");
+    EXPECT_EQ(toolkit.Transcript().back().text,
+              "1 customer(s) with a matching customer name is already in the database, please "
+              "select an existing customer record if it belongs to this same customer, or click "
+              "Cancel in the next popup to go ahead and save this as a new customer");
+  }
+}
+
 }  // namespace
