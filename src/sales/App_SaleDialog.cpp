@@ -128,7 +128,7 @@ void App_SaleDialog::Build() {
   });
 
   // The new customer's details, typed when the customer is not on file.
-  auto* customer = left->Add<wcsPanel>(wcsLayout::kVertical, "New Customer");
+  auto* customer = side->AddPage("New Customer");
   customer->SetTitle("NEW CUSTOMER");
   newCustomerName_ = customer->Add<wcsTextField>("Customer Name");
   newCustomerTelephone_ = customer->Add<wcsTextField>("Telephone");

@@ -584,6 +584,7 @@ TEST_F(SaleDialogTest, ATypedCustomerIsCheckedForTheSameName) {
     HeadlessScreen screen(toolkit, sale);
     screen.Type(kCode, "RING-1");
     screen.PressEnter(kCode);
+    ASSERT_TRUE(screen.ShowTab("New Customer"));
     screen.Type("Customer Name", "Stone Jewels");
     screen.Type("Telephone", "555-0100");
     screen.Type("Address Line 1", "12 Main Street");
