@@ -61,6 +61,9 @@ struct OrderDetail {
   std::vector<OrderDetailAddOn> AddOns;
 
   static const TableDescriptor<OrderDetail>& Descriptor();
+  // Rounds the line's figures and its add-ons' prices to the places their
+  // columns are written with.
+  static void RoundToStored(OrderDetail& line);
   // How CommissionRate is written: 6 decimals when it is above 0.01, "0"
   // otherwise.
   static std::string CommissionRateText(double rate);

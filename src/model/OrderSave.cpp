@@ -347,12 +347,14 @@ std::string OrderHeader::ChangeStamp(wcsDatabase& db, const std::string& key) {
   return cursor.Get(0);
 }
 
+void OrderDetail::RoundToStored(OrderDetail& line) {
+  line = record::AsStored(line);
+  for (OrderDetailAddOn& addOn : line.AddOns) addOn = record::AsStored(addOn);
+}
+
 void OrderHeader::RoundToStored(OrderHeader& order) {
   order = record::AsStored(order);
-  for (OrderDetail& line : order.Lines) {
-    line = record::AsStored(line);
-    for (OrderDetailAddOn& addOn : line.AddOns) addOn = record::AsStored(addOn);
-  }
+  for (OrderDetail& line : order.Lines) OrderDetail::RoundToStored(line);
   for (OrderPayment& payment : order.Payments) payment = record::AsStored(payment);
 }
 

@@ -44,11 +44,7 @@ OrderDetail LineForProduct(const Product& product, int quantity, const StoreTaxR
 }
 
 void SaleCart::Settle(OrderDetail& line) {
-  for (OrderDetailAddOn& addOn : line.AddOns) addOn.Price = money::RoundCents(addOn.Price);
-  std::vector<OrderDetailAddOn> addOns = std::move(line.AddOns);
-  line.AddOns.clear();
-  line = record::AsStored(line);
-  line.AddOns = std::move(addOns);
+  OrderDetail::RoundToStored(line);
   line.AddOnsPricePerUnit = 0;
   for (const OrderDetailAddOn& addOn : line.AddOns) line.AddOnsPricePerUnit += addOn.Price;
 }
@@ -155,23 +151,12 @@ CartTotals SaleCart::Totals() const {
 }
 
 void SaleCart::ToOrder(OrderHeader& order) const {
+  // The rows hold their lines as they will be stored already.
   order.Lines.clear();
   for (const CartRow& row : rows_) order.Lines.push_back(row.line);
   order.SurchargeAmount = surcharge_;
+  order.GratuityAmount = rows_.empty() ? 0 : Figures().gratuity;
   order.GratuityPercent = tipPercent_ ? tipValue_ : 0;
-  order.GratuityAmount = 0;
-  // The figures as they will be stored, add-ons counted per unit.
-  OrderHeader::RoundToStored(order);
-  for (OrderDetail& line : order.Lines) {
-    line.AddOnsPricePerUnit = 0;
-    for (const OrderDetailAddOn& addOn : line.AddOns) line.AddOnsPricePerUnit += addOn.Price;
-  }
-  OrderTotals goods;
-  if (!order.Lines.empty()) {
-    ComputeOrderTotals(order, goods);
-    order.GratuityAmount = TipAmount(goods);
-  }
-  order.GratuityAmount = money::RoundCents(order.GratuityAmount);
   order.GratuityPaidToEmployeeNo = tipEmployee_;
   if (!order.Lines.empty()) ComputeOrderTotals(order);
 }
