@@ -876,21 +876,13 @@ void App_SaleDialog::SellGiftCard() {
   App_GiftCertificate entry(db, order_.CustomerID, customerName_, context_.employeeId);
   if (!entry.Issue(this)) return;
   const GiftCertificate& certificate = entry.Issued();
-  CartRow row;
-  row.line = LineForProduct(card, 1, rates_, context_.employeeId);
-  row.line.UnitPrice = certificate.PurchaseValue;
-  row.line.GiftCertificateID = certificate.wcsuid;
-  row.line.IsTaxExempt = "Y";
-  row.line.Tax1Rate = row.line.Tax2Rate = row.line.Tax3Rate = 0;
-  row.line.VATAmountPerUnit = 0;
-  row.line.Name = card.Name + " " + certificate.CertificateNumber;
-  row.quantityLocked = true;
-  row.isNew = true;
-  SaleCart& cart = receipt_->Cart();
-  cart.Add(std::move(row));
-  Refresh();
-  receipt_->SelectRow(cart.Count() - 1);
-  FocusCode();
+  // Sold as one line at the certificate's purchase value.
+  Product sold = card;
+  sold.Price = certificate.PurchaseValue;
+  sold.Name = card.Name + " " + certificate.CertificateNumber;
+  if (!AddLine(sold, 1, nullptr, certificate.wcsuid)) {
+    GiftCertificate::DeleteWaiting(db, certificate.wcsuid);
+  }
 }
 
 bool App_SaleDialog::RunOnce(const std::function<bool()>& command) {
