@@ -11,7 +11,6 @@
 #include "model/References.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
-#include "platform/DisplayDate.h"
 #include "platform/Flags.h"
 #include "platform/Money.h"
 #include "platform/ValueText.h"
@@ -186,12 +185,7 @@ RecordMaintenanceDialog::RecordMaintenanceDialog(wcsDatabase& db, MaintenanceScr
     : wcsDialog(screen.title), db_(db), screen_(std::move(screen)), record_(std::move(record)) {
   SetPreferredSize(1000, 700);
   // Dates are shown and typed in the shop's order of day, month and year.
-  BusinessSettings settings;
-  if (BusinessSettings::LoadFirst(db_, settings)) {
-    dateParts_[0] = settings.DateFormatPartOne;
-    dateParts_[1] = settings.DateFormatPartTwo;
-    dateParts_[2] = settings.DateFormatPartThree;
-  }
+  BusinessSettings::LoadFirst(db_, dates_);
   auto* body = Add<wcsPanel>(wcsLayout::kHorizontal);
   body->SetStretch(1);
 
@@ -400,7 +394,7 @@ bool ReadFigure(const std::string& typed, const std::string& label, bool whole, 
 std::string RecordMaintenanceDialog::Shown(const Field& field, const std::string& stored) const {
   switch (field.column.holds) {
     case ValueKind::kDate:
-      return DisplayDate(stored, dateParts_[0], dateParts_[1], dateParts_[2]);
+      return dates_.ShowDate(stored);
     case ValueKind::kTime:
       return values::ShowTimeOfDay(stored);
     default:
@@ -425,10 +419,8 @@ bool RecordMaintenanceDialog::ReadValue(const Field& field, const std::string& t
   }
   switch (field.column.holds) {
     case ValueKind::kDate:
-      if (ReadDisplayDate(typed, stored, dateParts_[0], dateParts_[1], dateParts_[2])) return true;
-      return record::Refuse(message,
-                            label + " must be a date written " +
-                                DisplayDatePattern(dateParts_[0], dateParts_[1], dateParts_[2]));
+      if (dates_.ReadDate(typed, stored)) return true;
+      return record::Refuse(message, label + " must be a date written " + dates_.DatePattern());
     case ValueKind::kTime:
       if (values::ReadTimeOfDay(typed, stored)) return true;
       return record::Refuse(message, label + " must be a time of day from 00:00 to 23:59");

@@ -9,6 +9,7 @@
 
 #include "app/RecordAdapter.h"
 #include "model/PeopleTables.h"
+#include "model/SettingsTables.h"
 #include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
 
@@ -105,7 +106,7 @@ class RecordMaintenanceDialog : public wcsDialog {
 
   wcsDatabase& db_;
   MaintenanceScreen screen_;
-  std::string dateParts_[3] = {"MONTH", "DAY", "YEAR"};
+  BusinessSettings dates_;  // the shop's order of day, month and year
   std::unique_ptr<RecordAdapter> record_;
   std::vector<Field> fields_;
   std::vector<std::string> shown_;  // FormState() when the record was shown

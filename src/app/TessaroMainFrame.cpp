@@ -15,7 +15,6 @@
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "platform/Clock.h"
-#include "platform/DisplayDate.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
 #include "sales/App_SaleDialog.h"
@@ -26,11 +25,6 @@
 namespace {
 
 constexpr int kCustomerResults = 100;
-
-std::string CustomerName(const Customer& c) {
-  std::string name = text::TrimBlanks(c.FirstName + " " + c.LastName);
-  return name.empty() ? c.Name : name;
-}
 
 }  // namespace
 
@@ -150,10 +144,7 @@ void TessaroMainFrame::RefreshCaption() {
   BusinessSettings settings;
   if (wcsDatabase* db = Database()) BusinessSettings::LoadFirst(*db, settings);
   dashboard_->SetCaption(
-      DashboardCaption(*dashboard_,
-                       DisplayDate(date, settings.DateFormatPartOne, settings.DateFormatPartTwo,
-                                   settings.DateFormatPartThree),
-                       App_Software::Instance().edition));
+      DashboardCaption(*dashboard_, settings.ShowDate(date), App_Software::Instance().edition));
 }
 
 void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
@@ -240,7 +231,7 @@ void TessaroMainFrame::SelectCustomer(std::string key) {
   }
   if (selectedLabel_) {
     selectedLabel_->SetText(selectedCustomer_.empty() ? "No Customer Is Selected"
-                                                      : CustomerName(customer));
+                                                      : customer.DisplayName());
   }
 }
 
@@ -309,7 +300,7 @@ void TessaroMainFrame::OpenSale(const std::string& orderKey) {
   } else if (!selectedCustomer_.empty()) {
     Customer customer;
     if (record::LoadByWcsuid(*db, customer, selectedCustomer_)) {
-      sale.SetCustomer(customer.wcsuid, CustomerName(customer));
+      sale.SetCustomer(customer.wcsuid, customer.DisplayName());
     }
   }
   sale.ShowModal(this);

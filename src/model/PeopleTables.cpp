@@ -113,6 +113,11 @@ const TableDescriptor<Customer>& Customer::Descriptor() {
   return d;
 }
 
+std::string Customer::DisplayName() const {
+  std::string name = text::TrimBlanks(FirstName + " " + LastName);
+  return name.empty() ? Name : name;
+}
+
 bool Customer::SettleName(Customer& r, std::string& message) {
   r.Name = text::TrimSpace(r.Name);
   r.FirstName = text::TrimSpace(r.FirstName);

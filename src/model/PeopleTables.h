@@ -59,6 +59,8 @@ struct Customer {
   // Fills Name from FirstName and LastName or the other way round; false
   // with the message when the name cannot be settled.
   static bool SettleName(Customer& r, std::string& message);
+  // The name people read: first and last name, or the company name.
+  std::string DisplayName() const;
   // The card number with every digit but the last four replaced by "*".
   static std::string MaskCardNumber(const std::string& number);
   // Adds a signed amount to the stored balance. Nothing is written for an

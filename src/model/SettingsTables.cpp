@@ -5,6 +5,7 @@
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "platform/DisplayDate.h"
 
 const TableDescriptor<DatabaseVersion>& DatabaseVersion::Descriptor() {
   static const TableDescriptor<DatabaseVersion> d = [] {
@@ -274,4 +275,17 @@ std::vector<StoreLocation> ListStoreLocations(wcsDatabase& db) {
     list.push_back(entry);
   }
   return list;
+}
+
+std::string BusinessSettings::ShowDate(const std::string& yyyymmdd) const {
+  return DisplayDate(yyyymmdd, DateFormatPartOne, DateFormatPartTwo, DateFormatPartThree);
+}
+
+bool BusinessSettings::ReadDate(const std::string& typed, std::string& yyyymmdd) const {
+  return ReadDisplayDate(typed, yyyymmdd, DateFormatPartOne, DateFormatPartTwo,
+                         DateFormatPartThree);
+}
+
+std::string BusinessSettings::DatePattern() const {
+  return DisplayDatePattern(DateFormatPartOne, DateFormatPartTwo, DateFormatPartThree);
 }

@@ -79,6 +79,13 @@ struct BusinessSettings {
 
   static const TableDescriptor<BusinessSettings>& Descriptor();
   // The single row: the first live one.
+  // A stored "YYYYMMDD" date as the shop shows it ("12/31/2026").
+  std::string ShowDate(const std::string& yyyymmdd) const;
+  // A date typed in the shop's order of day, month and year, as "YYYYMMDD";
+  // false when it is not a real calendar day.
+  bool ReadDate(const std::string& typed, std::string& yyyymmdd) const;
+  // How a date is typed: "MM/DD/YYYY".
+  std::string DatePattern() const;
   static int LoadFirst(wcsDatabase& db, BusinessSettings& r) {
     return record::LoadWhere(db, r, {});
   }

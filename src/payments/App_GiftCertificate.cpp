@@ -4,7 +4,6 @@
 
 #include "model/SettingsTables.h"
 #include "platform/Clock.h"
-#include "platform/DisplayDate.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "ui/wcsToolkit.h"
@@ -18,12 +17,7 @@ App_GiftCertificate::App_GiftCertificate(wcsDatabase& db, const std::string& cus
                                          const std::string& customerName,
                                          const std::string& employeeId)
     : wcsDialog(kTitle), db_(db) {
-  BusinessSettings settings;
-  if (BusinessSettings::LoadFirst(db_, settings)) {
-    dateParts_[0] = settings.DateFormatPartOne;
-    dateParts_[1] = settings.DateFormatPartTwo;
-    dateParts_[2] = settings.DateFormatPartThree;
-  }
+  BusinessSettings::LoadFirst(db_, dates_);
   certificate_.CustomerID = customerId;
   certificate_.IssuedByEmployeeID = employeeId;
   auto* form = Add<wcsPanel>(wcsLayout::kVertical, "Form");
@@ -33,7 +27,7 @@ App_GiftCertificate::App_GiftCertificate(wcsDatabase& db, const std::string& cus
   issuedTo_ = form->Add<wcsTextField>("Issued To Name:", customerName);
   expiration_ = form->Add<wcsTextField>("Expiration Date:");
   expiration_->SetInputMask("99/99/9999");
-  expiration_->SetText(DisplayDate(kNeverExpires, dateParts_[0], dateParts_[1], dateParts_[2]));
+  expiration_->SetText(dates_.ShowDate(kNeverExpires));
   purchase_ = form->Add<wcsTextField>("Purchase Value:");
   render_ = form->Add<wcsTextField>("Render Value:");
   auto* balance = form->Add<wcsTextField>("Current Balance:", "0.00");
@@ -60,11 +54,8 @@ bool App_GiftCertificate::Save() {
   fresh.CertificateNumber = text::TrimSpace(number_->Text());
   fresh.IssuedToName = text::TrimSpace(issuedTo_->Text());
   fresh.IssuedDate = wcsClock::DateText(wcsClock::Now());
-  if (!ReadDisplayDate(expiration_->Text(), fresh.ExpirationDate, dateParts_[0], dateParts_[1],
-                       dateParts_[2])) {
-    Tell("Expiration Date must be a date written " +
-             DisplayDatePattern(dateParts_[0], dateParts_[1], dateParts_[2]),
-         kTitle);
+  if (!dates_.ReadDate(expiration_->Text(), fresh.ExpirationDate)) {
+    Tell("Expiration Date must be a date written " + dates_.DatePattern(), kTitle);
     return false;
   }
   for (auto [field, value, label] : {std::tuple{purchase_, &fresh.PurchaseValue, "Purchase Value"},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/PaymentTables.h"
+#include "model/SettingsTables.h"
 #include "ui/wcsWindow.h"
 
 class wcsDatabase;
@@ -24,7 +25,7 @@ class App_GiftCertificate : public wcsDialog {
 
   wcsDatabase& db_;
   GiftCertificate certificate_;
-  std::string dateParts_[3] = {"MONTH", "DAY", "YEAR"};
+  BusinessSettings dates_;  // the shop's order of day, month and year
   wcsTextField* number_ = nullptr;
   wcsTextField* issuedTo_ = nullptr;
   wcsTextField* expiration_ = nullptr;

@@ -11,7 +11,6 @@
 #include "model/SettingsTables.h"
 #include "payments/App_GiftCertificate.h"
 #include "platform/Clock.h"
-#include "platform/DisplayDate.h"
 #include "platform/Flags.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
@@ -24,11 +23,6 @@
 namespace {
 
 constexpr int kSelectorLimit = 5000;
-
-std::string CustomerName(const Customer& c) {
-  std::string name = text::TrimBlanks(c.FirstName + " " + c.LastName);
-  return name.empty() ? c.Name : name;
-}
 
 // A figure as people read it: "10", "12.5".
 std::string Plain(double value) {
@@ -296,7 +290,7 @@ bool App_SaleDialog::LoadOrder(const std::string& key) {
     customerName_ = "Walk-In Customer";
   } else if (!order_.CustomerID.empty() &&
              record::LoadByWcsuid(*context_.db, customer, order_.CustomerID)) {
-    customerName_ = CustomerName(customer);
+    customerName_ = customer.DisplayName();
   }
   SetTitle("Order Number: " + order_.NativeID);
   SetFlagsFromStatus();
@@ -361,11 +355,9 @@ void App_SaleDialog::ShowHistory() {
     } else {
       while (cursor.Next()) {
         const bool service = flag::IsYes(cursor.Get(6));
-        std::vector<std::string> row{
-            DisplayDate(cursor.Get(0), settings.DateFormatPartOne, settings.DateFormatPartTwo,
-                        settings.DateFormatPartThree),
-            cursor.Get(1), Plain(text::ToDouble(cursor.Get(2))),
-            money::Format(text::ToDouble(cursor.Get(3))), cursor.Get(4)};
+        std::vector<std::string> row{settings.ShowDate(cursor.Get(0)), cursor.Get(1),
+                                     Plain(text::ToDouble(cursor.Get(2))),
+                                     money::Format(text::ToDouble(cursor.Get(3))), cursor.Get(4)};
         (service ? services : products).push_back(std::move(row));
         (service ? serviceHistoryProducts_ : productHistoryProducts_).push_back(cursor.Get(5));
       }
@@ -725,16 +717,12 @@ void App_SaleDialog::ApplyPromotion() {
   const std::string today = wcsClock::DateText(wcsClock::Now());
   BusinessSettings settings;
   BusinessSettings::LoadFirst(db, settings);
-  auto shown = [&settings](const std::string& date) {
-    return DisplayDate(date, settings.DateFormatPartOne, settings.DateFormatPartTwo,
-                       settings.DateFormatPartThree);
-  };
   if (promotion.EffectiveDate.size() == 8 && promotion.EffectiveDate > today) {
-    Tell("The selected promotion activate on " + shown(promotion.EffectiveDate));
+    Tell("The selected promotion activate on " + settings.ShowDate(promotion.EffectiveDate));
     return;
   }
   if (promotion.ExpirationDate.size() == 8 && promotion.ExpirationDate < today) {
-    Tell("The selected promotion expired on " + shown(promotion.ExpirationDate));
+    Tell("The selected promotion expired on " + settings.ShowDate(promotion.ExpirationDate));
     return;
   }
   CartRow& target = cart.Row(row);
@@ -781,11 +769,11 @@ void App_SaleDialog::SelectCustomer() {
       "LastName ASC, FirstName ASC, Name ASC LIMIT " + std::to_string(kSelectorLimit), customers,
       message);
   wcsRecordSelector selector("Select Customer", {"Name", "Telephone"});
-  for (const Customer& c : customers) selector.AddRow(c.wcsuid, {CustomerName(c), c.Telephone});
+  for (const Customer& c : customers) selector.AddRow(c.wcsuid, {c.DisplayName(), c.Telephone});
   std::string key;
   if (!selector.Choose(key, this)) return;
   for (const Customer& c : customers) {
-    if (c.wcsuid == key) customerName_ = CustomerName(c);
+    if (c.wcsuid == key) customerName_ = c.DisplayName();
   }
   order_.CustomerID = key;
   receipt_->Cart().SetChanged(true);
@@ -836,7 +824,7 @@ void App_SaleDialog::CustomerNote() {
     return;
   }
   std::vector<wcsPromptField> fields{{"Customer Note:", customer.Note}};
-  if (!wcsPrompt("Note for " + CustomerName(customer), fields, this)) return;
+  if (!wcsPrompt("Note for " + customer.DisplayName(), fields, this)) return;
   customer.Note = fields[0].value;
   std::string message;
   if (!Customer::Save(*context_.db, customer, message)) {
