@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 #include "model/OrderTables.h"
@@ -27,20 +28,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-void Check(bool ok, const char* what, const std::string& detail = {}) {
-  if (ok) return;
-  std::fprintf(stderr, "%s failed %s\n", what, detail.c_str());
-  std::exit(1);
-}
+using namespace bench;
 
 // A prepared INSERT of every column of a table: the system columns, then the
 // declared ones in order.

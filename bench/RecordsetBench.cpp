@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
@@ -26,14 +27,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using namespace bench;
 
 std::string TicketKey(long long i) { return "20261212120000000" + std::to_string(i + 1); }
 std::string CustomerKey(long long i) { return "20261101090000000" + std::to_string(i + 1); }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
 #include "model/OrderHeaderTables.h"
@@ -28,20 +29,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-void Check(bool ok, const char* what, const std::string& detail = {}) {
-  if (ok) return;
-  std::fprintf(stderr, "%s failed %s\n", what, detail.c_str());
-  std::exit(1);
-}
+using namespace bench;
 
 std::string Sku(int i) { return "SKU-" + std::to_string(100000 + i); }
 
