@@ -129,6 +129,25 @@ class RecordMaintenanceTest : public HeadlessTest {
     return screen;
   }
 
+  // Opens the screen, names a new row, types into one field and saves,
+  // then closes; a refused value stays in its field and is dropped at the
+  // close's question.
+  template <class T>
+  void TypeAndSave(const MaintenanceScreen& shown, const std::string& name, const char* field,
+                   const char* typed, bool refused) {
+    toolkit.ExpectDialog(shown.title, [&](HeadlessScreen& screen) {
+      screen.Type("Name", name);
+      screen.Type(field, typed);
+      screen.Click("Save");
+      if (refused) {
+        EXPECT_EQ(screen.FieldText(field), typed);
+      }
+      screen.Click("Close");
+    });
+    if (refused) toolkit.AnswerMessage(wcsIDNO);
+    ShowMaintenance<T>(db, shown);
+  }
+
   TempFolder folder;
   FixedClock clock{{2026, 12, 12, 11, 0, 0, 0}};
   wcsDatabase db;
@@ -289,19 +308,9 @@ TEST_F(RecordMaintenanceTest, TypedFiguresAreStoredAsTypedOrRefused) {
     SCOPED_TRACE(std::string(c.field) + " <- \"" + c.typed + "\"");
     const std::string name = "Gadget " + std::to_string(++n);
     const size_t shown = toolkit.Transcript().size();
-    toolkit.ExpectDialog("Gadgets", [&](HeadlessScreen& screen) {
-      screen.Type("Name", name);
-      screen.Type(c.field, c.typed);
-      screen.Click("Save");
-      // A refused figure stays in the field for the user to mend.
-      if (*c.refusal) {
-        EXPECT_EQ(screen.FieldText(c.field), c.typed);
-      }
-      screen.Click("Close");
-    });
-    // Closing after a refusal asks about the unsaved figure: it is dropped.
-    if (*c.refusal) toolkit.AnswerMessage(wcsIDNO);
-    ShowMaintenance<Gadget>(db, Screen());
+    // A refused figure stays in the field for the user to mend; closing
+    // after it asks about the unsaved figure, which is dropped.
+    TypeAndSave<Gadget>(Screen(), name, c.field, c.typed, *c.refusal);
     std::vector<Gadget> saved = record::LoadAll<Gadget>(db, {{"Name", name}});
     if (*c.refusal) {
       ASSERT_EQ(toolkit.Transcript().size(), shown + 2);
@@ -578,17 +587,7 @@ TEST_F(RecordMaintenanceTest, TypedValuesAreRealDatesTimesColoursAndAddresses) {
     SCOPED_TRACE(std::string(c.field) + " <- \"" + c.typed + "\"");
     const std::string name = "Visit " + std::to_string(++n);
     const size_t shown = toolkit.Transcript().size();
-    toolkit.ExpectDialog("Visits", [&](HeadlessScreen& screen) {
-      screen.Type("Name", name);
-      screen.Type(c.field, c.typed);
-      screen.Click("Save");
-      if (*c.refusal) {
-        EXPECT_EQ(screen.FieldText(c.field), c.typed);
-      }
-      screen.Click("Close");
-    });
-    if (*c.refusal) toolkit.AnswerMessage(wcsIDNO);
-    ShowMaintenance<Visit>(db, visits);
+    TypeAndSave<Visit>(visits, name, c.field, c.typed, *c.refusal);
     std::vector<Visit> saved = record::LoadAll<Visit>(db, {{"Name", name}});
     if (*c.refusal) {
       ASSERT_EQ(toolkit.Transcript().size(), shown + 2);

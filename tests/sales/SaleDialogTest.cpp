@@ -64,6 +64,16 @@ class SaleDialogTest : public HeadlessTest {
     record::LoadByWcsuid(db, p, product);
     return p.CurrentInventory;
   }
+  // A sale of one product for Ann, held: its order's key.
+  std::string HoldOrder(const std::string& sku) {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    screen.Type(kCode, sku);
+    screen.PressEnter(kCode);
+    sale.SetCustomer(ann, "Ann Lee");
+    screen.Click("Hold and Close");
+    return sale.SavedKey();
+  }
   // Types a figure on the number pad that the next prompt with this title
   // shows, and presses OK.
   void PadAnswers(const std::string& title, const std::string& caption, const std::string& typed) {
@@ -227,16 +237,7 @@ TEST_F(SaleDialogTest, SettlingAllowsACentOfBalance) {
 // Voiding gives back the stock; the screen starts a new order; a voided
 // order opens neither editable nor payable.
 TEST_F(SaleDialogTest, VoidingGivesBackTheStock) {
-  std::string key;
-  {
-    App_SaleDialog sale(context);
-    HeadlessScreen screen(toolkit, sale);
-    screen.Type(kCode, "RING-1");
-    screen.PressEnter(kCode);
-    sale.SetCustomer(ann, "Ann Lee");
-    screen.Click("Hold and Close");
-    key = sale.SavedKey();
-  }
+  const std::string key = HoldOrder("RING-1");
   ASSERT_EQ(Stock(ring), 4);
   App_SaleDialog sale(context);
   HeadlessScreen screen(toolkit, sale);
@@ -276,16 +277,7 @@ TEST_F(SaleDialogTest, ClosingWithChangesAsksFirst) {
 // Two tills hold the same order: the second save is refused, nothing of it
 // is written.
 TEST_F(SaleDialogTest, ASaveOverAnotherTillsChangeIsRefused) {
-  std::string key;
-  {
-    App_SaleDialog sale(context);
-    HeadlessScreen screen(toolkit, sale);
-    screen.Type(kCode, "RING-1");
-    screen.PressEnter(kCode);
-    sale.SetCustomer(ann, "Ann Lee");
-    screen.Click("Hold and Close");
-    key = sale.SavedKey();
-  }
+  const std::string key = HoldOrder("RING-1");
   App_SaleDialog first(context), second(context);
   ASSERT_TRUE(first.LoadOrder(key));
   ASSERT_TRUE(second.LoadOrder(key));
@@ -333,14 +325,7 @@ TEST_F(SaleDialogTest, SearchTextsAreTakenLiterally) {
 // A customer's past lines show in the history panes, the walk-in's never;
 // a double click adds the product again after asking.
 TEST_F(SaleDialogTest, TheCustomersHistoryOffersItsProductsAgain) {
-  {
-    App_SaleDialog sale(context);
-    HeadlessScreen screen(toolkit, sale);
-    screen.Type(kCode, "CH-2");
-    screen.PressEnter(kCode);
-    sale.SetCustomer(ann, "Ann Lee");
-    screen.Click("Hold and Close");
-  }
+  HoldOrder("CH-2");
   App_SaleDialog sale(context);
   HeadlessScreen screen(toolkit, sale);
   ASSERT_TRUE(screen.ShowTab("History"));
@@ -465,16 +450,7 @@ TEST_F(SaleDialogTest, TheCategoryButtonsShowTheirProducts) {
   watches.SortOrder = 2;
   ASSERT_EQ(record::Save(db, watches, message), 1) << message;
   AddProduct("W-1", "Steel Watch", 120, watches.wcsuid);
-  std::string key;
-  {
-    App_SaleDialog sale(context);
-    HeadlessScreen screen(toolkit, sale);
-    screen.Type(kCode, "RING-1");
-    screen.PressEnter(kCode);
-    sale.SetCustomer(ann, "Ann Lee");
-    screen.Click("Hold and Close");
-    key = sale.SavedKey();
-  }
+  const std::string key = HoldOrder("RING-1");
   ASSERT_EQ(OrderHeader::SetStatus(db, key, "Voided"), 1);
   App_SaleDialog sale(context);
   HeadlessScreen screen(toolkit, sale);
