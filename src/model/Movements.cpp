@@ -50,7 +50,10 @@ bool CertificateBalance(wcsDatabase& db, const std::string& certificateNumber,
   std::vector<OrderPayment> payments;
   if (!record::Select(
           db,
-          "UPPER(PaymentType)='GIFTCARD' AND PaymentReferenceNo=" + sql::Quote(certificateNumber),
+          "UPPER(PaymentType)='GIFTCARD' AND PaymentReferenceNo=" + sql::Quote(certificateNumber) +
+              // what paid for a voided order went back onto the certificate
+              " AND (OrderID IS NULL OR OrderID NOT IN (SELECT wcsuid FROM OrderHeader WHERE "
+              "OrderStatus='Voided'))",
           payments, message)) {
     return false;
   }

@@ -95,6 +95,10 @@ struct OrderHeader {
   // The order's lines and its payments, in order (not columns).
   std::vector<OrderDetail> Lines;
   std::vector<OrderPayment> Payments;
+  // Money handed back against the order (the change of an over-payment, the
+  // tenders given back when it was voided). The save writes the new ones
+  // (without a key) once, in its transaction.
+  std::vector<Refund> Refunds;
   // Set once the lines and payments were read (or saved): the save of a
   // stored order refuses a record without them rather than delete its lines.
   bool LinesLoaded = false;

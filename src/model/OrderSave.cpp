@@ -3,6 +3,7 @@
 // payments total, the quote save and the quote deletion.
 #include "model/OrderSave.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -99,7 +100,7 @@ class Effects {
 // The refusals that need no database: an order without lines, a voided
 // order, an existing order whose lines were never loaded (saving it would
 // delete them), a fractional quantity where stock moves.
-bool CheckOrder(const OrderHeader& order, std::string& message) {
+bool CheckOrder(wcsDatabase& db, const OrderHeader& order, std::string& message) {
   if (text::EqualsNoCase(order.OrderStatus, "Voided")) return record::Refuse(message, kVoidedOrder);
   if (!order.wcsuid.empty() && !order.LinesLoaded) return record::Refuse(message, kLinesNotLoaded);
   if (order.Lines.empty()) return record::Refuse(message, kEmptyOrder);
@@ -107,6 +108,12 @@ bool CheckOrder(const OrderHeader& order, std::string& message) {
     if (!line.ProductID.empty() && !movements::CheckWholeQuantity(line.OrderQuantity, message)) {
       return false;
     }
+  }
+  // A stored tender is not written again, but one changed in memory is
+  // refused as a new one would be rather than silently kept as stored.
+  for (OrderPayment payment : order.Payments) {
+    if (payment.PaymentDate.empty()) payment.PaymentDate = "00000000";  // the save dates it
+    if (!OrderPayment::Descriptor().validate(db, payment, message)) return false;
   }
   return true;
 }
@@ -167,29 +174,14 @@ bool FillFromProducts(wcsDatabase& db, std::vector<OrderDetail>& lines, std::str
   return true;
 }
 
-// Raises each customer's balance by the payments the order has stored, as
-// the statement that deletes them will find them.
-bool TakeBackPayments(wcsDatabase& db, const std::string& orderKey, Effects& effects,
-                      std::string& message) {
-  ReadOnlyCursor cursor(db, "SELECT CustomerID,PaymentAmount FROM " +
-                                OrderPayment::Descriptor().table + " WHERE " +
-                                Equals("OrderID", orderKey));
-  if (!cursor.Open()) {
-    message = cursor.Error();
-    db.SetLastError(message);
-    return false;
-  }
-  std::vector<std::pair<std::string, double>> payments;
-  while (cursor.Next()) {
-    payments.emplace_back(cursor.Get(size_t{0}), text::ToDouble(cursor.Get(size_t{1})));
-  }
-  if (!cursor.Error().empty()) {
-    message = cursor.Error();
-    db.SetLastError(message);
-    return false;
-  }
-  for (const auto& [customer, amount] : payments) effects.AddBalance(customer, amount);
-  return true;
+// Whether a payment of the order's sequence is the stored row as it is.
+bool SameTender(const OrderPayment& payment, const OrderPayment& row) {
+  return payment.wcsuid == row.wcsuid &&
+         money::Round(payment.PaymentAmount) == money::Round(row.PaymentAmount) &&
+         payment.PaymentType == row.PaymentType &&
+         payment.PaymentReferenceNo == row.PaymentReferenceNo &&
+         payment.GatewayTransactionID == row.GatewayTransactionID &&
+         payment.GatewayAuthorizationCode == row.GatewayAuthorizationCode;
 }
 
 // Steps 4 to 9 of the order save, inside its transaction.
@@ -262,28 +254,101 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     if (!effects.AddLine(db, AsStored(line), +1, message)) return false;
   }
 
-  // The payments: the stored ones go (their balance effect taken back first,
-  // so that saving the same payments again does not lower the balance twice)
-  // and each payment of the sequence is saved as a new one.
+  // The payments. Each tender is a row of its own: a stored payment still in
+  // the sequence stays as it is, a stored one that left the sequence goes
+  // (its balance effect taken back), and each new one is inserted with its
+  // effect. Saving the same payments again changes nothing.
   if (savePayments) {
+    std::vector<OrderPayment> kept, stored;
     if (existing) {
-      if (!TakeBackPayments(db, key, effects, message)) return false;
+      if (!record::Select(db, byOrder, stored, message)) return false;
+      for (const OrderPayment& row : stored) {
+        // A tender changed in memory is written anew in place of the stored one.
+        const bool listed =
+            std::any_of(order.Payments.begin(), order.Payments.end(),
+                        [&](const OrderPayment& payment) { return SameTender(payment, row); });
+        if (listed) {
+          // The money paid against the order follows it to another customer.
+          if (row.CustomerID != order.CustomerID) {
+            effects.AddBalance(row.CustomerID, row.PaymentAmount);
+            effects.AddBalance(order.CustomerID, -row.PaymentAmount);
+            if (!record::Execute(db,
+                                 "UPDATE " + OrderPayment::Descriptor().table +
+                                     " SET CustomerID=" + sql::Quote(order.CustomerID) + " WHERE " +
+                                     Equals("wcsuid", row.wcsuid),
+                                 message)) {
+              return false;
+            }
+          }
+          kept.push_back(row);
+          kept.back().CustomerID = order.CustomerID;
+          continue;
+        }
+        effects.AddBalance(row.CustomerID, row.PaymentAmount);
+        if (!record::Execute(db,
+                             "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " +
+                                 Equals("wcsuid", row.wcsuid),
+                             message)) {
+          return false;
+        }
+      }
+    }
+    const std::string today = wcsClock::DateText(wcsClock::Now());
+    std::vector<OrderPayment> saved;
+    for (OrderPayment& payment : order.Payments) {
+      if (!payment.wcsuid.empty()) {
+        // A stored tender is kept as stored; one deleted meanwhile (in the
+        // payment history) is not written again.
+        const auto row = std::find_if(kept.begin(), kept.end(), [&](const OrderPayment& k) {
+          return k.wcsuid == payment.wcsuid;
+        });
+        if (row != kept.end()) {
+          saved.push_back(*row);
+          continue;
+        }
+        if (std::none_of(stored.begin(), stored.end(),
+                         [&](const OrderPayment& k) { return k.wcsuid == payment.wcsuid; })) {
+          continue;
+        }
+        payment.wcsuid.clear();
+      }
+      payment.NativeID.clear();
+      payment.OrderID = key;
+      payment.CustomerID = order.CustomerID;
+      if (payment.PaymentDate.empty()) payment.PaymentDate = today;
+      if (payment.EmployeeID.empty()) payment.EmployeeID = context.loggedInEmployeeId;
+      if (!OrderPayment::SaveInTransaction(db, payment, message)) {
+        payment.wcsuid.clear();
+        return false;
+      }
+      saved.push_back(payment);
+    }
+    order.Payments = std::move(saved);
+    double paid = 0;
+    for (const OrderPayment& payment : order.Payments) paid += payment.PaymentAmount;
+    if (money::Round(paid) != money::Round(order.PaymentsTotal)) {
+      order.PaymentsTotal = paid;
       if (!record::Execute(db,
-                           "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " + byOrder,
+                           "UPDATE " + OrderHeader::Descriptor().table +
+                               " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(paid)) +
+                               " WHERE " + Equals("wcsuid", key),
                            message)) {
         return false;
       }
     }
-    const std::string today = wcsClock::DateText(wcsClock::Now());
-    for (OrderPayment& payment : order.Payments) {
-      payment.wcsuid.clear();
-      payment.NativeID.clear();
-      payment.OrderID = key;
-      payment.CustomerID = order.CustomerID;
-      // A payment read back from the order keeps the day it was received.
-      if (payment.PaymentDate.empty()) payment.PaymentDate = today;
-      if (payment.EmployeeID.empty()) payment.EmployeeID = context.loggedInEmployeeId;
-      if (!OrderPayment::SaveInTransaction(db, payment, message)) return false;
+  }
+
+  // Money handed back with this save (the change of an over-payment): a
+  // refund is written once; stored ones stay as they are.
+  for (Refund& refund : order.Refunds) {
+    if (!refund.wcsuid.empty()) continue;
+    refund.OrderID = key;
+    refund.CustomerID = order.CustomerID;
+    if (refund.RefundDate.empty()) refund.RefundDate = wcsClock::DateText(wcsClock::Now());
+    if (refund.EmployeeID.empty()) refund.EmployeeID = context.loggedInEmployeeId;
+    if (!Refund::SaveInTransaction(db, refund, message)) {
+      refund.wcsuid.clear();
+      return false;
     }
   }
 
@@ -325,7 +390,7 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
                       const OrderSaveContext& context) {
   message.clear();
   if (!Descriptor().validate(db, order, message)) return 0;
-  if (!CheckOrder(order, message)) return 0;
+  if (!CheckOrder(db, order, message)) return 0;
   OrderHeader saved = order;
   RoundToStored(saved);
   if (saved.OrderType.empty()) saved.OrderType = "DineIn";
@@ -356,20 +421,24 @@ void OrderHeader::RoundToStored(OrderHeader& order) {
   order = record::AsStored(order);
   for (OrderDetail& line : order.Lines) OrderDetail::RoundToStored(line);
   for (OrderPayment& payment : order.Payments) payment = record::AsStored(payment);
+  for (Refund& refund : order.Refunds) refund = record::AsStored(refund);
 }
 
 int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
   order.Lines.clear();
   order.Payments.clear();
+  order.Refunds.clear();
   if (order.wcsuid.empty()) return 1;
   std::string message;
   const std::string byOrder = Equals("OrderID", order.wcsuid);
   std::vector<OrderDetailAddOn> addOns;
   if (!record::Select(db, byOrder, order.Lines, message) ||
       !record::Select(db, byOrder, addOns, message) ||
-      !record::Select(db, byOrder, order.Payments, message)) {
+      !record::Select(db, byOrder, order.Payments, message) ||
+      !record::Select(db, byOrder, order.Refunds, message)) {
     order.Lines.clear();
     order.Payments.clear();
+    order.Refunds.clear();
     return 0;
   }
   AttachAddOns(order.Lines, addOns);
@@ -449,10 +518,40 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
       if (!effects.AddLine(db, line, -1, message)) return false;
     }
     effects.AddBalance(order.CustomerID, -order.OrderTotal);
-    for (const OrderPayment& payment : order.Payments) {
-      effects.AddBalance(payment.CustomerID, payment.PaymentAmount);
-    }
     if (!effects.Write(db, message)) return false;
+    // The money taken goes back. A card payment was voided at the gateway
+    // and a gift certificate's payment counts no more once its order is
+    // voided: their balance effect is simply undone. Cash and the other
+    // tenders are handed back, which a refund row per tender records (with
+    // its own balance effect), less the change already handed back.
+    double change = 0;
+    for (const Refund& refund : order.Refunds) change += refund.RefundAmount;
+    const std::string today = wcsClock::DateText(wcsClock::Now());
+    for (const OrderPayment& payment : order.Payments) {
+      if (text::EqualsNoCase(payment.PaymentType, kCreditCardType) ||
+          movements::IsGiftCardType(payment.PaymentType)) {
+        if (!movements::MoveBalance(db, payment.CustomerID, payment.PaymentAmount, message)) {
+          return false;
+        }
+        continue;
+      }
+      double amount = payment.PaymentAmount;
+      if (text::EqualsNoCase(payment.PaymentType, kCashType)) {
+        const double taken = std::min(change, amount);
+        amount -= taken;
+        change -= taken;
+      }
+      if (amount <= money::kTolerance) continue;
+      Refund refund;
+      refund.CustomerID = payment.CustomerID;
+      refund.EmployeeID = context.loggedInEmployeeId;
+      refund.OrderID = order.wcsuid;
+      refund.Note = kVoidRefundNote;
+      refund.RefundDate = today;
+      refund.PaymentType = payment.PaymentType;
+      refund.RefundAmount = amount;
+      if (!Refund::SaveInTransaction(db, refund, message)) return false;
+    }
     // The certificates sold on a voided order go with it, unless a payment
     // used them already.
     for (const OrderDetail& line : order.Lines) {

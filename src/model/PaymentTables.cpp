@@ -149,6 +149,26 @@ bool OrderIsVoided(wcsDatabase& db, const std::string& orderKey, bool& voided,
   return true;
 }
 
+// A settled order that a deleted payment leaves short is open ("New")
+// again, so that it can be paid.
+bool ReopenUnpaidOrder(wcsDatabase& db, const std::string& orderKey, std::string& message) {
+  if (orderKey.empty()) return true;
+  OrderHeader order;
+  const record::ReadResult read =
+      record::Find(db, record::Equals("wcsuid", orderKey), order, message);
+  if (read != record::ReadResult::kFound) return read == record::ReadResult::kMissing;
+  if (!text::EqualsNoCase(order.OrderStatus, "Settled")) return true;
+  std::vector<Refund> refunds;
+  if (!record::Select(db, record::Equals("OrderID", orderKey), refunds, message)) return false;
+  double given = 0;
+  for (const Refund& refund : refunds) given += refund.RefundAmount;
+  if (order.OrderTotal - (order.PaymentsTotal - given) <= money::kTolerance) return true;
+  return record::Execute(db,
+                         "UPDATE " + OrderHeader::Descriptor().table +
+                             " SET OrderStatus='New' WHERE " + record::Equals("wcsuid", orderKey),
+                         message);
+}
+
 }  // namespace
 
 int OrderPayment::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
@@ -159,7 +179,8 @@ int OrderPayment::Delete(wcsDatabase& db, const std::string& key, std::string& m
       return false;
     }
     return RecomputePaymentsTotal<OrderHeader>(db, "OrderID", stored.OrderID, message) &&
-           RecomputePaymentsTotal<Layaway>(db, "LayawayItemID", stored.LayawayItemID, message);
+           RecomputePaymentsTotal<Layaway>(db, "LayawayItemID", stored.LayawayItemID, message) &&
+           ReopenUnpaidOrder(db, stored.OrderID, message);
   });
 }
 

@@ -7,6 +7,14 @@
 
 #include "model/Record.h"
 
+// The stored words of the payment types the program itself tells apart.
+inline constexpr const char* kCashType = "Cash";
+inline constexpr const char* kGiftCardType = "GiftCard";
+inline constexpr const char* kCreditCardType = "CreditCard";
+// The notes of the refunds the order screens write.
+inline constexpr const char* kChangeRefundNote = "Change Amount";
+inline constexpr const char* kVoidRefundNote = "Order Voided";
+
 // One payment received, against an order or (with an empty OrderID) a
 // layaway item. The gateway columns keep a card gateway's answer.
 struct OrderPayment {

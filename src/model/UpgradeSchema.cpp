@@ -116,6 +116,21 @@ void SeedFloorLayout(wcsDatabase& database) {
   }
 }
 
+// A sale can be paid from the first start: a database without a live cash
+// or gift-card payment method gets one (neither can be deactivated later).
+void SeedPaymentMethods(wcsDatabase& database) {
+  for (const char* type : {kCashType, kGiftCardType}) {
+    PaymentMethod method;
+    if (PaymentMethod::LoadByPaymentType(database, method, type)) continue;
+    method = PaymentMethod{};
+    method.Code = text::ToUpperAscii(type);
+    method.Name = type;
+    method.PaymentType = type;
+    std::string message;
+    record::Save(database, method, message);
+  }
+}
+
 }  // namespace
 
 int UpgradeSchemaRuns() { return Runs(); }
@@ -133,6 +148,7 @@ void UpgradeSchema(wcsDatabase& database) {
   if (sqlite) database.BeginTransaction();
   for (const TableSchema* table : DeclaredTables()) DeclareTable(database, *table);
   SeedFloorLayout(database);
+  SeedPaymentMethods(database);
   // Rows from older databases that still hold a readable password get a hash.
   UpgradeStoredPasswords(database);
   if (sqlite) database.CommitTransaction();

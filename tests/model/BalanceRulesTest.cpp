@@ -173,7 +173,9 @@ TEST_F(BalanceRulesTest, TheBalanceSheetFiguresAgreeWithTheStoredBalance) {
                            "OrderStatus='Settled' AND CustomerID='" +
                            ann + "'"));
   const double refunds = text::ToDouble(
-      Value("SELECT COALESCE(SUM(RefundAmount),0) FROM Refund WHERE CustomerID='" + ann + "'"));
+      Value("SELECT COALESCE(SUM(RefundAmount),0) FROM Refund WHERE CustomerID='" + ann +
+            "' AND (OrderID IS NULL OR OrderID NOT IN (SELECT wcsuid FROM OrderHeader WHERE "
+            "OrderStatus='Voided'))"));
 
   // 25 + 2.00 tax - 2.50 discount + 4 surcharge = 28.50; returns 13.50 and
   // 5.40; payments 10 - 3 tip; refund 2.50.

@@ -36,6 +36,7 @@ class OrderCrashTest : public ::testing::Test {
     record::Declare<OrderDetail>(db);
     record::Declare<OrderDetailAddOn>(db);
     record::Declare<OrderPayment>(db);
+    record::Declare<Refund>(db);
     std::string message;
     Customer c;
     c.Name = "Ann Lee";

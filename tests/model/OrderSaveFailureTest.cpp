@@ -204,6 +204,11 @@ TEST_F(OrderSaveFailureTest, OrderSavesAreAllOrNothingAtEveryStatement) {
   changed.Lines[18].SerialNumber = "SN-2";
   changed.Lines.erase(changed.Lines.begin() + 3);
   changed.Payments[1].PaymentAmount = 60;
+  Refund change;
+  change.PaymentType = "Cash";
+  change.Note = "Change Amount";
+  change.RefundAmount = 4.5;
+  changed.Refunds.push_back(change);
   ExpectAllOrNothing("a stored order saved again", [&] {
     OrderHeader order = changed;
     const int result = OrderHeader::Save(db, order, true, message, context);

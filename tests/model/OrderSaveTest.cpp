@@ -29,6 +29,7 @@ class OrderSaveTest : public ::testing::Test {
           record::Declare<OrderDetail>(d);
           record::Declare<OrderDetailAddOn>(d);
           record::Declare<OrderPayment>(d);
+          record::Declare<Refund>(d);
           record::Declare<GiftCertificate>(d);
         }));
     ann = AddCustomer("Ann's Bakery");
@@ -255,8 +256,8 @@ TEST_F(OrderSaveTest, ResavingGivesNewKeysAndMovesStockAndBalanceOnlyByTheChange
   const std::string firstAddOn = order.Lines[1].AddOns[0].wcsuid;
 
   // Saved again unchanged: new line and add-on keys, the same effects. The
-  // payments are taken back before they are saved again, so the balance does
-  // not drop by them a second time.
+  // stored payments stay as they are, so the balance does not drop by them a
+  // second time.
   ASSERT_EQ(Save(order), 1) << message;
   EXPECT_EQ(order.wcsuid, key);
   EXPECT_NE(order.Lines[0].wcsuid, firstLine);
