@@ -41,8 +41,9 @@ class wcsToolkit {
   virtual void RunFrame(wcsFrame& frame) = 0;
   // The theme changed: repaint with the current theme colours.
   virtual void ApplyTheme() {}
-  // Hands a document (the help page, a generated HTML file) to the program
-  // the desktop opens it with. False when it could not be handed over.
+  // Hands a document (the help page, a generated HTML file) or a web address
+  // ("https://...") to the program the desktop opens it with. False when it
+  // could not be handed over.
   virtual bool OpenDocument(const std::string& path) = 0;
   // A timer started (again) or stopped. The toolkit calls the timer's Tick()
   // on the UI thread every interval until it stops.
@@ -60,8 +61,8 @@ class wcsToolkit {
 int wcsMessageBox(const std::string& text, const std::string& title, int buttons = wcsMB_OK,
                   int icon = wcsICON_NONE, wcsComponent* owner = nullptr);
 
-// Opens a document with the desktop's viewer for it; false without a window
-// system or when the desktop refuses it.
+// Opens a document, or a web address in the browser, with the desktop's
+// viewer for it; false without a window system or when the desktop refuses it.
 bool wcsOpenDocument(const std::string& path);
 
 struct wcsPromptField {

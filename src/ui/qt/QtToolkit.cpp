@@ -66,7 +66,11 @@ QtToolkit::~QtToolkit() {
 void QtToolkit::ApplyTheme() { qtTheme::Apply(*qApp); }
 
 bool QtToolkit::OpenDocument(const std::string& path) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QtText(path)));
+  // A web address (a provider's sign-up page) goes to the browser as it is;
+  // anything else is a file.
+  const QString text = QtText(path);
+  return QDesktopServices::openUrl(
+      text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text));
 }
 
 void QtToolkit::StartTimer(wcsTimer& timer) {

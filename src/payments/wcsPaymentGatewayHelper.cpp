@@ -1,0 +1,170 @@
+#include "payments/wcsPaymentGatewayHelper.h"
+
+#include <mutex>
+
+#include "model/PaymentTables.h"
+#include "payments/wcsAuthorizeNet.h"
+#include "platform/Flags.h"
+#include "ui/wcsToolkit.h"
+
+namespace {
+
+std::mutex endpointsMutex;
+GatewayEndpoints& StoredEndpoints() {
+  static GatewayEndpoints endpoints;
+  return endpoints;
+}
+
+}  // namespace
+
+wcsPaymentGatewayHelper::wcsPaymentGatewayHelper() = default;
+wcsPaymentGatewayHelper::~wcsPaymentGatewayHelper() = default;
+
+wcsPaymentGatewayHelper& wcsPaymentGatewayHelper::Instance() {
+  static wcsPaymentGatewayHelper instance;
+  return instance;
+}
+
+void wcsPaymentGatewayHelper::SetEndpoints(const GatewayEndpoints& endpoints) {
+  std::lock_guard lock(endpointsMutex);
+  StoredEndpoints() = endpoints;
+}
+
+GatewayEndpoints wcsPaymentGatewayHelper::Endpoints() {
+  std::lock_guard lock(endpointsMutex);
+  return StoredEndpoints();
+}
+
+bool wcsPaymentGatewayHelper::ConfigureFromDatabase(wcsDatabase& db) {
+  wcsPaymentGatewayHelper& facade = Instance();
+  PaymentGateway row;
+  std::string message;
+  switch (record::Lookup(db, row, {}, message)) {
+    case record::ReadResult::kFailed:
+      return false;
+    case record::ReadResult::kMissing:
+      facade.Reset();
+      return true;
+    case record::ReadResult::kFound:
+      break;
+  }
+  if (!facade.SetPaymentGateway(row.Code)) {
+    facade.Reset();  // not the account of an earlier row
+    return false;
+  }
+  facade.SetTestMode(flag::IsYes(row.IsTestAccount));
+  facade.SetCredentials(row.AccessTokenId, row.AccessPassword);
+  return true;
+}
+
+bool wcsPaymentGatewayHelper::SetPaymentGateway(const std::string& code) {
+  if (code != wcsAuthorizeNet::kName) {
+    wcsMessageBox("Gateway Code: " + code, "Invalid Payment Gateway Code", wcsMB_OK, wcsICON_ERROR);
+    return false;
+  }
+  gateway_ = std::make_unique<wcsAuthorizeNet>(Endpoints());
+  code_ = code;
+  return true;
+}
+
+void wcsPaymentGatewayHelper::Reset() {
+  gateway_.reset();
+  code_.clear();
+}
+
+PaymentGatewayBase* wcsPaymentGatewayHelper::Gateway() {
+  if (!gateway_) {
+    wcsMessageBox("Please call SetPaymentGateway in order to do that.",
+                  "Payment Gateway not currently set", wcsMB_OK, wcsICON_ERROR);
+  }
+  return gateway_.get();
+}
+
+bool wcsPaymentGatewayHelper::SetTestMode(bool on) {
+  PaymentGatewayBase* gateway = Gateway();
+  if (!gateway) return false;
+  gateway->SetTestMode(on);
+  return true;
+}
+
+bool wcsPaymentGatewayHelper::SetCredentials(const std::string& loginId,
+                                             const std::string& transactionKey) {
+  PaymentGatewayBase* gateway = Gateway();
+  if (!gateway) return false;
+  gateway->SetCredentials(loginId, transactionKey);
+  return true;
+}
+
+bool wcsPaymentGatewayHelper::AuthorizeOnly(
+    std::string& authorizationCode, std::string& transactionId, const std::string& amount,
+    const std::string& cardNumber, const std::string& expirationDate, const std::string& firstName,
+    const std::string& lastName, const std::string& invoiceNumber) {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway &&
+         gateway->AuthorizeOnly(authorizationCode, transactionId, amount, cardNumber,
+                                expirationDate, {}, {}, firstName, lastName, invoiceNumber, {});
+}
+
+bool wcsPaymentGatewayHelper::AuthorizeAndCapture(
+    std::string& authorizationCode, std::string& transactionId, const std::string& amount,
+    const std::string& cardNumber, const std::string& expirationDate, const std::string& firstName,
+    const std::string& lastName, const std::string& invoiceNumber) {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway && gateway->AuthorizeAndCapture(authorizationCode, transactionId, amount,
+                                                 cardNumber, expirationDate, {}, {}, firstName,
+                                                 lastName, invoiceNumber, {});
+}
+
+bool wcsPaymentGatewayHelper::PriorAuthCapture(std::string& authorizationCode,
+                                               std::string& transactionId,
+                                               const std::string& amount,
+                                               const std::string& priorTransactionId) {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway &&
+         gateway->PriorAuthCapture(authorizationCode, transactionId, amount, priorTransactionId);
+}
+
+bool wcsPaymentGatewayHelper::VoidTransaction(const std::string& transactionId) {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway && gateway->VoidTransaction(transactionId);
+}
+
+bool wcsPaymentGatewayHelper::Credit(const std::string& amount, const std::string& transactionId,
+                                     const std::string& cardNumber) {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway && gateway->Credit(amount, transactionId, cardNumber);
+}
+
+bool wcsPaymentGatewayHelper::CancelTransaction(const std::string& authorizationCode,
+                                                const std::string& transactionId,
+                                                const std::string& authorizationType) {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway && gateway->CancelTransaction(authorizationCode, transactionId, authorizationType);
+}
+
+bool wcsPaymentGatewayHelper::IsApproved() {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway && gateway->IsApproved();
+}
+
+int wcsPaymentGatewayHelper::Status() {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway ? gateway->Status() : PaymentGatewayBase::kError;
+}
+
+std::string wcsPaymentGatewayHelper::ResponseCodeText() {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway ? gateway->ResponseCodeText() : std::string();
+}
+
+std::string wcsPaymentGatewayHelper::ResponseReasonText() {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway ? gateway->ResponseReasonText() : std::string();
+}
+
+std::string wcsPaymentGatewayHelper::GatewayName() {
+  PaymentGatewayBase* gateway = Gateway();
+  std::string name;
+  if (gateway) gateway->GetGatewayName(name);
+  return name;
+}

@@ -1,0 +1,79 @@
+// What the screens call to reach the card gateway: one facade for the
+// program, set up after login from the active PaymentGateway row, holding at
+// most one gateway. Without a gateway every call tells the user so and
+// fails. A screen that must not disturb the program's gateway (the setup
+// panel's connection test) makes an instance of its own.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "payments/GatewayEndpoints.h"
+#include "payments/PaymentGatewayBase.h"
+
+class wcsDatabase;
+
+class wcsPaymentGatewayHelper {
+ public:
+  wcsPaymentGatewayHelper();
+  ~wcsPaymentGatewayHelper();
+  wcsPaymentGatewayHelper(const wcsPaymentGatewayHelper&) = delete;
+  wcsPaymentGatewayHelper& operator=(const wcsPaymentGatewayHelper&) = delete;
+
+  // The program's facade.
+  static wcsPaymentGatewayHelper& Instance();
+  // The hosts, time-out and the rest of the settings; a gateway takes those
+  // current when SetPaymentGateway makes it.
+  static void SetEndpoints(const GatewayEndpoints& endpoints);
+  static GatewayEndpoints Endpoints();
+  // Sets the program's facade from the active PaymentGateway row: the
+  // gateway of its Code, test mode from IsTestAccount ("Y") and the
+  // credentials from AccessTokenId and AccessPassword. Without a row the
+  // facade is emptied, without a word. False when the row could not be read
+  // (the facade as it was) or its Code names no gateway (the facade empty).
+  static bool ConfigureFromDatabase(wcsDatabase& db);
+
+  // "Authorize.Net" replaces the current gateway by a new one; any other
+  // code is refused with a message and changes nothing.
+  bool SetPaymentGateway(const std::string& code);
+  bool IsSet() const { return gateway_ != nullptr; }
+  // Drops the gateway, quietly.
+  void Reset();
+  // The code the gateway was made from; empty without one.
+  const std::string& Code() const { return code_; }
+
+  bool SetTestMode(bool on);
+  bool SetCredentials(const std::string& loginId, const std::string& transactionKey);
+  // See PaymentGatewayBase: true when the gateway replied, whatever it
+  // decided; IsApproved() tells. `invoiceNumber` is the order's number.
+  bool AuthorizeOnly(std::string& authorizationCode, std::string& transactionId,
+                     const std::string& amount, const std::string& cardNumber,
+                     const std::string& expirationDate, const std::string& firstName,
+                     const std::string& lastName, const std::string& invoiceNumber = {});
+  bool AuthorizeAndCapture(std::string& authorizationCode, std::string& transactionId,
+                           const std::string& amount, const std::string& cardNumber,
+                           const std::string& expirationDate, const std::string& firstName,
+                           const std::string& lastName, const std::string& invoiceNumber = {});
+  bool PriorAuthCapture(std::string& authorizationCode, std::string& transactionId,
+                        const std::string& amount, const std::string& priorTransactionId);
+  bool VoidTransaction(const std::string& transactionId);
+  bool Credit(const std::string& amount, const std::string& transactionId,
+              const std::string& cardNumber);
+  // Undoes a stored payment's authorization (its GatewayAuthorizationCode,
+  // GatewayTransactionID and GatewayAuthorizationType).
+  bool CancelTransaction(const std::string& authorizationCode, const std::string& transactionId,
+                         const std::string& authorizationType);
+
+  bool IsApproved();
+  int Status();
+  std::string ResponseCodeText();
+  std::string ResponseReasonText();
+  std::string GatewayName();
+
+ private:
+  // The gateway, or null after telling the user that none is set.
+  PaymentGatewayBase* Gateway();
+
+  std::unique_ptr<PaymentGatewayBase> gateway_;
+  std::string code_;
+};
