@@ -1,8 +1,13 @@
 #include "app/MaintenanceScreens.h"
 
+#include "app/wcsApplication.h"
 #include "model/CatalogueTables.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
+#include "payments/App_PaymentGatewaySetupDialog.h"
+#include "payments/App_PaymentHistoryDialog.h"
+#include "payments/App_PaymentMethodsSetupDialog.h"
+#include "payments/wcsPaymentGatewayHelper.h"
 
 namespace {
 
@@ -214,6 +219,23 @@ std::vector<MaintenanceEntry> MakeEntries() {
     entries.push_back(Entry<SMSCarrier>("SMS Carriers", &EmployeePermissions::EditSMSCarriers,
                                         "edit SMS carriers", s));
   }
+  entries.push_back(
+      {"Payment Methods Setup", &EmployeePermissions::EditPaymentMethods, "edit payment methods",
+       [](wcsDatabase& db, wcsComponent* owner, const std::string&) {
+         App_PaymentMethodsSetupDialog dialog(db, wcsApplication::Instance().ImagesFolder());
+         return dialog.ShowModal(owner);
+       }});
+  entries.push_back({"Payment History", &EmployeePermissions::EditPayments, "edit payments",
+                     [](wcsDatabase& db, wcsComponent* owner, const std::string&) {
+                       App_PaymentHistoryDialog dialog(db, wcsPaymentGatewayHelper::Instance());
+                       return dialog.ShowModal(owner);
+                     }});
+  entries.push_back({"Payment Gateway Account Setup", &EmployeePermissions::EditPaymentGateway,
+                     "edit the payment gateway account",
+                     [](wcsDatabase& db, wcsComponent* owner, const std::string&) {
+                       App_PaymentGatewaySetupDialog dialog(db);
+                       return dialog.Edit(owner) ? 1 : 0;
+                     }});
   return entries;
 }
 

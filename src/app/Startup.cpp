@@ -3,12 +3,14 @@
 #include "app/App_Software.h"
 #include "app/DatabaseSettings.h"
 #include "app/DatabaseVersionCheck.h"
+#include "app/GatewaySettings.h"
 #include "app/LanguageSettings.h"
 #include "app/TessaroMainFrame.h"
 #include "app/Theme.h"
 #include "app/wcsApplication.h"
 #include "db/wcsDatabase.h"
 #include "model/UpgradeSchema.h"
+#include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Folders.h"
 #include "ui/wcsToolkit.h"
 
@@ -110,6 +112,10 @@ int RunZaDividOrErav(const std::string& root) {
   if (!folders::FileExists(files.iniFile)) {
     app.WriteLog("The settings file " + files.iniFile + " is missing");
   }
+  // The card gateway: its hosts from the settings, its account after login.
+  wcsPaymentGatewayHelper::SetEndpoints(LoadGatewaySettings(files.iniFile));
+  app.AddLoginHook([](wcsDatabase& db) { wcsPaymentGatewayHelper::ConfigureFromDatabase(db); });
+
   DatabaseSettings settings;
   LoadDatabaseSettings(files.iniFile, files.databaseFile, settings);
   if (settings.rebuild) RebuildDatabase(settings, files.iniFile);

@@ -184,6 +184,18 @@ int OrderPayment::Delete(wcsDatabase& db, const std::string& key, std::string& m
   });
 }
 
+int OrderPayment::RecordCancel(wcsDatabase& db, const std::string& key, const std::string& code,
+                               std::string& message) {
+  const std::string noted = text::TrimSpace(code).empty() ? "VOIDED" : text::TrimSpace(code);
+  return record::Execute(db,
+                         "UPDATE " + Descriptor().table + " SET GatewayCancelAuthorizationCode=" +
+                             sql::Quote(noted.substr(0, 100)) + " WHERE " +
+                             record::Equals("wcsuid", key),
+                         message)
+             ? 1
+             : 0;
+}
+
 int OrderPayment::Delete(wcsDatabase& db, const std::string& key) {
   std::string message;
   return Delete(db, key, message);

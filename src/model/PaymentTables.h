@@ -56,6 +56,10 @@ struct OrderPayment {
   // layaway item is summed anew. 0 when the row is not there.
   static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
   static int Delete(wcsDatabase& db, const std::string& key);
+  // Notes on a stored card payment that the card gateway voided it
+  // (GatewayCancelAuthorizationCode), so that it is never voided twice.
+  static int RecordCancel(wcsDatabase& db, const std::string& key, const std::string& code,
+                          std::string& message);
 };
 
 // A payment method of the payment screen; at most one per payment type.

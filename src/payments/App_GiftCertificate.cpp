@@ -39,7 +39,13 @@ App_GiftCertificate::App_GiftCertificate(wcsDatabase& db, const std::string& cus
   });
   auto* buttons = Add<wcsPanel>(wcsLayout::kHorizontal);
   buttons->Add<wcsButton>("Save", [this] {
-    if (Save()) EndModal(wcsIDOK);
+    if (!Save()) return;
+    if (wcsMessageBox("Would you like to print a copy of the certificate?", "Confirm Printing",
+                      wcsMB_YESNO, wcsICON_QUESTION, this) == wcsIDYES) {
+      wcsMessageBox("Printing is not available in this version yet.", kTitle, wcsMB_OK,
+                    wcsICON_INFORMATION, this);
+    }
+    EndModal(wcsIDOK);
   });
   buttons->Add<wcsButton>("Cancel", [this] { EndModal(wcsIDCANCEL); });
   number_->SetFocus();

@@ -59,4 +59,22 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::exists(path, ec);
 }
 
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::error_code error;
+  const std::filesystem::path target(to);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), error);
+  const std::filesystem::path part(to + ".part");
+  if (!std::filesystem::copy_file(from, part, std::filesystem::copy_options::overwrite_existing,
+                                  error)) {
+    std::filesystem::remove(part, error);
+    return false;
+  }
+  std::filesystem::rename(part, target, error);
+  if (error) {
+    std::filesystem::remove(part, error);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace folders

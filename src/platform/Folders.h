@@ -28,5 +28,8 @@ std::string TemporaryFolder();
 // Creates the folder and its parents; true when it exists afterwards.
 bool MakeFolder(const std::string& path);
 bool FileExists(const std::string& path);
+// Copies a file over `to` (written under a temporary name first, so that a
+// failed copy leaves what was there); true when the copy is in place.
+bool CopyFile(const std::string& from, const std::string& to);
 
 }  // namespace folders

@@ -10,6 +10,9 @@
 #include "model/CatalogueTaxes.h"
 #include "model/SettingsTables.h"
 #include "payments/App_GiftCertificate.h"
+#include "payments/App_OrderPaymentsDialog.h"
+#include "payments/App_OverPaymentAllocationDialog.h"
+#include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Clock.h"
 #include "platform/Flags.h"
 #include "platform/Money.h"
@@ -247,6 +250,7 @@ bool App_SaleDialog::StartNewOrder() {
   rates_ = CurrentStoreTaxRates(*context_.db);
   receipt_->Cart().Clear();
   receipt_->SetLastChange(0);
+  receipt_->SetPaid(0);
   for (wcsTextField* field :
        {newCustomerName_, newCustomerTelephone_, newCustomerAddress1_, newCustomerAddress2_}) {
     field->SetText("");
@@ -292,6 +296,7 @@ bool App_SaleDialog::LoadOrder(const std::string& key) {
              record::LoadByWcsuid(*context_.db, customer, order_.CustomerID)) {
     customerName_ = customer.DisplayName();
   }
+  receipt_->SetPaid(NetPaid());
   SetTitle("Order Number: " + order_.NativeID);
   SetFlagsFromStatus();
   ShowCustomer();
@@ -300,10 +305,90 @@ bool App_SaleDialog::LoadOrder(const std::string& key) {
   return true;
 }
 
-double App_SaleDialog::Balance() const {
+bool App_SaleDialog::IsDirty() const {
+  if (receipt_->Cart().Changed()) return true;
+  for (const OrderPayment& payment : order_.Payments) {
+    if (payment.wcsuid.empty()) return true;
+  }
+  return false;
+}
+
+double App_SaleDialog::NetPaid() const {
   double paid = 0;
   for (const OrderPayment& payment : order_.Payments) paid += payment.PaymentAmount;
-  return receipt_->Cart().Totals().total - paid;
+  for (const Refund& refund : order_.Refunds) paid -= refund.RefundAmount;
+  return money::Round(paid);
+}
+
+double App_SaleDialog::Balance() const { return receipt_->Cart().Totals().total - NetPaid(); }
+
+wcsPaymentGatewayHelper& App_SaleDialog::Gateway() {
+  return context_.gateway ? *context_.gateway : wcsPaymentGatewayHelper::Instance();
+}
+
+void App_SaleDialog::VoidUnsavedCards() {
+  VoidNewCardPayments(Gateway(), order_.Payments, context_.log, this);
+  receipt_->SetPaid(NetPaid());
+}
+
+bool App_SaleDialog::VoidStoredCards() {
+  for (const OrderPayment& payment : order_.Payments) {
+    if (payment.wcsuid.empty() || !text::EqualsNoCase(payment.PaymentType, kCreditCardType) ||
+        payment.GatewayTransactionID.empty() || !payment.GatewayCancelAuthorizationCode.empty()) {
+      continue;
+    }
+    wcsPaymentGatewayHelper& gateway = Gateway();
+    if (!gateway.CancelTransaction(payment.GatewayAuthorizationCode, payment.GatewayTransactionID,
+                                   payment.GatewayAuthorizationType) ||
+        !gateway.IsApproved()) {
+      wcsMessageBox("This sale could not be voided: the card payment of " +
+                        money::Format(payment.PaymentAmount) + " (authorization code " +
+                        payment.GatewayAuthorizationCode +
+                        ") could not be voided at the card gateway.\n" +
+                        gateway.ResponseReasonText(),
+                    "Void Sale", wcsMB_OK, wcsICON_ERROR, this);
+      return false;
+    }
+    // Noted at once, so that a void tried again does not void the card twice.
+    std::string message;
+    OrderPayment::RecordCancel(*context_.db, payment.wcsuid,
+                               gateway.ResponseCodeText() + " " + gateway.ResponseReasonText(),
+                               message);
+    if (context_.log) {
+      context_.log("Card payment of " + money::Format(payment.PaymentAmount) + " on order " +
+                   order_.NativeID + " voided at the card gateway");
+    }
+  }
+  return true;
+}
+
+bool App_SaleDialog::AllocateOverPayment(OrderHeader& order, double& change) {
+  change = 0;
+  double paid = 0;
+  for (const OrderPayment& payment : order.Payments) paid += payment.PaymentAmount;
+  for (const Refund& refund : order.Refunds) paid -= refund.RefundAmount;
+  const double total = money::RoundCents(order.OrderTotal);
+  if (money::Round(paid) - total <= money::kTolerance) return true;
+  App_OverPaymentAllocationDialog dialog(*context_.db, total, paid);
+  OverPaymentSplit split;
+  if (!dialog.Allocate(split, this)) return false;
+  SaleCart& cart = receipt_->Cart();
+  if (split.tip > money::kTolerance) {
+    cart.SetTip(money::Round(cart.Totals().tip + split.tip), false, split.tipEmployeeId);
+    cart.ToOrder(order);
+    for (OrderDetail& line : order.Lines) line.CustomerID = order.CustomerID;
+    ComputeOrderTotals(order);
+  }
+  if (split.refund > money::kTolerance) {
+    Refund refund;
+    refund.PaymentType = kCashType;
+    refund.Note = kChangeRefundNote;
+    refund.RefundAmount = split.refund;
+    refund.EmployeeID = context_.employeeId;
+    order.Refunds.push_back(refund);
+    change = split.refund;
+  }
+  return true;
 }
 
 void App_SaleDialog::SetFlagsFromStatus() {
@@ -949,11 +1034,24 @@ bool App_SaleDialog::Save(bool settle) {
       }
     }
   }
+  // Tenders beyond the total are a tip or change (part payments of a
+  // wholesale order are settled later).
+  double change = 0;
+  const double tipBefore = cart.TipValue();
+  const bool tipPercentBefore = cart.TipIsPercent();
+  const std::string tipEmployeeBefore = cart.TipEmployee();
+  auto undoTip = [&] { cart.SetTip(tipBefore, tipPercentBefore, tipEmployeeBefore); };
+  if (context_.vertical != SaleVertical::kWholesale && !AllocateOverPayment(order, change)) {
+    undoTip();
+    return false;
+  }
   double paid = 0;
   for (const OrderPayment& payment : order.Payments) paid += payment.PaymentAmount;
-  const double balance = money::RoundCents(order.OrderTotal) - paid;
+  for (const Refund& refund : order.Refunds) paid -= refund.RefundAmount;
+  const double balance = money::RoundCents(order.OrderTotal) - money::Round(paid);
   const bool paidInFull = balance <= money::kTolerance;
   if (settle && !paidInFull) {
+    undoTip();
     Tell("You must pay the balance of " + money::Format(balance) +
          " before you may settle this order");
     return false;
@@ -966,7 +1064,10 @@ bool App_SaleDialog::Save(bool settle) {
   if (!OrderHeader::Save(db, order, true, message, saveContext)) {
     if (message.empty()) db.GetLastError(message);
     if (context_.log) context_.log("Could not save order " + order.NativeID + ": " + message);
+    undoTip();
     wcsMessageBox(message, "Error Saving the Cart", wcsMB_OK, wcsICON_ERROR, this);
+    // A card charged for an order that was not saved is not left charged.
+    VoidUnsavedCards();
     return false;
   }
   if (settle && paidInFull && !text::EqualsNoCase(order.OrderStatus, "Settled")) {
@@ -984,6 +1085,11 @@ bool App_SaleDialog::Save(bool settle) {
   const std::string key = order.wcsuid;
   order_.wcsuid = key;  // the close check inside LoadOrder finds nothing to ask
   LoadOrder(key);
+  if (change > money::kTolerance) {
+    receipt_->SetLastChange(change);
+    wcsMessageBox("Change amount = " + money::Format(change), "Amount to refund to customer",
+                  wcsMB_OK, wcsICON_INFORMATION, this);
+  }
   if (listener_) listener_->OrderSaved(order_.wcsuid, order_.NativeID);
   return true;
 }
@@ -1000,6 +1106,26 @@ void App_SaleDialog::Pay() {
       // Nothing changed and nothing is left to pay: the order stays as stored.
       if (!wholesale) EndModal(wcsIDOK);
       return true;
+    }
+    // Anything left to pay is taken on the payments screen first.
+    OrderHeader order = order_;
+    receipt_->Cart().ToOrder(order);
+    for (OrderDetail& line : order.Lines) line.CustomerID = order.CustomerID;
+    if (!receipt_->Cart().Empty() && ComputeOrderTotals(order) &&
+        money::RoundCents(order.OrderTotal) - NetPaid() >= money::kTolerance) {
+      PaymentsRequest request;
+      request.totalDue = money::RoundCents(order.OrderTotal);
+      request.payments = order_.Payments;
+      for (const Refund& refund : order_.Refunds) request.refunded += refund.RefundAmount;
+      request.fullPayment = !wholesale;
+      request.employeeId = context_.employeeId;
+      request.invoiceNumber = order_.NativeID;
+      request.log = context_.log;
+      App_OrderPaymentsDialog payments(*context_.db, Gateway(), std::move(request));
+      std::vector<OrderPayment> taken;
+      if (!payments.Collect(taken, this)) return false;
+      order_.Payments = std::move(taken);
+      receipt_->SetPaid(NetPaid());
     }
     if (!Save(!wholesale)) return false;
     if (!wholesale) EndModal(wcsIDOK);
@@ -1042,6 +1168,10 @@ void App_SaleDialog::Void() {
     }
     wcsDatabase& db = *context_.db;
     if (!order_.wcsuid.empty()) {
+      // The cards are voided at the gateway first: an order whose card
+      // cannot be voided stays as it is.
+      if (!VoidStoredCards()) return false;
+      VoidUnsavedCards();
       OrderSaveContext saveContext;
       saveContext.loggedInEmployeeId = context_.employeeId;
       saveContext.fulfilmentFlag = context_.fulfilmentFlag;
@@ -1064,6 +1194,7 @@ void App_SaleDialog::Void() {
         record::Save(db, table, message);
       }
     } else {
+      VoidUnsavedCards();
       DeleteNewGiftCertificates();
     }
     receipt_->Cart().SetChanged(false);
@@ -1096,6 +1227,7 @@ bool App_SaleDialog::CanClose() {
     case wcsIDYES:
       return Save(context_.vertical != SaleVertical::kWholesale);
     case wcsIDNO:
+      VoidUnsavedCards();
       DeleteNewGiftCertificates();
       receipt_->Cart().SetChanged(false);
       return true;

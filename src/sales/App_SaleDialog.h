@@ -17,6 +17,7 @@
 #include "ui/wcsWindow.h"
 
 class wcsDatabase;
+class wcsPaymentGatewayHelper;
 
 // The business the program serves decides a few words and buttons.
 enum class SaleVertical { kRestaurant, kWholesale, kCellphone, kOther };
@@ -31,6 +32,8 @@ struct SaleContext {
   bool fulfilmentFlag = false;
   // Writes a line to the application log.
   std::function<void(const std::string&)> log;
+  // The card gateway; none: the program's own.
+  wcsPaymentGatewayHelper* gateway = nullptr;
 };
 
 // Told after every successful save (restaurant tables bind the order).
@@ -58,7 +61,8 @@ class App_SaleDialog : public wcsDialog {
   const OrderHeader& Order() const { return order_; }
   bool IsEditable() const { return editable_; }
   bool IsPayable() const { return payable_; }
-  bool IsDirty() const { return receipt_->Cart().Changed(); }
+  // Unsaved changes: the cart's, or tenders taken and not saved yet.
+  bool IsDirty() const;
   wcsRestaurantSalesReceipt& Receipt() { return *receipt_; }
   void SetListener(App_SaleDialogListener* listener) { listener_ = listener; }
 
@@ -104,6 +108,17 @@ class App_SaleDialog : public wcsDialog {
   void Refresh();
   void ShowCustomer();
   double Balance() const;
+  // What the tenders come to, less the change handed back.
+  double NetPaid() const;
+  wcsPaymentGatewayHelper& Gateway();
+  // Voids the card payments charged for this order that were never saved.
+  void VoidUnsavedCards();
+  // Voids at the gateway the stored card payments of the order before the
+  // order itself is voided; false (and a message) when one will not void.
+  bool VoidStoredCards();
+  // Splits an over-payment into a tip and change; false when the cashier
+  // cancelled. The change goes into the order's refunds.
+  bool AllocateOverPayment(OrderHeader& order, double& change);
   bool IsWalkIn() const { return order_.CustomerID == Customer::kWalkInKey; }
   // Shows a message under this screen's title.
   void Tell(const std::string& text, int icon = 0);

@@ -11,8 +11,9 @@ namespace {
 constexpr int kQuantity = 1;
 
 // The captions of the totals, in the order they are shown.
-const char* const kTotalCaptions[] = {"SUBTOTAL:",  "DISCOUNT:",           "TAX:",  "SURCHARGE",
-                                      "TIP AMOUNT", "LAST CHANGE AMOUNT:", "TOTAL:"};
+const char* const kTotalCaptions[] = {
+    "SUBTOTAL:",  "DISCOUNT:",           "TAX:",   "SURCHARGE",
+    "TIP AMOUNT", "LAST CHANGE AMOUNT:", "TOTAL:", "AMOUNT PAID:"};
 
 }  // namespace
 
@@ -100,6 +101,11 @@ void wcsRestaurantSalesReceipt::SetEditable(bool editable) {
   grid_->SetEnabled(editable);
 }
 
+void wcsRestaurantSalesReceipt::SetPaid(double amount) {
+  paid_ = amount;
+  Refresh();
+}
+
 void wcsRestaurantSalesReceipt::SetLastChange(double amount) {
   lastChange_ = amount;
   Refresh();
@@ -127,7 +133,8 @@ void wcsRestaurantSalesReceipt::Refresh() {
   grid_->SetRows(std::move(rows));
   if (selected >= 0 && selected < cart_.Count()) SelectRow(selected);
   const CartTotals t = cart_.Totals();
-  const double values[] = {t.subtotal, t.discount, t.tax, t.surcharge, t.tip, lastChange_, t.total};
+  const double values[] = {t.subtotal, t.discount,  t.tax,   t.surcharge,
+                           t.tip,      lastChange_, t.total, paid_};
   for (size_t i = 0; i < totals_.size(); ++i) totals_[i].second->SetText(money::Format(values[i]));
 }
 

@@ -30,6 +30,8 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   bool IsEditable() const { return editable_; }
   // The amount of the last change given (shown under the totals).
   void SetLastChange(double amount);
+  // What the order's tenders come to, less the change handed back.
+  void SetPaid(double amount);
   // Runs after every change the user made to the lines.
   void SetOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
   // Asks before a line goes; the default asks "Confirm Deletion".
@@ -56,6 +58,7 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   std::vector<int> cartRowOf_;  // per grid row
   std::vector<std::pair<std::string, wcsLabel*>> totals_;
   double lastChange_ = 0;
+  double paid_ = 0;
   bool editable_ = true;
   std::function<void()> onChange_;
   std::function<void(const CartRow&)> onRemove_;

@@ -53,6 +53,12 @@ void wcsTextField::SetText(const std::string& text) {
   if (onChange_) onChange_();
 }
 
+void wcsTextField::SetLabel(const std::string& label) {
+  if (label_ == label) return;
+  label_ = label;
+  NotifyChanged();
+}
+
 void wcsTextField::SetReadOnly(bool readOnly) {
   if (readOnly_ == readOnly) return;
   readOnly_ = readOnly;

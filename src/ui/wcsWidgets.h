@@ -109,6 +109,8 @@ class wcsTextField : public wcsComponent {
   wcsKind Kind() const override { return wcsKind::kTextField; }
   std::string Caption() const override { return label_; }
   const std::string& Label() const { return label_; }
+  // A caption that follows what the field holds ("Check Number:", "Note:").
+  void SetLabel(const std::string& label);
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
   // Called by a backend when the user edits the field: no echo to the peer.

@@ -8,6 +8,7 @@
 #include "model/OrderHeaderTables.h"
 #include "model/PeopleTables.h"
 #include "model/UpgradeSchema.h"
+#include "platform/Money.h"
 #include "platform/Text.h"
 #include "sales/App_SaleDialog.h"
 #include "support/TestSupport.h"
@@ -206,17 +207,27 @@ TEST_F(SaleDialogTest, SettlingAllowsACentOfBalance) {
     p.CategoryID = "x";
     p.IsTaxExempt = "Y";
     ASSERT_EQ(record::Save(db, p, message), 1) << message;
-    const size_t before = toolkit.Transcript().size();
     App_SaleDialog sale(context);
     HeadlessScreen screen(toolkit, sale);
     screen.Type(kCode, p.Sku);
     screen.PressEnter(kCode);
     screen.Click("Select Walk-In Customer");
+    // A cent still open is paid in full; two are not.
+    toolkit.ExpectDialog("Payments", [&c](HeadlessScreen& payments) {
+      EXPECT_TRUE(payments.Shows("Remaining Balance: " + money::Format(c.price)));
+      payments.Click("Save");
+      if (*c.refusal) payments.Click("Cancel");
+    });
+    const size_t before = toolkit.Transcript().size();
     screen.Click("Pay and Finalize");
     if (*c.refusal) {
       ASSERT_EQ(toolkit.Transcript().size(), before + 1);
-      EXPECT_EQ(toolkit.Transcript().back().text, c.refusal);
+      EXPECT_EQ(toolkit.Transcript().back().text, "Balance must be fully paid");
       EXPECT_FALSE(sale.IsEnded());
+      EXPECT_TRUE(sale.SavedKey().empty());
+      // A settling save without the payment is refused too.
+      EXPECT_FALSE(sale.Save(true));
+      EXPECT_EQ(toolkit.Transcript().back().text, c.refusal);
       toolkit.AnswerMessage(wcsIDNO);  // closing: the changes are dropped
       screen.Click("Exit");
     } else {
@@ -478,6 +489,7 @@ TEST_F(SaleDialogTest, AGiftCertificateSoldWaitsForItsOrder) {
     return count.Open() && count.Next() ? count.Get(0) : std::string("?");
   };
   auto sell = [this](const std::string& number) {
+    toolkit.AnswerMessage(wcsIDNO);  // "Would you like to print a copy of the certificate?"
     toolkit.ExpectDialog("Gift Certificate Entry", [number](HeadlessScreen& entry) {
       EXPECT_EQ(entry.FieldText("Customer:"), "Ann Lee");
       EXPECT_EQ(entry.FieldText("Expiration Date:"), "12/31/2099");
@@ -536,9 +548,12 @@ TEST_F(SaleDialogTest, AGiftCertificateSoldWaitsForItsOrder) {
   screen.Click("Exit");
   EXPECT_EQ(certificates(), "1");
   const auto& shown = toolkit.Transcript();
-  ASSERT_GE(shown.size(), 1u);
-  EXPECT_EQ(shown[0].title, "Duplicate certificate number found");
-  EXPECT_EQ(shown[0].text, "The gift certificate number you have entered is already in use.");
+  // The first sale asked about printing; then the number in use was refused.
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0].title, "Confirm Printing");
+  EXPECT_EQ(shown[0].text, "Would you like to print a copy of the certificate?");
+  EXPECT_EQ(shown[1].title, "Duplicate certificate number found");
+  EXPECT_EQ(shown[1].text, "The gift certificate number you have entered is already in use.");
 }
 
 // A customer typed in: one with the same name on file is offered first;

@@ -34,13 +34,17 @@ void ShowMasked(QLineEdit& edit, const wcsTextField& field) {
 
 class TextFieldPeer : public QtPeer {
  public:
-  TextFieldPeer(QtToolkit& toolkit, wcsTextField& field, QWidget* widget, QLineEdit* edit)
-      : QtPeer(toolkit, field, widget), field_(field), edit_(edit) {
+  TextFieldPeer(QtToolkit& toolkit, wcsTextField& field, QWidget* widget, QLineEdit* edit,
+                QLabel* caption)
+      : QtPeer(toolkit, field, widget), field_(field), edit_(edit), caption_(caption) {
     Listen(edit);
   }
 
   void SyncContent() override {
     if (!edit_) return;
+    if (caption_ && StdText(caption_->text()) != field_.Label()) {
+      caption_->setText(QtText(field_.Label()));
+    }
     // The edit reports its mask with the blank added: keep the one given.
     QString mask = QtText(field_.InputMask().Text());
     if (mask_ != mask) {
@@ -69,6 +73,7 @@ class TextFieldPeer : public QtPeer {
  private:
   wcsTextField& field_;
   QPointer<QLineEdit> edit_;
+  QPointer<QLabel> caption_;
   QString mask_;
 };
 
@@ -98,5 +103,5 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit& toolkit, wcsComponent& com
     }
   });
   QObject::connect(edit, &QLineEdit::returnPressed, [&field] { field.PressEnter(); });
-  return std::make_unique<TextFieldPeer>(toolkit, field, w, edit);
+  return std::make_unique<TextFieldPeer>(toolkit, field, w, edit, caption);
 }
