@@ -1083,7 +1083,7 @@ bool App_SaleDialog::Save(bool settle) {
   }
   cart.SetChanged(false);
   const std::string key = order.wcsuid;
-  order_.wcsuid = key;  // the close check inside LoadOrder finds nothing to ask
+  order_ = order;  // as stored: the close check inside LoadOrder finds nothing to ask
   LoadOrder(key);
   if (change > money::kTolerance) {
     receipt_->SetLastChange(change);

@@ -1,0 +1,280 @@
+// A sale paid on the sale screen: the tenders taken on the payments screen,
+// an over-payment given back as change once, a card never left charged for
+// an order that was not saved, and a void that hands the money back.
+#include <gtest/gtest.h>
+
+#include "db/ReadOnlyCursor.h"
+#include "db/wcsDatabase.h"
+#include "model/CatalogueProducts.h"
+#include "model/CatalogueTaxes.h"
+#include "model/OrderTables.h"
+#include "model/PeopleTables.h"
+#include "model/UpgradeSchema.h"
+#include "payments/FakeHttp.h"
+#include "payments/wcsPaymentGatewayHelper.h"
+#include "platform/Money.h"
+#include "sales/App_SaleDialog.h"
+#include "support/TestSupport.h"
+#include "ui/headless/HeadlessScreen.h"
+
+namespace {
+
+constexpr const char kCode[] = "CODE (SKU): [Enter] ";
+constexpr const char* kApproved =
+    "1|1|1|This transaction has been approved.|AUTH42|Y|T-1001||||||||";
+constexpr const char* kDeclined = "2|1|2|This transaction has been declined.||N|T-1002||||||||";
+
+class SalePaymentTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+    UpgradeSchema(db);
+    PaymentMethod card;
+    card.Name = "Visa/MC";
+    card.PaymentType = "CreditCard";
+    ASSERT_EQ(record::Save(db, card, message), 1) << message;
+    Product p;
+    p.Sku = "RING-1";
+    p.Name = "Gold Ring";
+    p.Price = 90;
+    p.CategoryID = "x";
+    p.IsTaxExempt = "Y";
+    p.InitialInventory = 5;
+    ASSERT_EQ(record::Save(db, p, message), 1) << message;
+    Product chain = p;
+    chain.wcsuid.clear();
+    chain.Sku = "CH-2";
+    chain.Name = "Silver Chain";
+    chain.Price = 33.33;
+    chain.IsTaxExempt = "N";
+    ASSERT_EQ(record::Save(db, chain, message), 1) << message;
+    TaxRate rate;
+    rate.Tax1Rate = "5";
+    rate.Tax2Rate = "2.5";
+    rate.Tax3Rate = "0";
+    ASSERT_EQ(TaxRate::Save(db, rate, message), 1) << message;
+    Customer c;
+    c.FirstName = "Ann";
+    c.LastName = "Lee";
+    ASSERT_EQ(Customer::Save(db, c, message), 1) << message;
+    ann = c.wcsuid;
+    Employee mary;
+    mary.FirstName = "Mary";
+    mary.LastName = "Fox";
+    mary.UserName = "mary";
+    mary.LocationNumber = "1";
+    ASSERT_EQ(Employee::Save(db, mary, message), 1) << message;
+    maryKey = mary.wcsuid;
+    ASSERT_TRUE(gateway.SetPaymentGateway("Authorize.Net"));
+    context.db = &db;
+    context.employeeId = "0";
+    context.gateway = &gateway;
+    context.log = [this](const std::string& line) { logged.push_back(line); };
+  }
+
+  void Ring(App_SaleDialog& sale, HeadlessScreen& screen) {
+    screen.Type(kCode, "RING-1");
+    screen.PressEnter(kCode);
+    sale.SetCustomer(ann, "Ann Lee");
+  }
+  // The next payments screen takes a card of `amount` and saves.
+  void PayByCard(const std::string& amount) {
+    toolkit.ExpectDialog("Payments", [this, amount](HeadlessScreen& payments) {
+      toolkit.ExpectDialog("Payment", [amount](HeadlessScreen& one) {
+        one.Type("Payment Amount:", amount);
+        one.Type("CreditCard Number:", "4111111111111111");
+        one.Type("Expiration Date:", "0130");
+        one.Click("Authorize and Save");
+      });
+      payments.PickRow("Visa/MC", true);
+      payments.Click("Save");
+    });
+  }
+  std::string Value(const std::string& statement) {
+    ReadOnlyCursor cursor(db, statement);
+    EXPECT_TRUE(cursor.Open()) << cursor.Error();
+    return cursor.Next() ? cursor.Get(size_t{0}) : "<none>";
+  }
+  double Balance() {
+    Customer c;
+    record::LoadByWcsuid(db, c, ann);
+    return c.Balance;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : toolkit.Transcript()) texts.push_back(m.title + " | " + m.text);
+    return texts;
+  }
+
+  TempFolder folder;
+  FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};
+  wcsDatabase db;
+  FakeHttp http;
+  wcsPaymentGatewayHelper gateway;
+  SaleContext context;
+  std::string message, ann, maryKey;
+  std::vector<std::string> logged;
+};
+
+// 100 in cash on 90, a tip of 4 for Mary: 6.00 handed back, written once.
+TEST_F(SalePaymentTest, AnOverPaidSaleGivesItsChangeOnceAndSettles) {
+  std::string key;
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    Ring(sale, screen);
+    toolkit.ExpectDialog("Payments", [](HeadlessScreen& payments) {
+      EXPECT_TRUE(payments.Shows("Total Due: 90.00"));
+      payments.Click("Cash 100");
+      payments.Click("Save");
+    });
+    toolkit.ExpectDialog("Overpayment Allocation", [](HeadlessScreen& split) {
+      split.Type("Tip (Gratuity) Amount:", "4");
+      split.Choose("Tip Goes To:", "Mary Fox");
+      split.Click("OK");
+    });
+    screen.Click("Pay and Finalize");
+    EXPECT_TRUE(sale.IsEnded());
+    EXPECT_EQ(sale.Receipt().TotalText("LAST CHANGE AMOUNT:"), "6.00");
+    EXPECT_EQ(sale.Receipt().TotalText("AMOUNT PAID:"), "94.00");
+    key = sale.SavedKey();
+  }
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"Amount to refund to customer | Change amount = 6.00"});
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, key), 1);
+  EXPECT_EQ(stored.OrderStatus, "Settled");
+  EXPECT_DOUBLE_EQ(stored.GratuityAmount, 4);
+  EXPECT_EQ(stored.GratuityPaidToEmployeeNo, maryKey);
+  EXPECT_DOUBLE_EQ(stored.OrderTotal, 94);
+  EXPECT_DOUBLE_EQ(stored.PaymentsTotal, 100);
+  EXPECT_EQ(Value("SELECT Note||'/'||PaymentType||'/'||RefundAmount FROM Refund"),
+            "Change Amount/Cash/6");
+  EXPECT_DOUBLE_EQ(Balance(), 0);
+
+  // Opened again, nothing is left to pay: Pay closes without paying the
+  // change a second time.
+  App_SaleDialog again(context);
+  HeadlessScreen screen(toolkit, again);
+  ASSERT_TRUE(again.LoadOrder(key));
+  EXPECT_FALSE(again.IsPayable());
+  screen.Click("Pay and Finalize");
+  EXPECT_TRUE(again.IsEnded());
+  EXPECT_EQ(Value("SELECT count(*) FROM Refund"), "1");
+  EXPECT_DOUBLE_EQ(Balance(), 0);
+}
+
+// The same total everywhere: the cart, the payments screen and the stored
+// order, with a discount, a return, a tip and a surcharge.
+TEST_F(SalePaymentTest, TheCartThePaymentsScreenAndTheOrderShowOneTotal) {
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  Ring(sale, screen);
+  screen.Type(kCode, "CH-2");
+  screen.PressEnter(kCode);
+  SaleCart& cart = sale.Receipt().Cart();
+  ASSERT_EQ(cart.Count(), 2);
+  cart.DiscountAll(12.5);
+  CartRow back = cart.Row(1);
+  back.line.ItemType = "RETURN";
+  back.line.OrderQuantity = 1;
+  cart.Add(back);
+  cart.SetSurcharge(2.5);
+  cart.SetTip(10, true, maryKey);
+  sale.Receipt().Refresh();
+  const std::string shown = sale.Receipt().TotalText("TOTAL:");
+  toolkit.ExpectDialog("Payments", [shown](HeadlessScreen& payments) {
+    EXPECT_TRUE(payments.Shows("Total Due: " + shown));
+    payments.Click("Exact Cash");
+    payments.Click("Save");
+  });
+  screen.Click("Pay and Finalize");
+  ASSERT_TRUE(sale.IsEnded());
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sale.SavedKey()), 1);
+  EXPECT_EQ(money::Format(stored.OrderTotal), shown);
+  EXPECT_EQ(money::Format(stored.PaymentsTotal), shown);
+  EXPECT_EQ(stored.OrderStatus, "Settled");
+  EXPECT_DOUBLE_EQ(Balance(), 0);
+}
+
+TEST_F(SalePaymentTest, ACardChargedForAnOrderThatFailsToSaveIsVoided) {
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  Ring(sale, screen);
+  http.Reply(kApproved);
+  http.Reply(kApproved);  // the void
+  PayByCard("90");
+  db.SetStatementHook([](std::string_view s, std::string& error) {
+    if (s.rfind("INSERT INTO OrderPayment", 0) != 0) return true;
+    error = "disk I/O error";
+    return false;
+  });
+  screen.Click("Pay and Finalize");
+  db.SetStatementHook({});
+  EXPECT_FALSE(sale.IsEnded());
+  EXPECT_TRUE(sale.Order().Payments.empty());
+  ASSERT_EQ(http.Posts().size(), 2u);
+  EXPECT_NE(http.Posts()[1].body.find("x_type=VOID&x_trans_id=T-1001"), std::string::npos);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Error Saving the Cart | disk I/O error"});
+  EXPECT_EQ(Value("SELECT count(*) FROM OrderHeader"), "0");
+  for (const std::string& line : logged) EXPECT_EQ(line.find("4111"), std::string::npos) << line;
+  toolkit.AnswerMessage(wcsIDNO);
+  screen.Click("Exit");
+}
+
+TEST_F(SalePaymentTest, AVoidGivesTheCardBackAtTheGatewayOrIsRefused) {
+  std::string key;
+  {
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    Ring(sale, screen);
+    http.Reply(kApproved);
+    toolkit.ExpectDialog("Payments", [this](HeadlessScreen& payments) {
+      payments.Click("Cash 50");
+      toolkit.ExpectDialog("Payment", [](HeadlessScreen& one) {
+        one.Type("CreditCard Number:", "4111111111111111");
+        one.Type("Expiration Date:", "0130");
+        one.Click("Authorize and Save");
+      });
+      payments.PickRow("Visa/MC", true);
+      payments.Click("Save");
+    });
+    screen.Click("Pay and Finalize");
+    key = sale.SavedKey();
+  }
+  EXPECT_EQ(Value("SELECT group_concat(PaymentType||':'||PaymentAmount||':'||PaymentReferenceNo) "
+                  "FROM OrderPayment"),
+            "Cash:50:,CreditCard:40:XXXX1111");
+  EXPECT_EQ(Value("SELECT OrderStatus FROM OrderHeader"), "Settled");
+
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  ASSERT_TRUE(sale.LoadOrder(key));
+  // The gateway will not void the card: the order stays as it is.
+  http.Reply(kDeclined);
+  toolkit.AnswerMessage(wcsIDYES);
+  screen.Click("Void Sale");
+  EXPECT_EQ(Texts().back(),
+            "Void Sale | This sale could not be voided: the card payment of 40.00 (authorization "
+            "code AUTH42) could not be voided at the card gateway.\nThis transaction has been "
+            "declined.");
+  EXPECT_EQ(Value("SELECT OrderStatus FROM OrderHeader"), "Settled");
+  // Voided at the gateway: the cash comes back as a refund, the card is noted
+  // as voided and not voided again.
+  http.Reply(kApproved);
+  toolkit.AnswerMessage(wcsIDYES);
+  screen.Click("Void Sale");
+  EXPECT_EQ(Value("SELECT OrderStatus FROM OrderHeader"), "Voided");
+  EXPECT_EQ(Value("SELECT GatewayCancelAuthorizationCode<>'' FROM OrderPayment WHERE "
+                  "PaymentType='CreditCard'"),
+            "1");
+  EXPECT_EQ(Value("SELECT group_concat(PaymentType||':'||RefundAmount||':'||Note) FROM Refund"),
+            "Cash:50:Order Voided");
+  EXPECT_DOUBLE_EQ(Balance(), 0);
+  ASSERT_EQ(http.Posts().size(), 3u);
+  EXPECT_NE(http.Posts()[2].body.find("x_type=VOID&x_trans_id=T-1001"), std::string::npos);
+}
+
+}  // namespace
