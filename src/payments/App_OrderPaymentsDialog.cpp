@@ -55,7 +55,7 @@ void VoidNewCardPayments(wcsPaymentGatewayHelper& gateway, std::vector<OrderPaym
 App_OrderPaymentsDialog::App_OrderPaymentsDialog(wcsDatabase& db, wcsPaymentGatewayHelper& gateway,
                                                  PaymentsRequest request)
     : wcsDialog(kTitle), db_(db), gateway_(gateway), request_(std::move(request)) {
-  SetPreferredSize(720, 560);
+  SetPreferredSize(760, 700);
   methods_ = record::LoadAll<PaymentMethod>(db_);
   payments_ = request_.payments;
   auto* top = Add<wcsPanel>(wcsLayout::kHorizontal);
@@ -64,10 +64,10 @@ App_OrderPaymentsDialog::App_OrderPaymentsDialog(wcsDatabase& db, wcsPaymentGate
   remaining_ = top->Add<wcsLabel>("", wcsTextStyle::kHeading);
   auto* methods = Add<wcsPanel>(wcsLayout::kVertical);
   methods->SetTitle("Payment Methods");
-  methods->SetStretch(1);
+  methods->SetStretch(3);  // every method in sight: a cashier does not scroll to find one
   methodList_ = methods->Add<wcsListView>(
       std::vector<std::string>{"Payment Method", "Payment Amount"}, "Payment Methods");
-  methodList_->SetStretch(1);
+  methodList_->SetStretch(3);
   methodList_->SetOnActivate([this](int row) { TakePayment(row); });
   auto* take = methods->Add<wcsPanel>(wcsLayout::kHorizontal);
   take->Add<wcsButton>("Take Payment", [this] { TakePayment(methodList_->Selected()); });
@@ -78,11 +78,11 @@ App_OrderPaymentsDialog::App_OrderPaymentsDialog(wcsDatabase& db, wcsPaymentGate
   take->Add<wcsButton>("Gift Certificate Balance", [this] { ShowCertificateBalance(); });
   auto* tenders = Add<wcsPanel>(wcsLayout::kVertical);
   tenders->SetTitle("Payments Taken");
-  tenders->SetStretch(1);
+  tenders->SetStretch(2);
   tenderList_ = tenders->Add<wcsListView>(
       std::vector<std::string>{"Payment Method", "Payment Amount", "Reference", "Status"},
       "Payments Taken");
-  tenderList_->SetStretch(1);
+  tenderList_->SetStretch(2);
   auto* buttons = Add<wcsPanel>(wcsLayout::kHorizontal);
   buttons->Add<wcsButton>("Clear Payment", [this] { ClearPayment(); });
   buttons

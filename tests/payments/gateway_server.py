@@ -22,7 +22,7 @@ import threading
 import time
 import urllib.parse
 
-MAX_LIFETIME = 120
+MAX_LIFETIME = int(os.environ.get("GATEWAY_SERVER_LIFETIME", "120"))
 SLOW_SECONDS = 5
 
 

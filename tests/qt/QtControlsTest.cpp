@@ -419,3 +419,28 @@ TEST(QtControls, AWindowLargerThanTheScreenFitsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A check box changed by a screen reader's toggle action (no click) or by
+// the mouse reaches the program; the program's own change shows in the box
+// and is reported once, not again by the box.
+TEST(QtControls, ACheckBoxToggledWithoutAClickReachesTheProgram) {
+  wcsDialog dialog("Gateway");
+  auto* box = dialog.Add<wcsCheckBox>("This is a Test Acount");
+  int changes = 0;
+  box->SetOnChange([&changes] { ++changes; });
+  Realized realized(dialog);
+  auto* widget = realized.Named<QCheckBox>("This is a Test Acount");
+  ASSERT_NE(widget, nullptr);
+  widget->toggle();
+  EXPECT_TRUE(box->IsChecked());
+  widget->click();
+  EXPECT_FALSE(box->IsChecked());
+  EXPECT_EQ(changes, 2);
+  box->SetChecked(true);
+  EXPECT_TRUE(widget->isChecked());
+  EXPECT_EQ(changes, 3);
+}
+
+}  // namespace

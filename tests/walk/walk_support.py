@@ -70,7 +70,7 @@ class Screen:
         raise self.ui.Fail("no %r box; windows: %s" % (title, self.windows()))
 
 
-def run(driver, images, walk):
+def run(driver, images, walk, prepare=None):
     sys.path.insert(0, driver)
     import zdvui as ui
 
@@ -79,19 +79,26 @@ def run(driver, images, walk):
         os.makedirs(data)
         shutil.copytree(images, os.path.join(data, "images"))
         database = os.path.join(data, "VuDadezad.db")
-        with open(os.path.join(data, "VuDadezad.ini"), "w") as ini:
-            ini.write(INI.format(database=database))
-        app = ui.start(root, timeout=60)  # a loaded machine starts slowly
+        # What the walk sets up beside the program (a server it talks to): more ini lines, and
+        # what ends it afterwards.
+        extra, finish = prepare(root) if prepare else ("", None)
         try:
-            boxes = ui.answer_alerts(app)
-            if boxes:
-                raise ui.Fail("unexpected boxes at start-up: %s" % boxes)
-            walk(ui, Screen(ui, app), database)
+            with open(os.path.join(data, "VuDadezad.ini"), "w") as ini:
+                ini.write(INI.format(database=database) + extra)
+            app = ui.start(root, timeout=60)  # a loaded machine starts slowly
+            try:
+                boxes = ui.answer_alerts(app)
+                if boxes:
+                    raise ui.Fail("unexpected boxes at start-up: %s" % boxes)
+                walk(ui, Screen(ui, app), database)
+            finally:
+                ui.stop(app)
         finally:
-            ui.stop(app)
+            if finish:
+                finish()
 
 
-def main(script, walk, done):
+def main(script, walk, done, prepare=None):
     driver, program, images = sys.argv[1:4]
     if not os.path.isdir(driver):
         print("skipped: the walk driver is not at %s" % driver)
@@ -102,7 +109,7 @@ def main(script, walk, done):
                    driver, program, images]
         return subprocess.run(command, env=env).returncode
     try:
-        run(driver, images, walk)
+        run(driver, images, walk, prepare)
     except Exception as e:  # the driver's Fail, or the walk itself breaking
         print("%s failed: %s: %s" % (os.path.basename(script), type(e).__name__, e))
         return 1

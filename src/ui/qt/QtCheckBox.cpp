@@ -12,7 +12,10 @@ class CheckBoxPeer : public QtPeer {
   CheckBoxPeer(QtToolkit& toolkit, wcsCheckBox& box, QCheckBox* widget)
       : QtPeer(toolkit, box, widget), box_(box), widget_(widget) {}
 
-  void SyncContent() override { widget_->setChecked(box_.IsChecked()); }
+  void SyncContent() override {
+    QSignalBlocker block(widget_);
+    widget_->setChecked(box_.IsChecked());
+  }
 
  private:
   wcsCheckBox& box_;
@@ -25,6 +28,8 @@ std::unique_ptr<QtPeer> RealizeQtCheckBox(QtToolkit& toolkit, wcsComponent& comp
                                           QWidget* parent) {
   auto& box = static_cast<wcsCheckBox&>(component);
   auto* w = new QCheckBox(QtText(box.Text()), parent);
-  QObject::connect(w, &QCheckBox::clicked, [&box](bool on) { box.SetCheckedFromUser(on); });
+  // Toggled, not clicked: a screen reader's toggle action changes the box
+  // without a click, and must reach the program as the mouse does.
+  QObject::connect(w, &QCheckBox::toggled, [&box](bool on) { box.SetCheckedFromUser(on); });
   return std::make_unique<CheckBoxPeer>(toolkit, box, w);
 }
