@@ -213,6 +213,20 @@ TEST(QtControls, TheCartGridEditsAndItsRowButtonsWork) {
   EXPECT_EQ(table->item(2, 0)->text(), "Chain");
   qobject_cast<QPushButton*>(table->cellWidget(2, 2))->click();
   EXPECT_EQ(table->item(2, 1)->text(), "2");
+  // The buttons' cells are named after them, and the keys press them on the
+  // selected row.
+  EXPECT_EQ(table->item(0, 2)->text(), "+");
+  EXPECT_EQ(table->item(0, 3)->text(), "Delete");
+  EXPECT_FALSE(table->item(0, 2)->flags() & Qt::ItemIsEditable);
+  table->setCurrentCell(1, 0);
+  QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, "+");
+  QApplication::sendEvent(table, &plus);
+  EXPECT_EQ(lines[1][1], "3");
+  QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(table, &remove);
+  QApplication::processEvents();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1][0], "Chain");
 }
 
 TEST(QtControls, TabsAndDatesFollowTheUserAndTheProgram) {

@@ -85,11 +85,16 @@ def walk(ui, s, database):
                      "LocationNumber, Active, isactive, locationid) VALUES ('E-MARY', 'Mary', "
                      "'Fox', 'mary', '1', 'Y', 'Y', '%s')" % location)
 
-    # 50.00 in cash and 30.00 by card on 80.00.
+    # 50.00 in cash and 30.00 by card on 80.00 (the line's "+" and "-" tried on the way).
     s.open_window("New Order", "New Order")
     ui.type_keys("GR-1", delay_ms=5)
     ui.key("Return")
     time.sleep(0.8)
+    for button, quantity in (("+", "2"), ("-", "1")):
+        ui.click_cell(app, button)
+        time.sleep(0.6)
+        rows = [row for row in ui.table_rows(app) if row and row[0] == "Gold Ring"]
+        expect(ui, "the quantity after %s" % button, rows[0][1] if rows else None, quantity)
     ui.click(app, "Select Walk-In Customer")
     time.sleep(0.5)
     s.open_window("Pay and Finalize", "Payments")

@@ -1,6 +1,7 @@
 // The editable grid: a table whose editable columns take typing, with a
 // column of buttons for each row button.
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -12,10 +13,45 @@
 
 namespace {
 
+// The row buttons from the keyboard: on the selected row, a key whose text is
+// a button's caption ("+", "-") presses that button, and Delete presses the
+// one captioned "Delete".
+class RowButtonKeys : public QObject {
+ public:
+  RowButtonKeys(wcsGrid& grid, QTableWidget& table) : grid_(grid), table_(table) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // While a cell is edited its editor has the keys, not the table.
+    if (event->type() != QEvent::KeyPress) {
+      return QObject::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int row = table_.currentRow();
+    if (row < 0 || row >= grid_.RowCount()) return QObject::eventFilter(watched, event);
+    for (const auto& button : grid_.RowButtons()) {
+      const bool typed = !key->text().isEmpty() && StdText(key->text()) == button.caption;
+      const bool deleting = key->key() == Qt::Key_Delete && button.caption == "Delete";
+      if (typed || deleting) {
+        grid_.PressRowButton(row, button.caption);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  wcsGrid& grid_;
+  QTableWidget& table_;
+};
+
 class GridPeer : public QtPeer {
  public:
   GridPeer(QtToolkit& toolkit, wcsGrid& grid, QTableWidget* table)
-      : QtPeer(toolkit, grid, table), grid_(grid), table_(table) {
+      : QtPeer(toolkit, grid, table),
+        grid_(grid),
+        table_(table),
+        keys_(std::make_unique<RowButtonKeys>(grid, *table)) {
+    table->installEventFilter(keys_.get());
     QObject::connect(table, &QTableWidget::itemChanged,
                      [this](QTableWidgetItem* item) { Edited(item); });
     QObject::connect(table, &QTableWidget::cellClicked,
@@ -71,6 +107,13 @@ class GridPeer : public QtPeer {
         const QString description = QString("Row %1: %2").arg(r + 1).arg(QtText(grid_.Cell(r, 0)));
         for (size_t b = 0; b < buttons.size(); ++b) {
           const int column = cells + static_cast<int>(b);
+          // The cell under the button carries its caption, so that a screen
+          // reader (and the walk driver) finds "+", "-" and "Delete" in the row.
+          if (!table_->item(r, column)) {
+            auto* named = new QTableWidgetItem(QtText(buttons[b].caption));
+            named->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            table_->setItem(r, column, named);
+          }
           if (QWidget* existing = table_->cellWidget(r, column)) {
             existing->setAccessibleDescription(description);
             continue;
@@ -132,6 +175,7 @@ class GridPeer : public QtPeer {
   QTableWidget* table_;
   bool editing_ = false;
   bool laidOut_ = false;
+  std::unique_ptr<RowButtonKeys> keys_;
   // Ends with the peer, and with it any rebuild still waiting.
   std::unique_ptr<QObject> guard_ = std::make_unique<QObject>();
 };
