@@ -4,6 +4,7 @@
 #include "model/CatalogueTables.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
+#include "payments/App_GiftCertificatesDialog.h"
 #include "payments/App_PaymentGatewaySetupDialog.h"
 #include "payments/App_PaymentHistoryDialog.h"
 #include "payments/App_PaymentMethodsSetupDialog.h"
@@ -228,6 +229,12 @@ std::vector<MaintenanceEntry> MakeEntries() {
   entries.push_back({"Payment History", &EmployeePermissions::EditPayments, "edit payments",
                      [](wcsDatabase& db, wcsComponent* owner, const std::string&) {
                        App_PaymentHistoryDialog dialog(db, wcsPaymentGatewayHelper::Instance());
+                       return dialog.ShowModal(owner);
+                     }});
+  entries.push_back({"Gift Certificates", &EmployeePermissions::EditGiftCards,
+                     "edit gift certificates",
+                     [](wcsDatabase& db, wcsComponent* owner, const std::string&) {
+                       App_GiftCertificatesDialog dialog(db);
                        return dialog.ShowModal(owner);
                      }});
   entries.push_back({"Payment Gateway Account Setup", &EmployeePermissions::EditPaymentGateway,

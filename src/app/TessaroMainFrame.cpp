@@ -259,6 +259,10 @@ void TessaroMainFrame::RunCommand(CommandId command) {
     case CommandId::kNewOrder:
       OpenSale("");
       return;
+    case CommandId::kGiftCard:
+      // A certificate is sold like any item, so that it is paid for.
+      OpenSale("", true);
+      return;
     case CommandId::kEditOrder:
       EditOrder();
       return;
@@ -281,7 +285,7 @@ void TessaroMainFrame::RunCommand(CommandId command) {
   }
 }
 
-void TessaroMainFrame::OpenSale(const std::string& orderKey) {
+void TessaroMainFrame::OpenSale(const std::string& orderKey, bool sellGiftCard) {
   wcsDatabase* db = Database();
   if (!db) return;
   const App_Software& software = App_Software::Instance();
@@ -303,6 +307,7 @@ void TessaroMainFrame::OpenSale(const std::string& orderKey) {
       sale.SetCustomer(customer.wcsuid, customer.DisplayName());
     }
   }
+  if (sellGiftCard) sale.SellGiftCard();
   sale.ShowModal(this);
 }
 

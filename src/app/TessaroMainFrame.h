@@ -38,8 +38,9 @@ class TessaroMainFrame : public wcsFrame {
   // A command of the main screen or of the dashboard.
   void RunCommand(CommandId command);
   void OpenSettings();
-  // The sale screen for a new order (empty key) or a stored one.
-  void OpenSale(const std::string& orderKey);
+  // The sale screen for the order (a new one when empty), starting with the
+  // sale of a gift certificate when asked.
+  void OpenSale(const std::string& orderKey, bool sellGiftCard = false);
   // Asks for an order number and opens that order.
   void EditOrder();
   void ChangePassword();

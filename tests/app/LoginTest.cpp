@@ -256,6 +256,38 @@ TEST_F(LoginTest, EditCustomerKeepsTheSelectedCustomer) {
   EXPECT_TRUE(toolkit.Transcript().empty());
 }
 
+// "Gift Card" sells a certificate to the selected customer on the sale
+// screen, so that it is paid for like any item.
+TEST_F(LoginTest, GiftCardSellsACertificateOnTheSaleScreen) {
+  Prepare([](wcsDatabase& d) {
+    Customer c;
+    c.FirstName = "Zoe";
+    c.LastName = "Marsh";
+    std::string message;
+    ASSERT_EQ(Customer::Save(d, c, message), 1) << message;
+  });
+  toolkit.AnswerMessage(wcsIDNO);  // "Would you like to print a copy of the certificate?"
+  toolkit.ExpectDialog("Gift Certificate Entry", [](HeadlessScreen& entry) {
+    EXPECT_EQ(entry.FieldText("Customer:"), "Zoe Marsh");
+    entry.Type("Certificate Number.:", "GC-7");
+    entry.Type("Purchase Value:", "40");
+    entry.Click("Save");
+  });
+  toolkit.ExpectDialog("New Order", [](HeadlessScreen& sale) {
+    EXPECT_EQ(sale.GridRows("CART"), (std::vector<std::vector<std::string>>{
+                                         {"Gift Certificate GC-7", "1", "40.00"}}));
+    sale.Click("Hold and Close");
+  });
+  Run([](HeadlessScreen& screen, TessaroMainFrame&) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    screen.Type("Name or Telephone", "zoe");
+    screen.Click("Search");
+    screen.PickRow("Marsh");
+    screen.Click("Gift Card");
+  });
+  EXPECT_EQ(toolkit.Leftovers(), std::vector<std::string>{});
+}
+
 TEST_F(LoginTest, CommandsStillToComeSaySo) {
   Run([](HeadlessScreen& screen, TessaroMainFrame&) {
     TypeLogin(screen, "CHIEF", "CHIEF");

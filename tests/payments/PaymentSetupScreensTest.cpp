@@ -8,6 +8,7 @@
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
 #include "model/UpgradeSchema.h"
+#include "payments/App_GiftCertificatesDialog.h"
 #include "payments/App_PaymentHistoryDialog.h"
 #include "payments/App_PaymentMethodsSetupDialog.h"
 #include "payments/FakeHttp.h"
@@ -186,6 +187,47 @@ TEST_F(PaymentSetupScreensTest, ACardPaymentIsDeletedOnlyOnceTheGatewayTookItBac
                          "Payment History | No payment is currently selected", question,
                          "Payment Processing Error | The transaction cannot be found.", question,
                          question}));
+}
+
+TEST_F(PaymentSetupScreensTest, ACertificateThatPaidForSomethingStays) {
+  for (const char* number : {"GC-1", "GC-2"}) {
+    GiftCertificate g;
+    g.CertificateNumber = number;
+    g.CustomerID = "C-1";
+    g.IssuedToName = "Ann Lee";
+    g.IssuedDate = "20261201";
+    g.ExpirationDate = "20991231";
+    g.PurchaseValue = 25;
+    g.Value = 30;
+    ASSERT_EQ(record::Save(db, g, message), 1) << message;
+  }
+  OrderPayment used;
+  used.CustomerID = "C-1";
+  used.PaymentType = "GiftCard";
+  used.PaymentReferenceNo = "GC-1";
+  used.PaymentDate = "20261202";
+  used.PaymentAmount = 12.5;
+  ASSERT_EQ(OrderPayment::Save(db, used, message), 1) << message;
+  App_GiftCertificatesDialog dialog(db);
+  HeadlessScreen screen(toolkit, dialog);
+  EXPECT_EQ(screen.ListRows("Certificates"),
+            (std::vector<std::vector<std::string>>{
+                {"GC-1", "Ann Lee", "12/01/2026", "12/31/2099", "25.00", "30.00", "17.50"},
+                {"GC-2", "Ann Lee", "12/01/2026", "12/31/2099", "25.00", "30.00", "30.00"}}));
+  screen.Click("Delete");
+  for (const char* number : {"GC-1", "GC-2"}) {
+    toolkit.AnswerMessage(wcsIDYES);
+    screen.PickRow(number);
+    screen.Click("Delete");
+  }
+  EXPECT_EQ(Value("SELECT group_concat(CertificateNumber) FROM GiftCertificate"), "GC-1");
+  EXPECT_EQ(screen.ListRows("Certificates").size(), 1u);
+  const std::string question =
+      "Confirm Deletion | Are you sure you want to delete this gift certificate from the system?";
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{
+                "Nothing selected | Please select the gift certificate you wish to delete",
+                question, "Gift Certificates | Error deleting this certificate", question}));
 }
 
 }  // namespace
