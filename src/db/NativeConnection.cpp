@@ -6,6 +6,8 @@ namespace {
 // Read-write, create when missing, no mutex: the handle belongs to the user
 // interface thread only.
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+// The most statements kept: a screen's queries come in a few dozen shapes.
+constexpr size_t kMostKept = 128;
 }  // namespace
 
 NativeConnection::~NativeConnection() { Close(); }
@@ -27,6 +29,7 @@ bool NativeConnection::Open(const std::string& path, std::string& error) {
 }
 
 void NativeConnection::Close() {
+  DropKept();
   if (handle_) {
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
@@ -49,3 +52,48 @@ bool NativeConnection::Execute(const std::string& statement, std::string& error)
 }
 
 long long NativeConnection::RowsAffected() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+
+void NativeConnection::DropKept() {
+  for (auto& [text, kept] : kept_) {
+    // A statement still stepped by a cursor is finalized by its cursor.
+    if (!kept.busy) sqlite3_finalize(kept.statement);
+  }
+  kept_.clear();
+}
+
+sqlite3_stmt* NativeConnection::Acquire(const std::string& text, std::string& error) {
+  if (!handle_) {
+    error = "The database is not open";
+    return nullptr;
+  }
+  auto found = kept_.find(text);
+  if (found != kept_.end() && !found->second.busy) {
+    found->second.busy = true;
+    return found->second.statement;
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(handle_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement,
+                         nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(handle_);
+    sqlite3_finalize(statement);
+    return nullptr;
+  }
+  if (!statement) error = "An empty statement";
+  if (statement && found == kept_.end()) {
+    if (kept_.size() >= kMostKept) DropKept();
+    kept_[text] = Kept{statement, true};
+  }
+  return statement;
+}
+
+void NativeConnection::Release(const std::string& text, sqlite3_stmt* statement) {
+  if (!statement) return;
+  auto found = kept_.find(text);
+  if (found != kept_.end() && found->second.statement == statement) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    found->second.busy = false;
+    return;
+  }
+  sqlite3_finalize(statement);
+}

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class NativeConnection {
  public:
@@ -22,6 +24,22 @@ class NativeConnection {
   // Rows that the last statement changed.
   long long RowsAffected() const;
 
+  // A prepared statement of this text, ready to bind and step: the one kept
+  // from an earlier use when it is free, else a new one. Null (with
+  // `error`) when it cannot be prepared. Give it back with Release.
+  sqlite3_stmt* Acquire(const std::string& text, std::string& error);
+  // Resets a statement from Acquire and keeps it for the next query of its
+  // text (or finalizes it when one is kept already).
+  void Release(const std::string& text, sqlite3_stmt* statement);
+
  private:
+  // Statements kept for reuse, by text; `busy` while a cursor steps one.
+  struct Kept {
+    sqlite3_stmt* statement = nullptr;
+    bool busy = false;
+  };
+  void DropKept();
+
   sqlite3* handle_ = nullptr;
+  std::unordered_map<std::string, Kept> kept_;
 };

@@ -4,7 +4,9 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include "db/NativeConnection.h"
 #include "db/ODBCConnection.h"
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "platform/Text.h"
 
@@ -16,7 +18,13 @@ ReadOnlyCursor::~ReadOnlyCursor() { Release(); }
 void ReadOnlyCursor::Release() {
   if (!handle_) return;
   if (type_ == kDatabaseSQLite) {
-    sqlite3_finalize(static_cast<sqlite3_stmt*>(handle_));
+    NativeConnection* connection = database_.SqliteConnection();
+    if (shared_ && connection) {
+      connection->Release(shape_, static_cast<sqlite3_stmt*>(handle_));
+    } else {
+      sqlite3_finalize(static_cast<sqlite3_stmt*>(handle_));
+    }
+    shared_ = false;
   } else {
     SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(handle_));
   }
@@ -45,11 +53,34 @@ bool ReadOnlyCursor::Open() {
   return ok;
 }
 
+// A query of a shape seen before reuses its prepared statement with the new
+// values bound: preparing is most of the cost of a small lookup.
+sqlite3_stmt* ReadOnlyCursor::Shared() {
+  NativeConnection* connection = database_.SqliteConnection();
+  std::vector<std::string> values;
+  if (!connection || !sql::Parameterize(statement_, shape_, values)) return nullptr;
+  std::string error;
+  sqlite3_stmt* stmt = connection->Acquire(shape_, error);
+  if (!stmt) return nullptr;
+  bool bound = sqlite3_bind_parameter_count(stmt) == static_cast<int>(values.size());
+  for (size_t i = 0; bound && i < values.size(); ++i) {
+    bound = sqlite3_bind_text(stmt, static_cast<int>(i + 1), values[i].data(),
+                              static_cast<int>(values[i].size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  }
+  if (!bound) {
+    connection->Release(shape_, stmt);
+    return nullptr;
+  }
+  return stmt;
+}
+
 bool ReadOnlyCursor::OpenSQLite() {
   auto* db = static_cast<sqlite3*>(database_.GetNativeHandle());
   if (!db) return false;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, statement_.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+  sqlite3_stmt* stmt = Shared();
+  if (stmt) {
+    shared_ = true;
+  } else if (sqlite3_prepare_v2(db, statement_.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     error_ = sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     return false;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct sqlite3_stmt;
+
 class wcsDatabase;
 
 class ReadOnlyCursor {
@@ -27,6 +29,9 @@ class ReadOnlyCursor {
 
  private:
   bool OpenSQLite();
+  // The connection's prepared statement for this query's shape, bound to its
+  // values; null when the query is not shared (then it is prepared itself).
+  sqlite3_stmt* Shared();
   bool OpenODBC();
   bool NextSQLite();
   bool NextODBC();
@@ -39,4 +44,8 @@ class ReadOnlyCursor {
   std::vector<std::string> row_;
   std::string error_;
   void* handle_ = nullptr;  // sqlite3_stmt* or SQLHSTMT
+  // The shared statement's text when handle_ came from the connection's
+  // cache (given back there, not finalized).
+  std::string shape_;
+  bool shared_ = false;
 };

@@ -1,5 +1,7 @@
 #include "db/SqlText.h"
 
+#include <cctype>
+
 namespace sql {
 
 std::string Escape(std::string_view value) {
@@ -37,6 +39,54 @@ std::string LikeContaining(std::string_view text) {
     pattern += c;
   }
   return "'%" + Escape(pattern) + "%' ESCAPE '\\'";
+}
+
+bool Parameterize(std::string_view statement, std::string& shape,
+                  std::vector<std::string>& values) {
+  shape.clear();
+  values.clear();
+  size_t start = statement.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || statement.size() - start < 6) return false;
+  std::string verb(statement.substr(start, 6));
+  for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (verb != "SELECT") return false;
+  shape.reserve(statement.size());
+  for (size_t i = 0; i < statement.size(); ++i) {
+    const char c = statement[i];
+    if (c == '?' || (c == '-' && i + 1 < statement.size() && statement[i + 1] == '-') ||
+        (c == '/' && i + 1 < statement.size() && statement[i + 1] == '*')) {
+      return false;
+    }
+    if (c == '"') {
+      // A quoted name is copied as it is.
+      const size_t end = statement.find('"', i + 1);
+      if (end == std::string_view::npos) return false;
+      shape.append(statement.substr(i, end - i + 1));
+      i = end;
+      continue;
+    }
+    if (c != '\'') {
+      shape += c;
+      continue;
+    }
+    std::string value;
+    size_t j = i + 1;
+    for (;; ++j) {
+      if (j >= statement.size()) return false;
+      if (statement[j] != '\'') {
+        value += statement[j];
+      } else if (j + 1 < statement.size() && statement[j + 1] == '\'') {
+        value += '\'';
+        ++j;
+      } else {
+        break;
+      }
+    }
+    shape += '?';
+    values.push_back(std::move(value));
+    i = j;
+  }
+  return !values.empty();
 }
 
 }  // namespace sql

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sql {
 
@@ -20,6 +21,14 @@ bool IsPlainName(std::string_view name);
 // `text` taken literally: "%", "_" and quotes typed by a user match
 // themselves ("'%50\%%' ESCAPE '\'").
 std::string LikeContaining(std::string_view text);
+
+// A query with its quoted values taken out: `shape` holds the text with a
+// "?" in place of every single-quoted value, `values` the values in order
+// (quotes undoubled). Queries of one shape then share one prepared
+// statement. Only SELECT queries are taken apart; false (nothing to share)
+// for any other statement, for one that holds "?" or a comment already, and
+// for one whose quotes do not close.
+bool Parameterize(std::string_view statement, std::string& shape, std::vector<std::string>& values);
 
 // The condition that a row is live: not deleted by a soft delete, which sets
 // isactive to "N". Rows written before the column existed (NULL) are live.

@@ -70,6 +70,10 @@ class wcsDatabase : public IDatabase {
   int GetLastError(std::string& message) const override;
   std::string GetDatabaseName() const override { return databaseName_; }
   void* GetNativeHandle() override;
+  // The SQLite connection (its statement cache); null for another kind.
+  NativeConnection* SqliteConnection() {
+    return type_ == kDatabaseSQLite && native_.IsOpen() ? &native_ : nullptr;
+  }
   std::string GetLengthFunction() const override;
   int CreateTable(const std::string& table) override;
   int AddColumn(const std::string& table, const std::string& column, const std::string& type,

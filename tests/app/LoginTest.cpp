@@ -274,8 +274,8 @@ TEST_F(LoginTest, GiftCardSellsACertificateOnTheSaleScreen) {
     entry.Click("Save");
   });
   toolkit.ExpectDialog("New Order", [](HeadlessScreen& sale) {
-    EXPECT_EQ(sale.GridRows("CART"), (std::vector<std::vector<std::string>>{
-                                         {"Gift Certificate GC-7", "1", "40.00"}}));
+    EXPECT_EQ(sale.GridRows("CART"),
+              (std::vector<std::vector<std::string>>{{"Gift Certificate GC-7", "1", "40.00"}}));
     sale.Click("Hold and Close");
   });
   Run([](HeadlessScreen& screen, TessaroMainFrame&) {
