@@ -47,12 +47,6 @@ class PaymentGatewaySetupDialogTest : public HeadlessTest {
     screen.Type("TRAN ID", key);
     screen.SetChecked("This is a Test Acount", test);
   }
-  // The messages shown, as "title | text".
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> texts;
-    for (const auto& m : toolkit.Transcript()) texts.push_back(m.title + " | " + m.text);
-    return texts;
-  }
 
   TempFolder folder;
   wcsDatabase db;
@@ -104,7 +98,7 @@ TEST_F(PaymentGatewaySetupDialogTest, SaveRefusesAnAccountWithoutLoginIdOrTranId
     Fill(screen, c.login, c.key, false);
     screen.Click("Save");
     ASSERT_EQ(toolkit.Transcript().size(), before + 1);
-    EXPECT_EQ(Messages().back(), std::string(kTitle) + " | " + c.message);
+    EXPECT_EQ(Texts().back(), std::string(kTitle) + " | " + c.message);
     EXPECT_FALSE(dialog.IsEnded());
   }
   EXPECT_TRUE(Rows(db, kRow).empty());
@@ -174,7 +168,7 @@ TEST_F(PaymentGatewaySetupDialogTest, AFailingSaveShowsTheDatabasesReasonAndKeep
     const size_t before = toolkit.Transcript().size();
     screen.Click("Save");
     ASSERT_EQ(toolkit.Transcript().size(), before + 1);
-    EXPECT_EQ(Messages().back(), std::string(kTitle) + " | " + expected);
+    EXPECT_EQ(Texts().back(), std::string(kTitle) + " | " + expected);
     EXPECT_FALSE(dialog.IsEnded());
     EXPECT_FALSE(wcsPaymentGatewayHelper::Instance().IsSet());
   }
@@ -188,7 +182,7 @@ TEST_F(PaymentGatewaySetupDialogTest, TestConnectionNeedsBothFields) {
         std::tuple{"LOGIN7", "", "Please enter your tran id first!"}}) {
     Fill(screen, login, key, true);
     screen.Click("Test Connection");
-    EXPECT_EQ(Messages().back(), std::string(kTitle) + " | " + message);
+    EXPECT_EQ(Texts().back(), std::string(kTitle) + " | " + message);
   }
   EXPECT_EQ(toolkit.Transcript().size(), 2u);
   EXPECT_TRUE(toolkit.DialogsShown().empty());
@@ -237,7 +231,7 @@ TEST_F(PaymentGatewaySetupDialogTest, TestConnectionAuthorizesTheCardThroughAFac
               "&x_type=AUTH_ONLY&x_exp_date=0130&x_card_num=4111111111111111&x_amount=8.95"
               "&x_first_name=&x_last_name=&x_duplicate_window=120");
     ASSERT_FALSE(toolkit.Transcript().empty());
-    EXPECT_EQ(Messages().back(), std::string("Approval Status | ") + c.message);
+    EXPECT_EQ(Texts().back(), std::string("Approval Status | ") + c.message);
   }
   EXPECT_EQ(toolkit.Transcript().size(), 2u);
   EXPECT_FALSE(dialog.IsEnded());
@@ -268,7 +262,7 @@ TEST_F(PaymentGatewaySetupDialogTest, TestConnectionShowsWhyNoReplyCameBack) {
   screen.Click("Test Connection");
   EXPECT_TRUE(fake.Posts().empty());
   ASSERT_EQ(toolkit.Transcript().size(), 1u);
-  EXPECT_EQ(Messages()[0],
+  EXPECT_EQ(Texts()[0],
             "Payment Processing Error | The amount \"8,95\" is not a number above zero");
 
   // No reply: the transport's text, once, and no approval status.
@@ -277,7 +271,7 @@ TEST_F(PaymentGatewaySetupDialogTest, TestConnectionShowsWhyNoReplyCameBack) {
   screen.Click("Test Connection");
   EXPECT_EQ(fake.Posts().size(), 1u);
   ASSERT_EQ(toolkit.Transcript().size(), 2u);
-  EXPECT_EQ(Messages()[1], " | Could not resolve host: sandbox.example");
+  EXPECT_EQ(Texts()[1], " | Could not resolve host: sandbox.example");
   EXPECT_EQ(toolkit.Transcript()[1].icon, wcsICON_ERROR);
 }
 
@@ -290,7 +284,7 @@ TEST_F(PaymentGatewaySetupDialogTest, TheLinkOpensTheSignUpPageInTheBrowser) {
 
   toolkit.SetDocumentsOpen(false);
   screen.Click("Do not have a gateway account yet?");
-  EXPECT_EQ(Messages(), std::vector<std::string>{std::string(kTitle) + " | The page " + kSignUp +
+  EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kTitle) + " | The page " + kSignUp +
                                                  " could not be opened"});
 }
 

@@ -94,11 +94,6 @@ class PaymentScreensTest : public HeadlessTest {
     used.PaymentAmount = amount;
     ASSERT_EQ(OrderPayment::Save(db, used, message), 1) << message;
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : toolkit.Transcript()) texts.push_back(m.title + " | " + m.text);
-    return texts;
-  }
   // The value of one field of a posted form body.
   static std::string Field(const std::string& body, const std::string& name) {
     const std::string key = name + "=";

@@ -31,11 +31,6 @@ class PaymentSetupScreensTest : public HeadlessTest {
     UpgradeSchema(db);
     ASSERT_TRUE(gateway.SetPaymentGateway("Authorize.Net"));
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : toolkit.Transcript()) texts.push_back(m.title + " | " + m.text);
-    return texts;
-  }
   std::string Value(const std::string& statement) {
     ReadOnlyCursor cursor(db, statement);
     EXPECT_TRUE(cursor.Open()) << cursor.Error();

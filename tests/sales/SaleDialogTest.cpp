@@ -83,11 +83,6 @@ class SaleDialogTest : public HeadlessTest {
       pad.Click("OK");
     });
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : toolkit.Transcript()) texts.push_back(m.title + " | " + m.text);
-    return texts;
-  }
 
   TempFolder folder;
   FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};

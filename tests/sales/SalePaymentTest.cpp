@@ -101,11 +101,6 @@ class SalePaymentTest : public HeadlessTest {
     record::LoadByWcsuid(db, c, ann);
     return c.Balance;
   }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : toolkit.Transcript()) texts.push_back(m.title + " | " + m.text);
-    return texts;
-  }
 
   TempFolder folder;
   FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};

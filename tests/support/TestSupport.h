@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "ui/headless/HeadlessToolkit.h"
@@ -56,5 +57,7 @@ class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Every message box shown so far, as "title | text".
+  std::vector<std::string> Texts() const;
   HeadlessToolkit toolkit;
 };
