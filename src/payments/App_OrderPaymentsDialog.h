@@ -27,6 +27,8 @@ struct PaymentsRequest {
   bool fullPayment = true;
   std::string employeeId;
   std::string invoiceNumber;
+  // Numbers an order that has no number yet (see PaymentRequest).
+  std::function<std::string()> numberOrder;
   // Writes a line to the application log (the card voids that failed).
   std::function<void(const std::string&)> log;
 };

@@ -122,6 +122,10 @@ bool App_PaymentDialog::CheckCertificate(double amount) {
 }
 
 bool App_PaymentDialog::Authorize(double amount) {
+  if (request_.invoiceNumber.empty() && request_.numberOrder) {
+    request_.invoiceNumber = request_.numberOrder();
+    if (request_.invoiceNumber.empty()) return false;  // the order could not be saved: it said why
+  }
   std::string authorization, transaction;
   const bool replied = gateway_.AuthorizeAndCapture(
       authorization, transaction, money::Format(amount), text::TrimSpace(reference_->Text()),

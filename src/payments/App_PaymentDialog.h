@@ -4,6 +4,7 @@
 // gateway ("Authorize and Save").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ struct PaymentRequest {
   double balance = 0;
   // The employee taking the tender.
   std::string employeeId;
-  // The order number, sent to the card gateway as the invoice number.
+  // The order number, sent to the card gateway as the invoice number; an
+  // order that has none yet gets it from `numberOrder` (which saves it) just
+  // before a card is charged. Empty from there: nothing is charged.
   std::string invoiceNumber;
+  std::function<std::string()> numberOrder;
   // The tenders already on the order's list that are not stored yet: what
   // they take from a gift certificate is not there to spend twice.
   std::vector<OrderPayment> pending;

@@ -1040,7 +1040,15 @@ bool App_SaleDialog::Save(bool settle) {
   const double tipBefore = cart.TipValue();
   const bool tipPercentBefore = cart.TipIsPercent();
   const std::string tipEmployeeBefore = cart.TipEmployee();
-  auto undoTip = [&] { cart.SetTip(tipBefore, tipPercentBefore, tipEmployeeBefore); };
+  const bool changedBefore = cart.Changed();
+  auto undoTip = [&] {
+    if (cart.TipValue() == tipBefore && cart.TipIsPercent() == tipPercentBefore &&
+        cart.TipEmployee() == tipEmployeeBefore) {
+      return;
+    }
+    cart.SetTip(tipBefore, tipPercentBefore, tipEmployeeBefore);
+    cart.SetChanged(changedBefore);
+  };
   if (context_.vertical != SaleVertical::kWholesale && !AllocateOverPayment(order, change)) {
     undoTip();
     return false;
@@ -1120,6 +1128,12 @@ void App_SaleDialog::Pay() {
       request.fullPayment = !wholesale;
       request.employeeId = context_.employeeId;
       request.invoiceNumber = order_.NativeID;
+      // A new order is saved (held) before a card is charged for it, so the
+      // charge carries its number and the sale is on file whatever follows.
+      request.numberOrder = [this] {
+        if (order_.wcsuid.empty() && !Save(false)) return std::string();
+        return order_.NativeID;
+      };
       request.log = context_.log;
       App_OrderPaymentsDialog payments(*context_.db, Gateway(), std::move(request));
       std::vector<OrderPayment> taken;

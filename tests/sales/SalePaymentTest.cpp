@@ -213,10 +213,15 @@ TEST_F(SalePaymentTest, ACardChargedForAnOrderThatFailsToSaveIsVoided) {
   ASSERT_EQ(http.Posts().size(), 2u);
   EXPECT_NE(http.Posts()[1].body.find("x_type=VOID&x_trans_id=T-1001"), std::string::npos);
   EXPECT_EQ(Texts(), std::vector<std::string>{"Error Saving the Cart | disk I/O error"});
-  EXPECT_EQ(Value("SELECT count(*) FROM OrderHeader"), "0");
+  // The new order was put on file (held, unpaid) before its card was
+  // charged, so the charge carried its number.
+  EXPECT_NE(http.Posts()[0].body.find("&x_invoice_num=1&"), std::string::npos);
+  EXPECT_EQ(Value("SELECT NativeID||'/'||OrderStatus||'/'||PaymentsTotal FROM OrderHeader"),
+            "1/New/0");
+  EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment"), "0");
   for (const std::string& line : logged) EXPECT_EQ(line.find("4111"), std::string::npos) << line;
-  toolkit.AnswerMessage(wcsIDNO);
-  screen.Click("Exit");
+  screen.Click("Exit");  // nothing unsaved is left
+  EXPECT_TRUE(sale.IsEnded());
 }
 
 TEST_F(SalePaymentTest, AVoidGivesTheCardBackAtTheGatewayOrIsRefused) {

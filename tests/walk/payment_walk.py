@@ -105,9 +105,11 @@ def walk(ui, s, database):
     ui.set_text(app, "CreditCard Number:", "4111111111111111")
     ui.set_text(app, "Expiration Date:", "0130")
     ui.set_text(app, "Security Code:", "123")
+    print("charging the card", flush=True)
     ui.click(app, "Authorize and Save")
     ui.wait_text(app, "XXXX1111", timeout=15)
     ui.wait_text(app, "Remaining Balance: 0.00")
+    print("saving the payments", flush=True)
     ui.click(app, "Save")
     time.sleep(2)
     expect(ui, "the windows after paying", s.windows(), [])
@@ -120,7 +122,7 @@ def walk(ui, s, database):
     with open(state["log"]) as log:
         sent = log.read()
     for line in ("POST /gateway/transact.dll", "x_type=AUTH_CAPTURE", "x_amount=30.00",
-                 "x_password=walk&key=1", "x_duplicate_window=120"):
+                 "x_password=walk&key=1", "x_duplicate_window=120", "x_invoice_num=1"):
         if line not in sent.splitlines():
             raise ui.Fail("the gateway did not get %r" % line)
     if any(line.endswith("=123") for line in sent.splitlines()):
@@ -146,6 +148,7 @@ def walk(ui, s, database):
     s.open_window("Pay and Finalize", "Payments")
     ui.click(app, "Cash 100")
     time.sleep(0.5)
+    print("over-paying", flush=True)
     s.open_window("Save", "Overpayment Allocation")
     ui.set_text(app, "Tip (Gratuity) Amount:", "5")
     ui.choose(app, "Tip Goes To:", "Mary Fox")

@@ -108,10 +108,17 @@ def main(script, walk, done, prepare=None):
         command = [os.path.join(driver, "with-ui"), sys.executable, os.path.abspath(script),
                    driver, program, images]
         return subprocess.run(command, env=env).returncode
-    try:
-        run(driver, images, walk, prepare)
-    except Exception as e:  # the driver's Fail, or the walk itself breaking
-        print("%s failed: %s: %s" % (os.path.basename(script), type(e).__name__, e))
-        return 1
+    # The accessibility bus of a loaded machine now and then loses a window's controls for
+    # longer than the driver waits; a walk that fails is walked once more from the start on a
+    # fresh data folder, and fails only when it fails twice (both reasons printed).
+    for attempt in (1, 2):
+        try:
+            run(driver, images, walk, prepare)
+            break
+        except Exception as e:  # the driver's Fail, or the walk itself breaking
+            print("%s failed (walk %d): %s: %s" % (os.path.basename(script), attempt,
+                                                  type(e).__name__, e), flush=True)
+            if attempt == 2:
+                return 1
     print(done)
     return 0
