@@ -25,4 +25,12 @@ long long ToInteger(std::string_view s, long long fallback = 0);
 // when there is none. The process locale never changes what it reads.
 double ToDouble(std::string_view s);
 
+// UTF-8 text as UTF-16 little-endian bytes, for the files whose layout fixes
+// UTF-16 text; at most `maxUnits` code units (a character is never cut in
+// two). Bytes that are not UTF-8 become U+FFFD.
+std::string ToUtf16Le(std::string_view utf8, size_t maxUnits);
+// UTF-16 little-endian bytes back to UTF-8, up to the first zero unit; an
+// unpaired surrogate becomes U+FFFD.
+std::string FromUtf16Le(std::string_view bytes);
+
 }  // namespace text
