@@ -285,7 +285,7 @@ TEST_F(PaymentGatewaySetupDialogTest, TheLinkOpensTheSignUpPageInTheBrowser) {
   toolkit.SetDocumentsOpen(false);
   screen.Click("Do not have a gateway account yet?");
   EXPECT_EQ(Texts(), std::vector<std::string>{std::string(kTitle) + " | The page " + kSignUp +
-                                                 " could not be opened"});
+                                              " could not be opened"});
 }
 
 }  // namespace
