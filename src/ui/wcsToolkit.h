@@ -3,8 +3,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "ui/wcsPrintDevice.h"
 
 class wcsComponent;
 class wcsDialog;
@@ -49,6 +52,8 @@ class wcsToolkit {
   // on the UI thread every interval until it stops.
   virtual void StartTimer(wcsTimer& timer) {}
   virtual void StopTimer(wcsTimer& timer) {}
+  // A device to print one document on; none where printing is not there yet.
+  virtual std::unique_ptr<wcsPrintDevice> MakePrintDevice() { return nullptr; }
 
   // The folder holding the images that buttons and windows name.
   static const std::string& ImagesFolder();

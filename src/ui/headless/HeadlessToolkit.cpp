@@ -91,6 +91,42 @@ void HeadlessToolkit::RunFrame(wcsFrame& frame) {
   frame.Close();
 }
 
+namespace {
+
+// The program's device: everything goes to the recording the toolkit keeps.
+class SharedRecording : public wcsPrintDevice {
+ public:
+  explicit SharedRecording(std::shared_ptr<RecordingPrintDevice> to) : to_(std::move(to)) {}
+  bool Open(const std::string& name) override { return to_->Open(name); }
+  bool IsOpen() const override { return to_->IsOpen(); }
+  int PhysicalWidth() const override { return to_->PhysicalWidth(); }
+  int PhysicalHeight() const override { return to_->PhysicalHeight(); }
+  bool BeginDocument(const std::string& title) override { return to_->BeginDocument(title); }
+  bool BeginPage() override { return to_->BeginPage(); }
+  bool EndPage() override { return to_->EndPage(); }
+  bool EndDocument() override { return to_->EndDocument(); }
+  void AbortDocument() override { to_->AbortDocument(); }
+  void SetFont(const std::string& name, double size) override { to_->SetFont(name, size); }
+  void DrawText(const std::string& text, const wcsRect& rect, wcsTextAlign align) override {
+    to_->DrawText(text, rect, align);
+  }
+  void DrawRule(int left, int top, int width) override { to_->DrawRule(left, top, width); }
+  int TextWidth(const std::string& text) const override { return to_->TextWidth(text); }
+  int LineHeight() const override { return to_->LineHeight(); }
+
+ private:
+  std::shared_ptr<RecordingPrintDevice> to_;
+};
+
+}  // namespace
+
+std::unique_ptr<wcsPrintDevice> HeadlessToolkit::MakePrintDevice() {
+  lastPrint_ = std::make_shared<RecordingPrintDevice>();
+  lastPrint_->SetCancelled(cancelNextPrint_);
+  cancelNextPrint_ = false;
+  return std::make_unique<SharedRecording>(lastPrint_);
+}
+
 bool HeadlessToolkit::OpenDocument(const std::string& path) {
   documentsOpened_.push_back(path);
   return documentsOpen_;

@@ -8,10 +8,12 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/headless/HeadlessScreen.h"
+#include "ui/headless/RecordingPrintDevice.h"
 #include "ui/wcsToolkit.h"
 
 class HeadlessToolkit : public wcsToolkit {
@@ -65,12 +67,20 @@ class HeadlessToolkit : public wcsToolkit {
   int RunModal(wcsDialog& dialog) override;
   void RunFrame(wcsFrame& frame) override;
   bool OpenDocument(const std::string& path) override;
+  // A recording device; the last one made is kept for the test to read
+  // (LastPrint) after the program let go of it.
+  std::unique_ptr<wcsPrintDevice> MakePrintDevice() override;
+  const RecordingPrintDevice* LastPrint() const { return lastPrint_.get(); }
+  // The next device made cannot open (a cancelled print dialog).
+  void CancelNextPrint() { cancelNextPrint_ = true; }
 
  private:
   struct DialogScript {
     std::string title;
     Script script;
   };
+  std::shared_ptr<RecordingPrintDevice> lastPrint_;
+  bool cancelNextPrint_ = false;
   std::deque<int> answers_;
   std::deque<DialogScript> dialogScripts_;
   std::deque<Script> frameScripts_;

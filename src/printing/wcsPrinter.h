@@ -1,0 +1,39 @@
+// A printer of one role, over the toolkit's print device: its page rectangle
+// from the role's margins, its font, and the document steps with the abort
+// that a failed step needs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "printing/wcsPrinterRecordManager.h"
+#include "ui/wcsPrintDevice.h"
+
+// The printable part of a page: each margin a percentage of the physical
+// size, in whole pixels (truncated).
+wcsRect PageRectangle(int physicalWidth, int physicalHeight, const PrinterRecord& margins);
+
+class wcsPrinter {
+ public:
+  // Prints on `device` (the toolkit's when none is given).
+  explicit wcsPrinter(PrinterRecord record, wcsPrintDevice* device = nullptr);
+
+  // Opens the role's printer and starts a document of one page with the
+  // role's font; false when the printer cannot be had (the user cancelled:
+  // nothing printed, nothing said) or the document could not start (then
+  // aborted).
+  bool Start(const std::string& title);
+  // Ends the page and the document.
+  bool Finish();
+  wcsPrintDevice& Device() { return *device_; }
+  const wcsRect& Page() const { return page_; }
+  int LineHeight() const { return device_->LineHeight(); }
+  // Where the document went when it was written to a file.
+  std::string WrittenTo() const { return device_->WrittenTo(); }
+
+ private:
+  PrinterRecord record_;
+  std::unique_ptr<wcsPrintDevice> owned_;
+  wcsPrintDevice* device_ = nullptr;
+  wcsRect page_;
+};

@@ -1,0 +1,50 @@
+// A print device that keeps what was drawn, for tests: every text with its
+// rectangle and alignment, every rule, and the document's steps. A page is
+// 576 pixels wide (a 80 mm receipt roll at 180 dpi) and 2000 high; a
+// character is 10 pixels wide and a line 20 high.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/wcsPrintDevice.h"
+
+class RecordingPrintDevice : public wcsPrintDevice {
+ public:
+  struct Item {
+    std::string text;  // empty for a rule
+    wcsRect rect;
+    wcsTextAlign align = wcsTextAlign::kLeft;
+    bool rule = false;
+  };
+
+  bool Open(const std::string& printerName) override;
+  bool IsOpen() const override { return open_; }
+  int PhysicalWidth() const override { return 576; }
+  int PhysicalHeight() const override { return 2000; }
+  bool BeginDocument(const std::string& title) override;
+  bool BeginPage() override;
+  bool EndPage() override;
+  bool EndDocument() override;
+  void AbortDocument() override;
+  void SetFont(const std::string& name, double size) override;
+  void DrawText(const std::string& text, const wcsRect& rect, wcsTextAlign align) override;
+  void DrawRule(int left, int top, int width) override;
+  int TextWidth(const std::string& text) const override;
+  int LineHeight() const override { return 20; }
+
+  const std::vector<Item>& Items() const { return items_; }
+  // The texts drawn, in order.
+  std::vector<std::string> Texts() const;
+  // The steps: "open <name>", "begin <title>", "page", "end page", "end",
+  // "abort", "font <name> <size>".
+  const std::vector<std::string>& Steps() const { return steps_; }
+  // Makes Open fail as a cancelled dialog does.
+  void SetCancelled(bool cancelled) { cancelled_ = cancelled; }
+
+ private:
+  bool open_ = false;
+  bool cancelled_ = false;
+  std::vector<Item> items_;
+  std::vector<std::string> steps_;
+};
