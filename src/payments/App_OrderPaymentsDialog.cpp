@@ -163,12 +163,12 @@ void App_OrderPaymentsDialog::TakePayment(int methodRow) {
   request.balance = std::max(0.0, Remaining());
   request.employeeId = request_.employeeId;
   request.invoiceNumber = request_.invoiceNumber;
-  request.numberOrder = [this] {
-    if (request_.invoiceNumber.empty() && request_.numberOrder) {
-      request_.invoiceNumber = request_.numberOrder();
-    }
-    return request_.invoiceNumber;
-  };
+  if (request_.numberOrder) {
+    request.numberOrder = [this] {
+      if (request_.invoiceNumber.empty()) request_.invoiceNumber = request_.numberOrder();
+      return request_.invoiceNumber;
+    };
+  }
   for (const OrderPayment& payment : payments_) {
     if (payment.wcsuid.empty()) request.pending.push_back(payment);
   }
