@@ -161,7 +161,7 @@ TEST_F(SalePaymentTest, AnOverPaidSaleGivesItsChangeOnceAndSettles) {
 }
 
 // The same total everywhere: the cart, the payments screen and the stored
-// order, with a discount, a return, a tip and a surcharge.
+// order, with add-ons, a discount, a return, a tip and a surcharge.
 TEST_F(SalePaymentTest, TheCartThePaymentsScreenAndTheOrderShowOneTotal) {
   App_SaleDialog sale(context);
   HeadlessScreen screen(toolkit, sale);
@@ -171,6 +171,10 @@ TEST_F(SalePaymentTest, TheCartThePaymentsScreenAndTheOrderShowOneTotal) {
   SaleCart& cart = sale.Receipt().Cart();
   ASSERT_EQ(cart.Count(), 2);
   cart.DiscountAll(12.5);
+  CartRow engraved = cart.Row(0);
+  engraved.line.OrderQuantity = 2;
+  engraved.line.AddOns = {{"", "", "", "", "Engraving", 2.5}, {"", "", "", "", "Box", 1.15}};
+  cart.Add(engraved);
   CartRow back = cart.Row(1);
   back.line.ItemType = "RETURN";
   back.line.OrderQuantity = 1;
