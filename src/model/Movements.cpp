@@ -65,7 +65,8 @@ bool CertificateBalance(wcsDatabase& db, const std::string& certificateNumber,
   return true;
 }
 
-bool CheckCertificatePayment(wcsDatabase& db, const OrderPayment& payment, std::string& message) {
+bool CheckCertificatePayment(wcsDatabase& db, const OrderPayment& payment, std::string& message,
+                             double pending) {
   if (!IsGiftCardType(payment.PaymentType)) return true;
   const std::string number = text::TrimSpace(payment.PaymentReferenceNo);
   if (number.empty()) {
@@ -82,6 +83,7 @@ bool CheckCertificatePayment(wcsDatabase& db, const OrderPayment& payment, std::
     message = "The gift certificate number you have entered is invalid";
     return false;
   }
+  balance = money::Round(balance - pending);
   // Counted in whole cents: 5.01 on a balance of 5.00 passes, 5.02 does not.
   const long long left = std::llround(balance * 100) - std::llround(payment.PaymentAmount * 100);
   if (left < -1) {

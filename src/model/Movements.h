@@ -40,8 +40,10 @@ bool CertificateBalance(wcsDatabase& db, const std::string& certificateNumber,
 // payment without a certificate number, with a number that is not a
 // certificate, or above the certificate's remaining balance. Other payment
 // types pass. Run inside the payment's transaction, so that two tills
-// spending one certificate at once cannot both succeed.
-bool CheckCertificatePayment(wcsDatabase& db, const OrderPayment& payment, std::string& message);
+// spending one certificate at once cannot both succeed. `pending` is what
+// other tenders not stored yet take from the same certificate.
+bool CheckCertificatePayment(wcsDatabase& db, const OrderPayment& payment, std::string& message,
+                             double pending = 0);
 // Whether a payment type is the gift-card tender (compared ignoring case).
 bool IsGiftCardType(const std::string& paymentType);
 

@@ -104,6 +104,9 @@ struct OrderHeader {
   bool LinesLoaded = false;
 
   static const TableDescriptor<OrderHeader>& Descriptor();
+  // What the order's tenders came to, less the money handed back against it
+  // (its change), to the cent.
+  double NetPaid() const;
   // Loads the order with this number (NativeID) with its lines, add-ons
   // and payments, as LoadByWcsuid does.
   static int LoadByNativeID(wcsDatabase& db, OrderHeader& r, const std::string& number);

@@ -405,6 +405,13 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
   return ok;
 }
 
+double OrderHeader::NetPaid() const {
+  double paid = 0;
+  for (const OrderPayment& payment : Payments) paid += payment.PaymentAmount;
+  for (const Refund& refund : Refunds) paid -= refund.RefundAmount;
+  return money::Round(paid);
+}
+
 std::string OrderHeader::ChangeStamp(wcsDatabase& db, const std::string& key) {
   ReadOnlyCursor cursor(
       db, "SELECT updatedatetime FROM " + Descriptor().table + " WHERE wcsuid=" + sql::Quote(key));

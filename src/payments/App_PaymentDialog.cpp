@@ -1,7 +1,5 @@
 #include "payments/App_PaymentDialog.h"
 
-#include <cmath>
-
 #include "db/wcsDatabase.h"
 #include "model/Movements.h"
 #include "payments/App_CreditCardScannerReaderDialog.h"
@@ -17,7 +15,6 @@
 namespace {
 
 constexpr const char* kTitle = "Payment";
-constexpr int kHeldForReview = 4;
 
 std::string ReferenceLabel(const std::string& type) {
   for (const char* named : {"Check", kCreditCardType, kGiftCardType}) {
@@ -93,32 +90,21 @@ void App_PaymentDialog::ScanCard() {
 }
 
 bool App_PaymentDialog::CheckCertificate(double amount) {
-  const std::string number = text::TrimSpace(reference_->Text());
-  auto refuse = [this](const std::string& message) {
-    wcsMessageBox(message, kTitle, wcsMB_OK, wcsICON_EXCLAMATION, this);
-    return false;
-  };
-  if (number.empty()) return refuse("Please enter the gift certificate number");
-  double balance = 0;
-  bool found = false;
-  std::string message;
-  if (!movements::CertificateBalance(db_, number, "", balance, found, message)) {
-    return refuse("Error retrieving the gift certificate balance");
-  }
-  if (!found) return refuse("The gift certificate number you have entered is invalid");
+  OrderPayment spent;
+  spent.PaymentType = Type();
+  spent.PaymentReferenceNo = text::TrimSpace(reference_->Text());
+  spent.PaymentAmount = amount;
+  double pending = 0;
   for (const OrderPayment& other : request_.pending) {
     if (movements::IsGiftCardType(other.PaymentType) &&
-        text::EqualsNoCase(text::TrimSpace(other.PaymentReferenceNo), number)) {
-      balance = money::Round(balance - other.PaymentAmount);
+        text::EqualsNoCase(text::TrimSpace(other.PaymentReferenceNo), spent.PaymentReferenceNo)) {
+      pending += other.PaymentAmount;
     }
   }
-  // Counted in whole cents: 5.01 on a balance of 5.00 passes, 5.02 does not.
-  if (std::llround(balance * 100) - std::llround(amount * 100) < -1) {
-    return refuse("The gift certificate you have entered has a remaining balance of " +
-                  money::Format(balance) +
-                  ", which is insufficient for the payment amount you have specified.");
-  }
-  return true;
+  std::string message;
+  if (movements::CheckCertificatePayment(db_, spent, message, pending)) return true;
+  wcsMessageBox(message, kTitle, wcsMB_OK, wcsICON_EXCLAMATION, this);
+  return false;
 }
 
 bool App_PaymentDialog::Authorize(double amount) {
@@ -131,7 +117,7 @@ bool App_PaymentDialog::Authorize(double amount) {
       authorization, transaction, money::Format(amount), text::TrimSpace(reference_->Text()),
       text::TrimSpace(expiration_->Text()), "", "", request_.invoiceNumber);
   if (!replied) return false;  // the gateway showed why
-  const bool held = gateway_.Status() == kHeldForReview;
+  const bool held = gateway_.Status() == PaymentGatewayBase::kHeldForReview;
   if (!gateway_.IsApproved() && !held) {
     if (!gateway_.ResponseReasonText().empty()) {
       wcsMessageBox(gateway_.ResponseReasonText(), "Payment Processing Error", wcsMB_OK,
@@ -144,7 +130,7 @@ bool App_PaymentDialog::Authorize(double amount) {
   entry_.GatewayStatusCode = gateway_.ResponseCodeText();
   entry_.GatewayErrorText = gateway_.ResponseReasonText();
   entry_.GatewayID = gateway_.GatewayName();
-  entry_.GatewayAuthorizationType = "AUTH_CAPTURE";
+  entry_.GatewayAuthorizationType = PaymentGatewayBase::kAuthCapture;
   if (held) {
     wcsMessageBox(
         "The card gateway holds this payment for review: " + gateway_.ResponseReasonText() +

@@ -153,7 +153,8 @@ bool App_PaymentHistoryDialog::DeleteSelected() {
   const std::string& charge = payment.GatewayAuthorizationType;
   if (text::EqualsNoCase(payment.PaymentType, kCreditCardType) &&
       payment.GatewayCancelAuthorizationCode.empty() &&
-      (charge == "AUTH_ONLY" || charge == "AUTH_CAPTURE" || charge == "CAPTURE_ONLY")) {
+      (charge == PaymentGatewayBase::kAuthOnly || charge == PaymentGatewayBase::kAuthCapture ||
+       charge == PaymentGatewayBase::kCaptureOnly)) {
     if (!gateway_.CancelTransaction(payment.GatewayAuthorizationCode, payment.GatewayTransactionID,
                                     payment.GatewayAuthorizationType)) {
       return false;  // the gateway said why

@@ -313,13 +313,6 @@ bool App_SaleDialog::IsDirty() const {
   return false;
 }
 
-double App_SaleDialog::NetPaid() const {
-  double paid = 0;
-  for (const OrderPayment& payment : order_.Payments) paid += payment.PaymentAmount;
-  for (const Refund& refund : order_.Refunds) paid -= refund.RefundAmount;
-  return money::Round(paid);
-}
-
 double App_SaleDialog::Balance() const { return receipt_->Cart().Totals().total - NetPaid(); }
 
 wcsPaymentGatewayHelper& App_SaleDialog::Gateway() {
@@ -364,11 +357,9 @@ bool App_SaleDialog::VoidStoredCards() {
 
 bool App_SaleDialog::AllocateOverPayment(OrderHeader& order, double& change) {
   change = 0;
-  double paid = 0;
-  for (const OrderPayment& payment : order.Payments) paid += payment.PaymentAmount;
-  for (const Refund& refund : order.Refunds) paid -= refund.RefundAmount;
+  const double paid = order.NetPaid();
   const double total = money::RoundCents(order.OrderTotal);
-  if (money::Round(paid) - total <= money::kTolerance) return true;
+  if (paid - total <= money::kTolerance) return true;
   App_OverPaymentAllocationDialog dialog(*context_.db, total, paid);
   OverPaymentSplit split;
   if (!dialog.Allocate(split, this)) return false;
@@ -698,14 +689,19 @@ void App_SaleDialog::ReturnItem() {
   AddLine(product, 1, &price);
 }
 
-void App_SaleDialog::ChangePrice() {
-  if (!editable_) return;
+int App_SaleDialog::SelectedLine() {
   const int row = receipt_->SelectedRow();
   if (row < 0) {
     wcsMessageBox("Please select an item first!", "Nothing selected.", wcsMB_OK,
                   wcsICON_EXCLAMATION, this);
-    return;
   }
+  return row;
+}
+
+void App_SaleDialog::ChangePrice() {
+  if (!editable_) return;
+  const int row = SelectedLine();
+  if (row < 0) return;
   SaleCart& cart = receipt_->Cart();
   if (cart.Rows()[static_cast<size_t>(row)].quantityLocked) {
     Tell("The price of a gift certificate is its value and cannot be changed");
@@ -722,12 +718,8 @@ void App_SaleDialog::ChangePrice() {
 
 void App_SaleDialog::ChangeQuantity() {
   if (!editable_) return;
-  const int row = receipt_->SelectedRow();
-  if (row < 0) {
-    wcsMessageBox("Please select an item first!", "Nothing selected.", wcsMB_OK,
-                  wcsICON_EXCLAMATION, this);
-    return;
-  }
+  const int row = SelectedLine();
+  if (row < 0) return;
   std::string typed = std::to_string(receipt_->Cart().Rows()[static_cast<size_t>(row)].Quantity());
   if (!wcsAskNumber("Quantity", "Quantity:", typed, this)) return;
   if (receipt_->TypeQuantity(row, typed)) Refresh();
@@ -1053,10 +1045,7 @@ bool App_SaleDialog::Save(bool settle) {
     undoTip();
     return false;
   }
-  double paid = 0;
-  for (const OrderPayment& payment : order.Payments) paid += payment.PaymentAmount;
-  for (const Refund& refund : order.Refunds) paid -= refund.RefundAmount;
-  const double balance = money::RoundCents(order.OrderTotal) - money::Round(paid);
+  const double balance = money::RoundCents(order.OrderTotal) - order.NetPaid();
   const bool paidInFull = balance <= money::kTolerance;
   if (settle && !paidInFull) {
     undoTip();

@@ -106,10 +106,11 @@ class App_SaleDialog : public wcsDialog {
                const std::string& giftCertificateId = {});
   void SetFlagsFromStatus();
   void Refresh();
+  // The selected cart line; -1 (after saying so) when none is selected.
+  int SelectedLine();
   void ShowCustomer();
   double Balance() const;
-  // What the tenders come to, less the change handed back.
-  double NetPaid() const;
+  double NetPaid() const { return order_.NetPaid(); }
   wcsPaymentGatewayHelper& Gateway();
   // Voids the card payments charged for this order that were never saved.
   void VoidUnsavedCards();
