@@ -5,6 +5,7 @@
 #include "app/App_Software.h"
 #include "db/wcsDatabase.h"
 #include "platform/Clock.h"
+#include "printing/wcsPrinterRecordManager.h"
 #include "ui/wcsToolkit.h"
 
 wcsApplication& wcsApplication::Instance() {
@@ -33,6 +34,8 @@ void wcsApplication::SetPaths(const std::string& dataFolder, const std::string& 
   imagesFolder_ = imagesFolder;
   iniPath_ = iniPath;
   wcsToolkit::SetImagesFolder(imagesFolder);
+  wcsToolkit::SetPrintFolder(dataFolder + "/receipts");
+  SetPrintersFile(dataFolder + "/wcsPrinters.dat");
   logPath_ = dataFolder + "/" + App_Software::Instance().edition + "Log.txt";
   helpPath_ = dataFolder + "/" + App_Software::Instance().edition + ".html";
   // A log that cannot be created is no reason to stop the program.

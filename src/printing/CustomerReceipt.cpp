@@ -5,70 +5,140 @@
 #include "platform/Money.h"
 #include "printing/wcsPrinter.h"
 
+namespace {
+
+// The length in bytes of the UTF-8 character that starts at `at`.
+size_t CharacterLength(const std::string& text, size_t at) {
+  size_t end = at + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return end - at;
+}
+
+// Lays out rows top to bottom on the printer's pages.
+class Rows {
+ public:
+  explicit Rows(wcsPrinter& printer)
+      : printer_(printer),
+        device_(printer.Device()),
+        page_(printer.Page()),
+        fifth_(page_.width / 5),
+        itemWidth_(page_.width - 2 * fifth_) {}
+
+  bool ok() const { return ok_; }
+  int Line() const { return printer_.LineHeight(); }
+
+  void Text(const std::string& text, wcsTextAlign align) {
+    if (!Room()) return;
+    device_.DrawText(text, {page_.left, printer_.Top(), page_.width, Line()}, align);
+    printer_.Advance();
+  }
+  void Rule() {
+    if (!Room()) return;
+    device_.DrawRule(page_.left, printer_.Top() + Line() / 2, page_.width);
+    printer_.Advance();
+  }
+  // ITEM takes what two fifths leave; QTY and AMT a fifth each.
+  void Columns(const std::string& item, const std::string& quantity, const std::string& amount) {
+    if (!Room()) return;
+    const int top = printer_.Top();
+    device_.DrawText(item, {page_.left, top, itemWidth_, Line()}, wcsTextAlign::kLeft);
+    if (!quantity.empty()) {
+      device_.DrawText(quantity, {page_.left + itemWidth_, top, fifth_, Line()},
+                       wcsTextAlign::kRight);
+    }
+    device_.DrawText(amount, {page_.left + itemWidth_ + fifth_, top, fifth_, Line()},
+                     wcsTextAlign::kRight);
+    printer_.Advance();
+  }
+  // A caption right-aligned across ITEM and QTY, the figure in AMT.
+  void Total(const std::string& caption, double amount) {
+    if (!Room()) return;
+    const int top = printer_.Top();
+    device_.DrawText(caption, {page_.left, top, itemWidth_ + fifth_, Line()}, wcsTextAlign::kRight);
+    device_.DrawText(money::Format(amount), {page_.left + itemWidth_ + fifth_, top, fifth_, Line()},
+                     wcsTextAlign::kRight);
+    printer_.Advance();
+  }
+  // The quantity centred in a column as wide as "8888", the text after it.
+  void Ticket(const std::string& quantity, const std::string& text) {
+    if (!Room()) return;
+    const int top = printer_.Top();
+    const int column = device_.TextWidth("8888");
+    if (!quantity.empty()) {
+      device_.DrawText(quantity, {page_.left, top, column, Line()}, wcsTextAlign::kCenter);
+    }
+    device_.DrawText(text, {page_.left + column, top, page_.width - column, Line()},
+                     wcsTextAlign::kLeft);
+    printer_.Advance();
+  }
+  void Wrapped(const std::string& text, wcsTextAlign align) {
+    for (const std::string& part : WrapToWidth(device_, text, page_.width)) Text(part, align);
+  }
+
+ private:
+  bool Room() {
+    if (ok_ && !printer_.Room()) ok_ = false;
+    return ok_;
+  }
+
+  wcsPrinter& printer_;
+  wcsPrintDevice& device_;
+  const wcsRect page_;
+  const int fifth_, itemWidth_;
+  bool ok_ = true;
+};
+
+}  // namespace
+
 std::vector<std::string> WrapToWidth(wcsPrintDevice& device, const std::string& text, int width) {
   std::vector<std::string> lines;
   std::string line;
+  // Puts a word on the line, breaking it between characters when it is
+  // wider than a whole line.
+  auto place = [&](std::string word) {
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (device.TextWidth(longer) <= width) {
+      line = longer;
+      return;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    while (device.TextWidth(word) > width) {
+      size_t cut = 0;
+      while (cut < word.size()) {
+        const size_t next = cut + CharacterLength(word, cut);
+        if (cut > 0 && device.TextWidth(word.substr(0, next)) > width) break;
+        cut = next;
+      }
+      lines.push_back(word.substr(0, cut));
+      word.erase(0, cut);
+    }
+    line = word;
+  };
   size_t start = 0;
   while (start <= text.size()) {
     size_t space = text.find(' ', start);
     if (space == std::string::npos) space = text.size();
-    const std::string word = text.substr(start, space - start);
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && device.TextWidth(longer) > width) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
+    place(text.substr(start, space - start));
     start = space + 1;
   }
   if (!line.empty() || lines.empty()) lines.push_back(line);
   return lines;
 }
 
-void LayOutCustomerReceipt(wcsPrinter& printer, const ReceiptDocument& r) {
-  wcsPrintDevice& device = printer.Device();
-  const wcsRect& page = printer.Page();
-  const int line = printer.LineHeight();
-  const int fifth = page.width / 5;
-  const int itemWidth = page.width - 2 * fifth;
-  int top = page.top;
-  auto row = [&](const std::string& text, wcsTextAlign align) {
-    device.DrawText(text, {page.left, top, page.width, line}, align);
-    top += line;
-  };
-  auto rule = [&] {
-    device.DrawRule(page.left, top + line / 2, page.width);
-    top += line;
-  };
-  auto columns = [&](const std::string& item, const std::string& quantity,
-                     const std::string& amount) {
-    device.DrawText(item, {page.left, top, itemWidth, line}, wcsTextAlign::kLeft);
-    if (!quantity.empty()) {
-      device.DrawText(quantity, {page.left + itemWidth, top, fifth, line}, wcsTextAlign::kRight);
-    }
-    device.DrawText(amount, {page.left + itemWidth + fifth, top, fifth, line},
-                    wcsTextAlign::kRight);
-    top += line;
-  };
-  auto total = [&](const std::string& caption, double amount) {
-    device.DrawText(caption, {page.left, top, itemWidth + fifth, line}, wcsTextAlign::kRight);
-    device.DrawText(money::Format(amount), {page.left + itemWidth + fifth, top, fifth, line},
-                    wcsTextAlign::kRight);
-    top += line;
-  };
-
-  for (const auto& [text, align] : r.header) row(text, align);
-  row(r.customerName.empty() ? "Walk-in Customer" : r.customerName, wcsTextAlign::kCenter);
-  row(r.employeeName.empty() ? "Administrator" : r.employeeName, wcsTextAlign::kCenter);
-  row("Invoice#: " + r.invoiceNumber, wcsTextAlign::kCenter);
-  row(r.printedAt, wcsTextAlign::kCenter);
-  rule();
-  columns("ITEM", "QTY", "AMT");
-  rule();
+bool LayOutCustomerReceipt(wcsPrinter& printer, const ReceiptDocument& r) {
+  Rows rows(printer);
+  for (const auto& [text, align] : r.header) rows.Text(text, align);
+  rows.Text(r.customerName.empty() ? "Walk-in Customer" : r.customerName, wcsTextAlign::kCenter);
+  rows.Text(r.employeeName.empty() ? "Administrator" : r.employeeName, wcsTextAlign::kCenter);
+  rows.Text("Invoice#: " + r.invoiceNumber, wcsTextAlign::kCenter);
+  rows.Text(r.printedAt, wcsTextAlign::kCenter);
+  rows.Rule();
+  rows.Columns("ITEM", "QTY", "AMT");
+  rows.Rule();
   for (const ReceiptLine& l : r.lines) {
     if (l.addOn) {
-      columns("          > " + l.description, "", money::Format(l.unitPrice));
+      rows.Columns("          > " + l.description, "", money::Format(l.unitPrice));
       continue;
     }
     std::string item = l.description;
@@ -77,32 +147,59 @@ void LayOutCustomerReceipt(wcsPrinter& printer, const ReceiptDocument& r) {
     // add up to the subtotal.
     if (l.isReturn) item = "RETURN " + item;
     const double amount = l.quantity * l.unitPrice;
-    columns(item, std::to_string(l.quantity), money::Format(l.isReturn ? -amount : amount));
+    rows.Columns(item, std::to_string(l.quantity), money::Format(l.isReturn ? -amount : amount));
   }
-  rule();
-  total("Subtotal:", r.subtotal);
+  rows.Rule();
+  rows.Total("Subtotal:", r.subtotal);
   // Any tax shows, a return's negative tax too.
-  if (std::abs(r.tax) >= 0.005) total("Tax:", r.tax);
-  total("Discount:", r.discount);
+  if (std::abs(r.tax) >= 0.005) rows.Total("Tax:", r.tax);
+  rows.Total("Discount:", r.discount);
   if (r.tip > 0) {
-    total(r.tipIsPercent ? "Tip Amount (" + std::to_string(std::llround(r.tipPercent)) + "%):"
-                         : "Tip Amount:",
-          r.tip);
+    rows.Total(r.tipIsPercent ? "Tip Amount (" + std::to_string(std::llround(r.tipPercent)) + "%):"
+                              : "Tip Amount:",
+               r.tip);
   }
-  if (r.surcharge > 0) total("Surcharge", r.surcharge);
-  total("Total:", r.total);
-  total("Payment:", r.paid);
+  if (r.surcharge > 0) rows.Total("Surcharge", r.surcharge);
+  rows.Total("Total:", r.total);
+  rows.Total("Payment:", r.paid);
   const double balance = money::Round(r.total - r.paid);
   if (balance < -money::kTolerance) {
-    total("Change Amount:", -balance);
+    rows.Total("Change Amount:", -balance);
   } else {
-    total("Balance:", balance);
+    rows.Total("Balance:", balance);
   }
-  if (r.lastChange >= money::kTolerance) total("Last Change Amount:", r.lastChange);
-  rule();
-  for (auto footer = r.footer.rbegin(); footer != r.footer.rend(); ++footer) {
-    for (const std::string& text : WrapToWidth(device, footer->first, page.width)) {
-      row(text, footer->second);
+  if (r.lastChange >= money::kTolerance) rows.Total("Last Change Amount:", r.lastChange);
+  if (!r.tenders.empty()) {
+    rows.Rule();
+    for (const ReceiptTender& tender : r.tenders) {
+      rows.Columns(tender.method, "", money::Format(tender.amount));
+      if (!tender.cardNumber.empty() || !tender.authorization.empty()) {
+        std::string card = "  Card " + tender.cardNumber;
+        if (!tender.authorization.empty()) card += "  Auth: " + tender.authorization;
+        rows.Text(card, wcsTextAlign::kLeft);
+      }
     }
   }
+  rows.Rule();
+  for (auto footer = r.footer.rbegin(); footer != r.footer.rend(); ++footer) {
+    rows.Wrapped(footer->first, footer->second);
+  }
+  return rows.ok();
+}
+
+bool LayOutKitchenTicket(wcsPrinter& printer, const KitchenTicket& t) {
+  Rows rows(printer);
+  for (const auto& [text, align] : t.header) rows.Text(text, align);
+  rows.Text("Table: " + t.table, wcsTextAlign::kCenter);
+  rows.Text("Order Number: " + t.orderNumber, wcsTextAlign::kCenter);
+  rows.Text("Customer: " + t.customerName, wcsTextAlign::kCenter);
+  rows.Text(t.printedAt, wcsTextAlign::kCenter);
+  rows.Rule();
+  for (const KitchenTicketLine& line : t.lines) {
+    rows.Ticket(std::to_string(line.quantity), line.description);
+    for (const std::string& modifier : line.modifiers) {
+      rows.Text("       > " + modifier, wcsTextAlign::kLeft);
+    }
+  }
+  return rows.ok();
 }

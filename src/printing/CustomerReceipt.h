@@ -1,6 +1,7 @@
 // The customer's receipt of a sale, as it is laid out on the receipt
 // printer's narrow page: the shop's header, who sold to whom, the invoice
-// number and time, the lines, the totals and the footer.
+// number and time, the lines, the totals, how it was paid and the footer.
+// A long sale goes on over further pages.
 #pragma once
 
 #include <string>
@@ -20,22 +21,50 @@ struct ReceiptLine {
   double unitPrice = 0;  // of an add-on: its price
 };
 
+// One tender of the sale; a card's number is kept masked.
+struct ReceiptTender {
+  std::string method;
+  double amount = 0;
+  std::string cardNumber;
+  std::string authorization;
+};
+
+using ReceiptText = std::pair<std::string, wcsTextAlign>;
+
 struct ReceiptDocument {
-  std::vector<std::pair<std::string, wcsTextAlign>> header, footer;
+  std::vector<ReceiptText> header, footer;
   std::string customerName;  // "Walk-in Customer" for a sale without one
-  std::string employeeName;
+  std::string employeeName;  // "Administrator" when unknown
   std::string invoiceNumber;
-  std::string printedAt;  // date and time as the shop reads them
+  std::string printedAt;  // the sale's date and time as the shop reads them
   std::vector<ReceiptLine> lines;
   double subtotal = 0, tax = 0, discount = 0, tip = 0, surcharge = 0, total = 0, paid = 0,
          lastChange = 0;
   bool tipIsPercent = false;
   double tipPercent = 0;
+  std::vector<ReceiptTender> tenders;
 };
 
-// Draws the receipt on the printer's page (started by the caller, finished
-// by the caller).
-void LayOutCustomerReceipt(wcsPrinter& printer, const ReceiptDocument& receipt);
-// The footer text broken at spaces into lines that fit `width` pixels of
-// the printer (a word longer than a line stands alone).
+// Draws the receipt from the printer's current line on (the caller starts
+// and finishes the document); false when the printer refused a new page
+// (the document is then aborted).
+bool LayOutCustomerReceipt(wcsPrinter& printer, const ReceiptDocument& receipt);
+// The text broken at spaces into lines that fit `width` pixels of the
+// printer; a word wider than a line is broken between characters.
 std::vector<std::string> WrapToWidth(wcsPrintDevice& device, const std::string& text, int width);
+
+// What the kitchen is sent of an order: per line the quantity not sent yet,
+// with the line's modifiers.
+struct KitchenTicketLine {
+  int quantity = 0;
+  std::string description;
+  std::vector<std::string> modifiers;
+};
+
+struct KitchenTicket {
+  std::vector<ReceiptText> header;
+  std::string table, orderNumber, customerName, printedAt;
+  std::vector<KitchenTicketLine> lines;
+};
+
+bool LayOutKitchenTicket(wcsPrinter& printer, const KitchenTicket& ticket);

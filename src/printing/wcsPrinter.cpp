@@ -47,6 +47,9 @@ wcsPrinter::wcsPrinter(PrinterRecord record, wcsPrintDevice* device)
 }
 
 bool wcsPrinter::Start(const std::string& title) {
+  // Receipts and kitchen tickets go on a roll when they go to a file.
+  device_->UseRollPaper(record_.isReceiptPrinter || record_.role == kReceiptPrinterRole ||
+                        record_.role == kKitchenPrinterRole);
   if (!device_->Open(record_.printerName)) return false;
   page_ = PageRectangle(device_->PhysicalWidth(), device_->PhysicalHeight(), record_);
   if (!device_->BeginDocument(title) || !device_->BeginPage()) {
@@ -54,6 +57,23 @@ bool wcsPrinter::Start(const std::string& title) {
     return false;
   }
   device_->SetFont(record_.fontName, record_.fontSize);
+  top_ = page_.top;
+  return true;
+}
+
+bool wcsPrinter::Room() {
+  // A page too short for even one line still gets one per page.
+  if (top_ == page_.top || top_ + LineHeight() <= page_.top + page_.height) return true;
+  return NextPage();
+}
+
+bool wcsPrinter::NextPage() {
+  if (!device_->EndPage() || !device_->BeginPage()) {
+    device_->AbortDocument();
+    return false;
+  }
+  device_->SetFont(record_.fontName, record_.fontSize);
+  top_ = page_.top;
   return true;
 }
 

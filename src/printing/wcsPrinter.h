@@ -25,6 +25,16 @@ class wcsPrinter {
   bool Start(const std::string& title);
   // Ends the page and the document.
   bool Finish();
+  // Ends the page and starts the next one with the same font; false (the
+  // document aborted) when the printer refused.
+  bool NextPage();
+  // Lines are laid out from the top of the page down. Room() makes room for
+  // one line at Top(): the next page when it would run past the bottom of
+  // this one (false when the printer refused it); Advance() moves one line
+  // down.
+  int Top() const { return top_; }
+  bool Room();
+  void Advance() { top_ += LineHeight(); }
   wcsPrintDevice& Device() { return *device_; }
   const wcsRect& Page() const { return page_; }
   int LineHeight() const { return device_->LineHeight(); }
@@ -36,4 +46,5 @@ class wcsPrinter {
   std::unique_ptr<wcsPrintDevice> owned_;
   wcsPrintDevice* device_ = nullptr;
   wcsRect page_;
+  int top_ = 0;
 };

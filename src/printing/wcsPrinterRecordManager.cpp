@@ -180,6 +180,13 @@ bool wcsPrinterRecordManager::Save(const std::vector<PrinterRecord>& records,
   return true;
 }
 
+static std::string& PrintersFileSetting() {
+  static std::string path = "wcsPrinters.dat";
+  return path;
+}
+const std::string& PrintersFile() { return PrintersFileSetting(); }
+void SetPrintersFile(const std::string& path) { PrintersFileSetting() = path; }
+
 PrinterRecord GetReportPrinter(const std::string& path) {
   return ForRole(path, kReportPrinterRole);
 }

@@ -50,8 +50,14 @@ class wcsPrinterRecordManager {
   std::string path_;
 };
 
-// The first record of the role in the file at `path`, or the defaults (no
-// printer, margins of 5, the default font) with that role.
-PrinterRecord GetReportPrinter(const std::string& path);
-PrinterRecord GetReceiptPrinter(const std::string& path);
-PrinterRecord GetKitchenPrinter(const std::string& path);
+// Where this workstation's "wcsPrinters.dat" is (the data folder's; the
+// working folder's until the program sets it).
+const std::string& PrintersFile();
+void SetPrintersFile(const std::string& path);
+
+// The first record of the role in the file at `path` (the workstation's
+// file when none is given), or the defaults (no printer, margins of 5, the
+// default font) with that role.
+PrinterRecord GetReportPrinter(const std::string& path = PrintersFile());
+PrinterRecord GetReceiptPrinter(const std::string& path = PrintersFile());
+PrinterRecord GetKitchenPrinter(const std::string& path = PrintersFile());

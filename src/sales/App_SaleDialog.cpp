@@ -17,6 +17,7 @@
 #include "platform/Flags.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
+#include "printing/SaleReceipt.h"
 #include "sales/ProductAddOnsDialog.h"
 #include "ui/wcsNumberPad.h"
 #include "ui/wcsRecordSelector.h"
@@ -1078,6 +1079,10 @@ bool App_SaleDialog::Save(bool settle) {
   if (context_.log) {
     context_.log("Order " + order.NativeID + " saved, total " + money::Format(order.OrderTotal));
   }
+  // The kitchen gets what it has not been sent yet, with the order's number;
+  // the lines count as sent once the ticket printed.
+  if (context_.vertical == SaleVertical::kRestaurant) PrintKitchenTicket(db, order, this);
+  const bool settledNow = settle && paidInFull && !text::EqualsNoCase(order.OrderStatus, "Settled");
   cart.SetChanged(false);
   const std::string key = order.wcsuid;
   order_ = order;  // as stored: the close check inside LoadOrder finds nothing to ask
@@ -1086,6 +1091,10 @@ bool App_SaleDialog::Save(bool settle) {
     receipt_->SetLastChange(change);
     wcsMessageBox("Change amount = " + money::Format(change), "Amount to refund to customer",
                   wcsMB_OK, wcsICON_INFORMATION, this);
+  }
+  if (settledNow && wcsMessageBox("Print receipt now?", "Confirm printing", wcsMB_YESNO,
+                                  wcsICON_QUESTION, this) == wcsIDYES) {
+    PrintSaleReceipt(db, order_.NativeID, context_.vertical == SaleVertical::kRestaurant, this);
   }
   if (listener_) listener_->OrderSaved(order_.wcsuid, order_.NativeID);
   return true;
@@ -1211,7 +1220,12 @@ void App_SaleDialog::Print() {
     Tell("Please save the sale first");
     return;
   }
-  Tell("Receipt printing is not available in this version yet.", wcsICON_INFORMATION);
+  if (IsDirty()) {
+    Tell("Please save the changes to the sale first");
+    return;
+  }
+  PrintSaleReceipt(*context_.db, order_.NativeID, context_.vertical == SaleVertical::kRestaurant,
+                   this);
 }
 
 void App_SaleDialog::DeleteNewGiftCertificates() {

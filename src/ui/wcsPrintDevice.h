@@ -9,6 +9,9 @@
 
 enum class wcsTextAlign { kLeft = 0, kRight = 2, kCenter = 4 };
 
+// The printer choice that writes the document to a PDF file instead.
+inline constexpr const char* kPdfPrinterName = "PDF file";
+
 struct wcsRect {
   int left = 0, top = 0, width = 0, height = 0;
 };
@@ -21,6 +24,9 @@ class wcsPrintDevice {
   // user cancelled or nothing can print: then nothing is printed and no
   // error is shown.
   virtual bool Open(const std::string& printerName) = 0;
+  // Asked before Open: the document is a receipt or a ticket, so a file
+  // gets a page as narrow as a receipt roll rather than a sheet.
+  virtual void UseRollPaper(bool roll) { (void)roll; }
   virtual bool IsOpen() const = 0;
   // The whole page, in device pixels.
   virtual int PhysicalWidth() const = 0;

@@ -54,12 +54,18 @@ class wcsToolkit {
   virtual void StopTimer(wcsTimer& timer) {}
   // A device to print one document on; none where printing is not there yet.
   virtual std::unique_ptr<wcsPrintDevice> MakePrintDevice() { return nullptr; }
+  // The names of the printers the system has, for the printer choices.
+  virtual std::vector<std::string> PrinterNames() { return {}; }
 
   // The folder holding the images that buttons and windows name.
   static const std::string& ImagesFolder();
   static void SetImagesFolder(const std::string& folder);
   // The full path of an image of that folder.
   static std::string ImagePath(const std::string& fileName);
+  // The folder that documents printed to a file go to ("receipts" of the
+  // data folder).
+  static const std::string& PrintFolder();
+  static void SetPrintFolder(const std::string& folder);
 };
 
 // Every message the program shows goes through here.

@@ -22,6 +22,12 @@ void wcsToolkit::SetImagesFolder(const std::string& folder) { ImagesFolderSettin
 std::string wcsToolkit::ImagePath(const std::string& fileName) {
   return ImagesFolderSetting().empty() ? fileName : ImagesFolderSetting() + "/" + fileName;
 }
+static std::string& PrintFolderSetting() {
+  static std::string folder = "receipts";
+  return folder;
+}
+const std::string& wcsToolkit::PrintFolder() { return PrintFolderSetting(); }
+void wcsToolkit::SetPrintFolder(const std::string& folder) { PrintFolderSetting() = folder; }
 void wcsToolkit::SetCurrent(wcsToolkit* toolkit) { CurrentToolkit() = toolkit; }
 
 void wcsWindowBase::SetTitle(const std::string& title) {

@@ -214,6 +214,7 @@ TEST_F(SaleDialogTest, SettlingAllowsACentOfBalance) {
       if (*c.refusal) payments.Click("Cancel");
     });
     const size_t before = toolkit.Transcript().size();
+    if (!*c.refusal) toolkit.AnswerMessage(wcsIDNO);  // no receipt this time
     screen.Click("Pay and Finalize");
     if (*c.refusal) {
       ASSERT_EQ(toolkit.Transcript().size(), before + 1);
@@ -226,7 +227,9 @@ TEST_F(SaleDialogTest, SettlingAllowsACentOfBalance) {
       toolkit.AnswerMessage(wcsIDNO);  // closing: the changes are dropped
       screen.Click("Exit");
     } else {
-      EXPECT_EQ(toolkit.Transcript().size(), before);
+      ASSERT_EQ(toolkit.Transcript().size(), before + 1);
+      EXPECT_EQ(toolkit.Transcript().back().title, "Confirm printing");
+      EXPECT_EQ(toolkit.Transcript().back().text, "Print receipt now?");
       EXPECT_TRUE(sale.IsEnded());
       OrderHeader stored;
       ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sale.SavedKey()), 1);

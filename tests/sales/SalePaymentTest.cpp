@@ -3,6 +3,8 @@
 // an order that was not saved, and a void that hands the money back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
@@ -129,6 +131,7 @@ TEST_F(SalePaymentTest, AnOverPaidSaleGivesItsChangeOnceAndSettles) {
       split.Choose("Tip Goes To:", "Mary Fox");
       split.Click("OK");
     });
+    toolkit.AnswerMessage(wcsIDYES);  // the receipt, now
     screen.Click("Pay and Finalize");
     EXPECT_TRUE(sale.IsEnded());
     EXPECT_EQ(sale.Receipt().TotalText("LAST CHANGE AMOUNT:"), "6.00");
@@ -136,7 +139,20 @@ TEST_F(SalePaymentTest, AnOverPaidSaleGivesItsChangeOnceAndSettles) {
     key = sale.SavedKey();
   }
   EXPECT_EQ(Texts(),
-            std::vector<std::string>{"Amount to refund to customer | Change amount = 6.00"});
+            (std::vector<std::string>{"Amount to refund to customer | Change amount = 6.00",
+                                      "Confirm printing | Print receipt now?"}));
+  // The receipt: the tip, the 100 handed over and the 6.00 given back.
+  ASSERT_NE(toolkit.LastPrint(), nullptr);
+  const std::vector<std::string> printed = toolkit.LastPrint()->Texts();
+  const auto after = [&printed](const std::string& caption) {
+    const auto at = std::find(printed.begin(), printed.end(), caption);
+    return at == printed.end() || at + 1 == printed.end() ? std::string("(none)") : *(at + 1);
+  };
+  EXPECT_EQ(after("Tip Amount:"), "4.00");
+  EXPECT_EQ(after("Total:"), "94.00");
+  EXPECT_EQ(after("Payment:"), "100.00");
+  EXPECT_EQ(after("Change Amount:"), "6.00");
+  EXPECT_EQ(after("Cash"), "100.00");
   OrderHeader stored;
   ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, key), 1);
   EXPECT_EQ(stored.OrderStatus, "Settled");
@@ -188,6 +204,7 @@ TEST_F(SalePaymentTest, TheCartThePaymentsScreenAndTheOrderShowOneTotal) {
     payments.Click("Exact Cash");
     payments.Click("Save");
   });
+  toolkit.AnswerMessage(wcsIDYES);  // the receipt
   screen.Click("Pay and Finalize");
   ASSERT_TRUE(sale.IsEnded());
   OrderHeader stored;
@@ -196,6 +213,38 @@ TEST_F(SalePaymentTest, TheCartThePaymentsScreenAndTheOrderShowOneTotal) {
   EXPECT_EQ(money::Format(stored.PaymentsTotal), shown);
   EXPECT_EQ(stored.OrderStatus, "Settled");
   EXPECT_DOUBLE_EQ(Balance(), 0);
+  // The printed receipt shows the same figures, and its lines (the return
+  // negative, add-ons on rows of their own) add up to its subtotal.
+  ASSERT_NE(toolkit.LastPrint(), nullptr);
+  const RecordingPrintDevice& printed = *toolkit.LastPrint();
+  const std::vector<std::string> texts = printed.Texts();
+  const auto after = [&texts](const std::string& caption) {
+    const auto at = std::find(texts.begin(), texts.end(), caption);
+    return at == texts.end() || at + 1 == texts.end() ? std::string("(none)") : *(at + 1);
+  };
+  EXPECT_EQ(after("Total:"), shown);
+  EXPECT_EQ(after("Payment:"), shown);
+  EXPECT_EQ(after("Balance:"), "0.00");
+  EXPECT_EQ(after("Subtotal:"), sale.Receipt().TotalText("SUBTOTAL:"));
+  EXPECT_EQ(after("Discount:"), sale.Receipt().TotalText("DISCOUNT:"));
+  EXPECT_EQ(after("Tip Amount (10%):"), sale.Receipt().TotalText("TIP AMOUNT"));
+  // The AMT column from its caption down to the totals' rule.
+  std::vector<double> amounts;
+  bool inLines = false;
+  for (const auto& item : printed.Items()) {
+    if (item.rule) {
+      if (inLines && !amounts.empty()) break;
+      continue;
+    }
+    if (item.text == "AMT")
+      inLines = true;
+    else if (inLines && item.align == wcsTextAlign::kRight && item.rect.left > 400)
+      amounts.push_back(std::stod(item.text));
+  }
+  EXPECT_EQ(amounts.size(), 6u);  // four lines and two add-ons
+  double sum = 0;
+  for (double amount : amounts) sum += amount;
+  EXPECT_EQ(money::Format(sum), sale.Receipt().TotalText("SUBTOTAL:"));
 }
 
 TEST_F(SalePaymentTest, ACardChargedForAnOrderThatFailsToSaveIsVoided) {
@@ -245,8 +294,17 @@ TEST_F(SalePaymentTest, AVoidGivesTheCardBackAtTheGatewayOrIsRefused) {
       payments.PickRow("Visa/MC", true);
       payments.Click("Save");
     });
+    toolkit.AnswerMessage(wcsIDYES);  // the receipt
     screen.Click("Pay and Finalize");
     key = sale.SavedKey();
+  }
+  // The card prints masked, with its authorization.
+  ASSERT_NE(toolkit.LastPrint(), nullptr);
+  const std::vector<std::string> printed = toolkit.LastPrint()->Texts();
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "  Card XXXX1111  Auth: AUTH42"),
+            printed.end());
+  for (const std::string& text : printed) {
+    EXPECT_EQ(text.find("4111111111111111"), std::string::npos);
   }
   EXPECT_EQ(Value("SELECT group_concat(PaymentType||':'||PaymentAmount||':'||PaymentReferenceNo) "
                   "FROM OrderPayment"),

@@ -98,6 +98,7 @@ class SharedRecording : public wcsPrintDevice {
  public:
   explicit SharedRecording(std::shared_ptr<RecordingPrintDevice> to) : to_(std::move(to)) {}
   bool Open(const std::string& name) override { return to_->Open(name); }
+  void UseRollPaper(bool roll) override { to_->UseRollPaper(roll); }
   bool IsOpen() const override { return to_->IsOpen(); }
   int PhysicalWidth() const override { return to_->PhysicalWidth(); }
   int PhysicalHeight() const override { return to_->PhysicalHeight(); }

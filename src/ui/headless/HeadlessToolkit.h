@@ -70,6 +70,8 @@ class HeadlessToolkit : public wcsToolkit {
   // A recording device; the last one made is kept for the test to read
   // (LastPrint) after the program let go of it.
   std::unique_ptr<wcsPrintDevice> MakePrintDevice() override;
+  std::vector<std::string> PrinterNames() override { return printerNames_; }
+  void SetPrinterNames(std::vector<std::string> names) { printerNames_ = std::move(names); }
   const RecordingPrintDevice* LastPrint() const { return lastPrint_.get(); }
   // The next device made cannot open (a cancelled print dialog).
   void CancelNextPrint() { cancelNextPrint_ = true; }
@@ -81,6 +83,7 @@ class HeadlessToolkit : public wcsToolkit {
   };
   std::shared_ptr<RecordingPrintDevice> lastPrint_;
   bool cancelNextPrint_ = false;
+  std::vector<std::string> printerNames_;
   std::deque<int> answers_;
   std::deque<DialogScript> dialogScripts_;
   std::deque<Script> frameScripts_;

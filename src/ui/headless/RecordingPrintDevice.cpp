@@ -15,6 +15,7 @@ bool RecordingPrintDevice::BeginDocument(const std::string& title) {
 
 bool RecordingPrintDevice::BeginPage() {
   steps_.push_back("page");
+  ++page_;
   return open_;
 }
 
@@ -38,11 +39,11 @@ void RecordingPrintDevice::SetFont(const std::string& name, double size) {
 
 void RecordingPrintDevice::DrawText(const std::string& text, const wcsRect& rect,
                                     wcsTextAlign align) {
-  items_.push_back({text, rect, align, false});
+  items_.push_back({text, rect, align, false, page_});
 }
 
 void RecordingPrintDevice::DrawRule(int left, int top, int width) {
-  items_.push_back({"", {left, top, width, 0}, wcsTextAlign::kLeft, true});
+  items_.push_back({"", {left, top, width, 0}, wcsTextAlign::kLeft, true, page_});
 }
 
 int RecordingPrintDevice::TextWidth(const std::string& text) const {

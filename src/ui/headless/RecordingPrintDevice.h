@@ -16,9 +16,12 @@ class RecordingPrintDevice : public wcsPrintDevice {
     wcsRect rect;
     wcsTextAlign align = wcsTextAlign::kLeft;
     bool rule = false;
+    int page = 0;  // 1 for the first page
   };
 
   bool Open(const std::string& printerName) override;
+  void UseRollPaper(bool roll) override { roll_ = roll; }
+  bool RollPaper() const { return roll_; }
   bool IsOpen() const override { return open_; }
   int PhysicalWidth() const override { return 576; }
   int PhysicalHeight() const override { return 2000; }
@@ -45,6 +48,8 @@ class RecordingPrintDevice : public wcsPrintDevice {
  private:
   bool open_ = false;
   bool cancelled_ = false;
+  bool roll_ = false;
+  int page_ = 0;
   std::vector<Item> items_;
   std::vector<std::string> steps_;
 };

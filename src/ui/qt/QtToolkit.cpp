@@ -7,12 +7,14 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
 #include "ui/qt/QtKinds.h"
 #include "ui/qt/QtPeer.h"
+#include "ui/qt/QtPrintDevice.h"
 #include "ui/qt/QtTheme.h"
 #include "ui/qt/QtWindow.h"
 #include "ui/wcsTimer.h"
@@ -71,6 +73,18 @@ bool QtToolkit::OpenDocument(const std::string& path) {
   const QString text = QtText(path);
   return QDesktopServices::openUrl(
       text.contains(QStringLiteral("://")) ? QUrl(text) : QUrl::fromLocalFile(text));
+}
+
+std::unique_ptr<wcsPrintDevice> QtToolkit::MakePrintDevice() {
+  return std::make_unique<QtPrintDevice>(QApplication::activeWindow());
+}
+
+std::vector<std::string> QtToolkit::PrinterNames() {
+  std::vector<std::string> names;
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+    names.push_back(name.toStdString());
+  }
+  return names;
 }
 
 void QtToolkit::StartTimer(wcsTimer& timer) {

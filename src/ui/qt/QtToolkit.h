@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/wcsToolkit.h"
 
@@ -30,6 +31,8 @@ class QtToolkit : public wcsToolkit {
   bool OpenDocument(const std::string& path) override;
   void StartTimer(wcsTimer& timer) override;
   void StopTimer(wcsTimer& timer) override;
+  std::unique_ptr<wcsPrintDevice> MakePrintDevice() override;
+  std::vector<std::string> PrinterNames() override;
 
   // Realizes a window, shows it, lets it paint and saves a PNG picture of it;
   // the window is taken down again afterwards. For checks and screenshots.

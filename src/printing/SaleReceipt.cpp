@@ -1,0 +1,261 @@
+#include "printing/SaleReceipt.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "db/SqlText.h"
+#include "db/UnitOfWork.h"
+#include "db/wcsDatabase.h"
+#include "model/OrderTotals.h"
+#include "model/PeopleTables.h"
+#include "model/SettingsTables.h"
+#include "platform/Money.h"
+#include "platform/Text.h"
+#include "printing/wcsPrinter.h"
+#include "ui/wcsToolkit.h"
+
+namespace {
+
+constexpr const char* kPrinterTitle = "Printer";
+
+// The shop's name in capitals and its two address lines, centred.
+std::vector<ReceiptText> ShopHeader(const BusinessProfile& shop) {
+  std::vector<ReceiptText> header;
+  std::string name;
+  for (char c : shop.companyname)
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!name.empty()) header.push_back({name, wcsTextAlign::kCenter});
+  std::string street = shop.companyaddress;
+  if (!shop.companyaddress2.empty()) street += (street.empty() ? "" : ", ") + shop.companyaddress2;
+  std::string town = shop.companycity;
+  if (!shop.companystate.empty()) town += (town.empty() ? "" : ", ") + shop.companystate;
+  if (!shop.companyzipcode.empty()) town += (town.empty() ? "" : " ") + shop.companyzipcode;
+  if (!shop.companytelephone.empty()) {
+    town += (town.empty() ? "Tel: " : "  Tel: ") + shop.companytelephone;
+  }
+  for (const std::string& line : {street, town}) {
+    if (!line.empty()) header.push_back({line, wcsTextAlign::kCenter});
+  }
+  return header;
+}
+
+std::string CustomerName(wcsDatabase& db, const std::string& customerId) {
+  Customer customer;
+  if (customerId.empty() || !record::LoadByWcsuid(db, customer, customerId)) return {};
+  if (!customer.Name.empty()) return customer.Name;
+  return text::TrimSpace(customer.FirstName + " " + customer.LastName);
+}
+
+// Tells the user where a receipt that went to a file is.
+void TellWrittenTo(const wcsPrinter& printer, wcsComponent* owner) {
+  const std::string path = printer.WrittenTo();
+  if (path.empty()) return;
+  wcsMessageBox("No printer is set up on this computer, so the document was saved as " + path,
+                kPrinterTitle, wcsMB_OK, wcsICON_INFORMATION, owner);
+}
+
+bool PrintFailed(wcsComponent* owner) {
+  wcsMessageBox("Error connecting to the receipt printer.", kPrinterTitle, wcsMB_OK, wcsICON_ERROR,
+                owner);
+  return false;
+}
+
+}  // namespace
+
+std::string SaleDateTime(wcsDatabase& db, const OrderHeader& order) {
+  BusinessSettings dates;
+  BusinessSettings::LoadFirst(db, dates);
+  std::string shown = dates.ShowDate(order.OrderDate);
+  // A key is "YYYYMMDD" + "HHMMSSmmm" + a counter, made when the order was
+  // first stored.
+  const std::string& key = order.wcsuid;
+  if (key.size() >= 14 && key.compare(0, 8, order.OrderDate) == 0) {
+    shown += " " + key.substr(8, 2) + ":" + key.substr(10, 2) + ":" + key.substr(12, 2);
+  }
+  return shown;
+}
+
+bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool restaurant,
+                     ReceiptDocument& receipt, std::string& title, std::string& text) {
+  OrderHeader order;
+  if (orderNumber.empty() || !OrderHeader::LoadByNativeID(db, order, orderNumber)) {
+    title = "Unable to load specified sale number";
+    text = "Error loading the sale " + orderNumber + " from the database";
+    return false;
+  }
+  if (order.Lines.empty()) {
+    title = "Cannot print empty carts";
+    text = "Selected sale does not contain any items";
+    return false;
+  }
+  BusinessProfile shop;
+  BusinessProfile::LoadFirst(db, shop);
+  BusinessSettings settings;
+  BusinessSettings::LoadFirst(db, settings);
+
+  receipt = ReceiptDocument{};
+  receipt.header = ShopHeader(shop);
+  const std::string when = SaleDateTime(db, order);
+  if (restaurant && text::EqualsNoCase(order.OrderType, "Pickup")) {
+    receipt.header.push_back({"PICKUP", wcsTextAlign::kCenter});
+    receipt.header.push_back({"[Pickup Date/Time: " + when + "]", wcsTextAlign::kCenter});
+  } else if (restaurant && text::EqualsNoCase(order.OrderType, "Delivery")) {
+    receipt.header.push_back({"DELIVERY", wcsTextAlign::kCenter});
+    receipt.header.push_back({"[Delivery Date/Time: " + when + "]", wcsTextAlign::kCenter});
+  }
+  if (text::EqualsNoCase(order.OrderStatus, "Voided")) {
+    receipt.header.push_back({"*** VOIDED ***", wcsTextAlign::kCenter});
+  }
+  receipt.customerName = CustomerName(db, order.CustomerID);
+  Employee employee;
+  if (!order.EmployeeID.empty() && record::LoadByWcsuid(db, employee, order.EmployeeID)) {
+    receipt.employeeName = text::TrimSpace(employee.FirstName + " " + employee.LastName);
+  }
+  receipt.invoiceNumber = order.NativeID;
+  receipt.printedAt = when;
+
+  for (const OrderDetail& line : order.Lines) {
+    ReceiptLine row;
+    row.isReturn = IsReturnLine(line);
+    row.description = line.Name;
+    row.serial = line.SerialNumber;
+    row.quantity = WholeQuantity(line.OrderQuantity);
+    row.unitPrice = line.UnitPrice;
+    receipt.lines.push_back(row);
+    for (const OrderDetailAddOn& addOn : line.AddOns) {
+      ReceiptLine extra;
+      extra.addOn = true;
+      extra.description = addOn.Description;
+      // What the add-on comes to on the whole line.
+      extra.unitPrice = addOn.Price * row.quantity;
+      receipt.lines.push_back(extra);
+    }
+  }
+  OrderHeader figures = order;
+  OrderTotals totals;
+  ComputeOrderTotals(figures, totals);
+  receipt.subtotal = money::RoundCents(totals.subtotal);
+  receipt.tax = money::RoundCents(totals.tax);
+  receipt.discount = money::RoundCents(totals.discount);
+  receipt.tip = money::RoundCents(totals.gratuity);
+  receipt.tipIsPercent = order.GratuityPercent > 0;
+  receipt.tipPercent = order.GratuityPercent;
+  receipt.surcharge = money::RoundCents(totals.surcharge);
+  receipt.total = money::RoundCents(order.OrderTotal);
+  // What the customer handed over; the change shows as the change amount.
+  // Money given back for another reason (a void) is no longer paid.
+  double paid = 0;
+  for (const OrderPayment& payment : order.Payments) {
+    ReceiptTender tender;
+    tender.method =
+        payment.PaymentMethodName.empty() ? payment.PaymentType : payment.PaymentMethodName;
+    // A card the gateway voided paid nothing.
+    if (payment.GatewayCancelAuthorizationCode.empty()) {
+      paid += payment.PaymentAmount;
+    } else {
+      tender.method += " (voided)";
+    }
+    tender.amount = payment.PaymentAmount;
+    if (text::EqualsNoCase(payment.PaymentType, kCreditCardType)) {
+      tender.cardNumber = payment.PaymentReferenceNo;
+      tender.authorization = payment.GatewayAuthorizationCode;
+    }
+    receipt.tenders.push_back(tender);
+  }
+  for (const Refund& refund : order.Refunds) {
+    if (refund.Note != kChangeRefundNote) paid -= refund.RefundAmount;
+  }
+  receipt.paid = money::RoundCents(paid);
+
+  // The invoice note, a footer line per line of it.
+  size_t start = 0;
+  while (start < settings.InvoiceNote.size()) {
+    size_t end = settings.InvoiceNote.find('\n', start);
+    if (end == std::string::npos) end = settings.InvoiceNote.size();
+    std::string line = settings.InvoiceNote.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!text::TrimSpace(line).empty()) receipt.footer.push_back({line, wcsTextAlign::kCenter});
+    start = end + 1;
+  }
+  receipt.footer.push_back(
+      {"Thank you for shopping at " + shop.companyname, wcsTextAlign::kCenter});
+  receipt.footer.push_back({"Please Keep Your Receipt", wcsTextAlign::kCenter});
+  return true;
+}
+
+bool PrintSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool restaurant,
+                      wcsComponent* owner) {
+  ReceiptDocument receipt;
+  std::string title, text;
+  if (!LoadSaleReceipt(db, orderNumber, restaurant, receipt, title, text)) {
+    wcsMessageBox(text, title, wcsMB_OK, wcsICON_EXCLAMATION, owner);
+    return false;
+  }
+  wcsPrinter printer(GetReceiptPrinter());
+  if (!printer.Start("Receipt " + orderNumber)) {
+    return printer.Device().IsOpen() ? PrintFailed(owner) : false;
+  }
+  if (!LayOutCustomerReceipt(printer, receipt) || !printer.Finish()) return PrintFailed(owner);
+  TellWrittenTo(printer, owner);
+  return true;
+}
+
+KitchenTicket MakeKitchenTicket(wcsDatabase& db, const OrderHeader& order) {
+  KitchenTicket ticket;
+  BusinessProfile shop;
+  BusinessProfile::LoadFirst(db, shop);
+  ticket.header = ShopHeader(shop);
+  FloorLayoutItem table;
+  if (!order.wcsuid.empty() && FloorLayoutItem::LoadByOrderID(db, table, order.wcsuid)) {
+    ticket.table = table.Name;
+  }
+  ticket.orderNumber = order.NativeID;
+  ticket.customerName = CustomerName(db, order.CustomerID);
+  if (ticket.customerName.empty()) ticket.customerName = "Walk-in Customer";
+  ticket.printedAt = SaleDateTime(db, order);
+  for (const OrderDetail& line : order.Lines) {
+    const int unsent =
+        WholeQuantity(line.OrderQuantity) - WholeQuantity(line.OrderQuantityPrintedToKitchen);
+    if (unsent <= 0 || IsReturnLine(line)) continue;
+    KitchenTicketLine row;
+    row.quantity = unsent;
+    row.description = line.Name;
+    for (const OrderDetailAddOn& addOn : line.AddOns) row.modifiers.push_back(addOn.Description);
+    ticket.lines.push_back(row);
+  }
+  return ticket;
+}
+
+bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent* owner) {
+  const KitchenTicket ticket = MakeKitchenTicket(db, order);
+  if (ticket.lines.empty()) return true;
+  wcsPrinter printer(GetKitchenPrinter());
+  if (!printer.Start("Kitchen " + order.NativeID)) {
+    return printer.Device().IsOpen() ? PrintFailed(owner) : false;
+  }
+  if (!LayOutKitchenTicket(printer, ticket) || !printer.Finish()) return PrintFailed(owner);
+  // Only what printed counts as sent: each line by the part it printed.
+  std::string message;
+  const bool recorded = UnitOfWork::Run(db, message, [&] {
+    for (const OrderDetail& line : order.Lines) {
+      const int unsent =
+          WholeQuantity(line.OrderQuantity) - WholeQuantity(line.OrderQuantityPrintedToKitchen);
+      if (unsent <= 0 || IsReturnLine(line) || line.wcsuid.empty()) continue;
+      if (!record::Execute(db,
+                           "UPDATE " + OrderDetail::Descriptor().table +
+                               " SET OrderQuantityPrintedToKitchen=COALESCE("
+                               "OrderQuantityPrintedToKitchen,0)+" +
+                               std::to_string(unsent) + " WHERE wcsuid=" + sql::Quote(line.wcsuid),
+                           message)) {
+        return false;
+      }
+    }
+    return true;
+  });
+  if (!recorded) {
+    wcsMessageBox("The kitchen ticket printed, but could not be marked as sent: " + message,
+                  "Database Error", wcsMB_OK, wcsICON_ERROR, owner);
+  }
+  TellWrittenTo(printer, owner);
+  return recorded;
+}
