@@ -234,13 +234,24 @@ bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent*
     return printer.Device().IsOpen() ? PrintFailed(owner) : false;
   }
   if (!LayOutKitchenTicket(printer, ticket) || !printer.Finish()) return PrintFailed(owner);
-  // Only what printed counts as sent: each line by the part it printed.
+  // Only what printed counts as sent.
   std::string message;
-  const bool recorded = UnitOfWork::Run(db, message, [&] {
+  const bool recorded = MarkSentToKitchen(db, order, message);
+  if (!recorded) {
+    wcsMessageBox("The kitchen ticket printed, but could not be marked as sent: " + message,
+                  "Database Error", wcsMB_OK, wcsICON_ERROR, owner);
+  }
+  TellWrittenTo(printer, owner);
+  return recorded;
+}
+
+bool MarkSentToKitchen(wcsDatabase& db, const OrderHeader& order, std::string& message) {
+  return UnitOfWork::Run(db, message, [&] {
     for (const OrderDetail& line : order.Lines) {
       const int unsent =
           WholeQuantity(line.OrderQuantity) - WholeQuantity(line.OrderQuantityPrintedToKitchen);
       if (unsent <= 0 || IsReturnLine(line) || line.wcsuid.empty()) continue;
+      // Each line by the part the ticket carried, added to what was sent.
       if (!record::Execute(db,
                            "UPDATE " + OrderDetail::Descriptor().table +
                                " SET OrderQuantityPrintedToKitchen=COALESCE("
@@ -251,11 +262,5 @@ bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent*
       }
     }
     return true;
-  });
-  if (!recorded) {
-    wcsMessageBox("The kitchen ticket printed, but could not be marked as sent: " + message,
-                  "Database Error", wcsMB_OK, wcsICON_ERROR, owner);
-  }
-  TellWrittenTo(printer, owner);
-  return recorded;
+  }) != 0;
 }

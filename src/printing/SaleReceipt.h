@@ -31,6 +31,9 @@ bool PrintSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool rest
 // transaction; nothing is recorded when the print failed. True when there
 // was nothing to send or the ticket printed and was recorded.
 bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent* owner = nullptr);
+// Records the quantities the ticket of the stored order carried as sent to
+// the kitchen, all lines or none; false with the database's message.
+bool MarkSentToKitchen(wcsDatabase& db, const OrderHeader& order, std::string& message);
 // The ticket of what the order's lines have not sent yet; empty lines when
 // nothing is left to send.
 KitchenTicket MakeKitchenTicket(wcsDatabase& db, const OrderHeader& order);

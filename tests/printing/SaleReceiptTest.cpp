@@ -1,0 +1,244 @@
+// The receipt of a stored sale and the kitchen ticket of a restaurant order,
+// read from the database and printed on the recording printer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/SettingsTables.h"
+#include "printing/SaleReceipt.h"
+#include "printing/wcsPrinterRecordManager.h"
+#include "support/ShopFixture.h"
+
+namespace {
+
+class SaleReceiptTest : public ShopFixture {
+ protected:
+  void SetUp() override {
+    ShopFixture::SetUp();
+    wcsToolkit::SetCurrent(&toolkit);
+    record::Declare<BusinessSettings>(db);
+    record::Declare<Employee>(db);
+    record::Declare<FloorLayoutItem>(db);
+    BusinessProfile shop;
+    BusinessProfile::LoadFirst(db, shop);
+    shop.locationnumber = "1";
+    shop.companyname = "Stone Jewels";
+    shop.companyaddress = "1 Main Street";
+    shop.companycity = "Springfield";
+    shop.companystate = "IL";
+    shop.companyzipcode = "62701";
+    shop.companytelephone = "555-0100";
+    ASSERT_EQ(record::Save(db, shop, message), 1) << message;
+    BusinessSettings settings;
+    settings.InvoiceNote = "No refunds after 30 days\r\nAsk about our engraving";
+    ASSERT_EQ(record::Save(db, settings, message), 1) << message;
+    Employee mary;
+    mary.FirstName = "Mary";
+    mary.LastName = "Fox";
+    mary.UserName = "mary";
+    mary.LocationNumber = "1";
+    ASSERT_EQ(record::Save(db, mary, message), 1) << message;
+    maryKey = mary.wcsuid;
+    SetPrintersFile(folder.File("wcsPrinters.dat"));
+  }
+  void TearDown() override {
+    wcsToolkit::SetCurrent(nullptr);
+    for (const std::string& failure : toolkit.Failures()) ADD_FAILURE() << failure;
+  }
+
+  // A ring with gift wrap, a returned watch and 20 in cash on a total of 15.
+  OrderHeader SaveSale() {
+    OrderDetail gold = Line(ring, 2, 10);
+    gold.Name = "Gold Ring";
+    gold.AddOns = {{"", "", "", "", "Gift wrap", 1.5}};
+    gold.AddOnsPricePerUnit = 1.5;
+    OrderDetail back = Line(watch, 1, 8, 0, "RETURN");
+    back.Name = "Watch";
+    back.SerialNumber = "SN-1";
+    OrderHeader order = Order(ann, {gold, back}, {Payment("Cash", 20)});
+    order.EmployeeID = maryKey;
+    EXPECT_EQ(Save(order), 1) << message;
+    return order;
+  }
+
+  std::vector<std::string> Printed() const {
+    return toolkit.LastPrint() ? toolkit.LastPrint()->Texts() : std::vector<std::string>{};
+  }
+  std::vector<std::string> Said() const {
+    std::vector<std::string> said;
+    for (const auto& m : toolkit.Transcript()) said.push_back(m.title + " | " + m.text);
+    return said;
+  }
+
+  HeadlessToolkit toolkit;
+  std::string maryKey;
+};
+
+TEST_F(SaleReceiptTest, AReprintShowsTheStoredSaleAsItWasOnTheDayOfTheSale) {
+  const OrderHeader order = SaveSale();
+  clock.Set({2026, 4, 9, 16, 0, 0, 0});  // a week later
+  ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+  EXPECT_TRUE(Said().empty());
+  EXPECT_EQ(toolkit.LastPrint()->Steps().front(), "open ");
+  EXPECT_TRUE(toolkit.LastPrint()->RollPaper());
+  const std::vector<std::string> texts = Printed();
+  EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 7),
+            (std::vector<std::string>{"STONE JEWELS", "1 Main Street",
+                                      "Springfield, IL 62701  Tel: 555-0100", "Ann Lee", "Mary Fox",
+                                      "Invoice#: " + order.NativeID, "04/02/2026 10:30:00"}));
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 10, texts.begin() + 18),
+            (std::vector<std::string>{"Gold Ring", "2", "20.00", "          > Gift wrap", "3.00",
+                                      "RETURN Watch (SN-1)", "1", "-8.00"}));
+  // 23.00 - 8.00 = 15.00; 20 handed over, 5 back.
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 18, texts.end()),
+            (std::vector<std::string>{"Subtotal:", "15.00", "Discount:", "0.00", "Total:", "15.00",
+                                      "Payment:", "20.00", "Change Amount:", "5.00", "Cash tender",
+                                      "20.00", "Please Keep Your Receipt",
+                                      "Thank you for shopping at Stone Jewels",
+                                      "Ask about our engraving", "No refunds after 30 days"}));
+}
+
+TEST_F(SaleReceiptTest, ASaleThatCannotBePrintedSaysWhy) {
+  ASSERT_FALSE(PrintSaleReceipt(db, "99", false));
+  EXPECT_EQ(Said(), std::vector<std::string>{"Unable to load specified sale number | Error "
+                                             "loading the sale 99 from the database"});
+  EXPECT_EQ(toolkit.LastPrint(), nullptr);
+
+  const OrderHeader order = SaveSale();
+  // A cancelled print dialog prints nothing and says nothing.
+  toolkit.CancelNextPrint();
+  EXPECT_FALSE(PrintSaleReceipt(db, order.NativeID, false));
+  EXPECT_EQ(Said().size(), 1u);
+  EXPECT_TRUE(toolkit.LastPrint()->Items().empty());
+
+  std::string error;
+  ASSERT_TRUE(record::Execute(db, "DELETE FROM OrderDetail", error)) << error;
+  EXPECT_FALSE(PrintSaleReceipt(db, order.NativeID, false));
+  EXPECT_EQ(Said().back(), "Cannot print empty carts | Selected sale does not contain any items");
+}
+
+TEST_F(SaleReceiptTest, AReceiptPrintsOnTheReceiptPrinterOfTheWorkstation) {
+  PrinterRecord receipt;
+  receipt.role = kReceiptPrinterRole;
+  receipt.printerName = "Counter TM-T20";
+  receipt.fontName = "DejaVu Sans Mono";
+  receipt.fontSize = 8;
+  receipt.marginLeft = 2;
+  std::string error;
+  ASSERT_TRUE(wcsPrinterRecordManager(PrintersFile()).Save({receipt}, error)) << error;
+  const OrderHeader order = SaveSale();
+  ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+  const auto& steps = toolkit.LastPrint()->Steps();
+  EXPECT_EQ(steps.front(), "open Counter TM-T20");
+  EXPECT_NE(std::find(steps.begin(), steps.end(), "font DejaVu Sans Mono 8"), steps.end());
+  EXPECT_EQ(toolkit.LastPrint()->Items().front().rect.left, 11);  // 2 % of 576
+}
+
+TEST_F(SaleReceiptTest, ALongSaleGoesOnOverFurtherPagesWithItsTotalsWhole) {
+  std::vector<OrderDetail> lines;
+  for (int i = 0; i < 120; ++i) {
+    OrderDetail line = Line(ring, 1, 1);
+    line.Name = "Bead " + std::to_string(i + 1);
+    lines.push_back(line);
+  }
+  OrderHeader order = Order(ann, lines, {Payment("Cash", 120)});
+  ASSERT_EQ(Save(order), 1) << message;
+  ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+  const RecordingPrintDevice& printed = *toolkit.LastPrint();
+  // 2000 pixels less 5 % top and bottom hold 90 lines of 20.
+  int pages = 0;
+  for (const auto& item : printed.Items()) {
+    pages = std::max(pages, item.page);
+    EXPECT_GE(item.rect.top, 100) << item.text;
+    EXPECT_LE(item.rect.top + 20, 1900) << item.text;
+  }
+  EXPECT_EQ(pages, 2);
+  const std::vector<std::string> texts = printed.Texts();
+  EXPECT_EQ(texts.back(), "No refunds after 30 days");
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Bead 120"), texts.end());
+  const auto total = std::find(texts.begin(), texts.end(), "Total:");
+  ASSERT_NE(total, texts.end());
+  EXPECT_EQ(*(total + 1), "120.00");
+  const auto& steps = printed.Steps();
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "page"), 2);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "end page"), 2);
+}
+
+class KitchenTicketTest : public SaleReceiptTest {
+ protected:
+  OrderHeader SaveOrder() {
+    OrderDetail soup = Line(ring, 2, 4);
+    soup.Name = "Soup";
+    OrderDetail steak = Line(ring, 1, 20);
+    steak.Name = "Steak";
+    steak.AddOns = {{"", "", "", "", "Medium rare", 0}, {"", "", "", "", "No salt", 0}};
+    OrderHeader order = Order(ann, {soup, steak});
+    EXPECT_EQ(Save(order, false), 1) << message;
+    FloorLayoutItem table;
+    table.Name = "Table 4";
+    table.ActionName = "Table4";
+    table.OrderID = order.wcsuid;
+    EXPECT_EQ(record::Save(db, table, message), 1) << message;
+    return order;
+  }
+  OrderHeader Stored(const std::string& key) {
+    OrderHeader order;
+    EXPECT_EQ(OrderHeader::LoadByWcsuid(db, order, key), 1);
+    return order;
+  }
+  std::string Sent() {
+    return Value("SELECT group_concat(Name||':'||OrderQuantityPrintedToKitchen) FROM OrderDetail");
+  }
+};
+
+TEST_F(KitchenTicketTest, ASecondSaveSendsOnlyWhatWasAdded) {
+  OrderHeader order = SaveOrder();
+  ASSERT_TRUE(PrintKitchenTicket(db, Stored(order.wcsuid)));
+  std::vector<std::string> texts = Printed();
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 3, texts.end()),
+            (std::vector<std::string>{"Table: Table 4", "Order Number: " + order.NativeID,
+                                      "Customer: Ann Lee", "04/02/2026 10:30:00", "2", "Soup", "1",
+                                      "Steak", "       > Medium rare", "       > No salt"}));
+  // The quantity is centred in a column as wide as "8888".
+  const auto& items = toolkit.LastPrint()->Items();
+  const auto two = std::find_if(items.begin(), items.end(), [](auto& i) { return i.text == "2"; });
+  EXPECT_EQ(two->rect.width, 40);
+  EXPECT_EQ(two->align, wcsTextAlign::kCenter);
+  EXPECT_EQ((two + 1)->rect.left, two->rect.left + 40);
+  EXPECT_EQ(Sent(), "Soup:2,Steak:1");
+
+  // One more soup and a salad: only they go to the kitchen.
+  order = Stored(order.wcsuid);
+  order.Lines[0].OrderQuantity = 3;
+  OrderDetail salad = Line(ring, 1, 6);
+  salad.Name = "Salad";
+  order.Lines.push_back(salad);
+  ASSERT_EQ(Save(order, false), 1) << message;
+  ASSERT_TRUE(PrintKitchenTicket(db, Stored(order.wcsuid)));
+  texts = Printed();
+  EXPECT_EQ(std::vector<std::string>(texts.begin() + 7, texts.end()),
+            (std::vector<std::string>{"1", "Soup", "1", "Salad"}));
+  EXPECT_EQ(Sent(), "Soup:3,Steak:1,Salad:1");
+
+  // Nothing new: no ticket at all.
+  const RecordingPrintDevice* last = toolkit.LastPrint();
+  ASSERT_TRUE(PrintKitchenTicket(db, Stored(order.wcsuid)));
+  EXPECT_EQ(toolkit.LastPrint(), last);
+}
+
+TEST_F(KitchenTicketTest, LinesCountAsSentOnlyOnceTheTicketPrinted) {
+  const OrderHeader order = SaveOrder();
+  toolkit.CancelNextPrint();
+  EXPECT_FALSE(PrintKitchenTicket(db, Stored(order.wcsuid)));
+  EXPECT_EQ(Sent(), "Soup:0,Steak:0");
+  EXPECT_TRUE(Said().empty());
+  // Marking the lines sent is one write: all of them or none.
+  const OrderHeader stored = Stored(order.wcsuid);
+  testsupport::ExpectAllOrNothing(db, "marking the ticket's lines sent", [&] {
+    std::string error;
+    return MarkSentToKitchen(db, stored, error) ? 1 : 0;
+  });
+  EXPECT_EQ(Sent(), "Soup:2,Steak:1");
+}
+
+}  // namespace
