@@ -9,6 +9,7 @@
 #include "payments/App_PaymentHistoryDialog.h"
 #include "payments/App_PaymentMethodsSetupDialog.h"
 #include "payments/wcsPaymentGatewayHelper.h"
+#include "printing/PrintersSetupDialog.h"
 
 namespace {
 
@@ -242,6 +243,12 @@ std::vector<MaintenanceEntry> MakeEntries() {
                      [](wcsDatabase& db, wcsComponent* owner, const std::string&) {
                        App_PaymentGatewaySetupDialog dialog(db);
                        return dialog.Edit(owner) ? 1 : 0;
+                     }});
+  entries.push_back({"Printer Setup", &EmployeePermissions::EditBusinessSettings,
+                     "edit the business settings",
+                     [](wcsDatabase&, wcsComponent* owner, const std::string&) {
+                       PrintersSetupDialog dialog;
+                       return dialog.ShowModal(owner);
                      }});
   return entries;
 }

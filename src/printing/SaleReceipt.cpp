@@ -247,20 +247,21 @@ bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent*
 
 bool MarkSentToKitchen(wcsDatabase& db, const OrderHeader& order, std::string& message) {
   return UnitOfWork::Run(db, message, [&] {
-    for (const OrderDetail& line : order.Lines) {
-      const int unsent =
-          WholeQuantity(line.OrderQuantity) - WholeQuantity(line.OrderQuantityPrintedToKitchen);
-      if (unsent <= 0 || IsReturnLine(line) || line.wcsuid.empty()) continue;
-      // Each line by the part the ticket carried, added to what was sent.
-      if (!record::Execute(db,
-                           "UPDATE " + OrderDetail::Descriptor().table +
-                               " SET OrderQuantityPrintedToKitchen=COALESCE("
-                               "OrderQuantityPrintedToKitchen,0)+" +
-                               std::to_string(unsent) + " WHERE wcsuid=" + sql::Quote(line.wcsuid),
-                           message)) {
-        return false;
-      }
-    }
-    return true;
-  }) != 0;
+           for (const OrderDetail& line : order.Lines) {
+             const int unsent = WholeQuantity(line.OrderQuantity) -
+                                WholeQuantity(line.OrderQuantityPrintedToKitchen);
+             if (unsent <= 0 || IsReturnLine(line) || line.wcsuid.empty()) continue;
+             // Each line by the part the ticket carried, added to what was sent.
+             if (!record::Execute(db,
+                                  "UPDATE " + OrderDetail::Descriptor().table +
+                                      " SET OrderQuantityPrintedToKitchen=COALESCE("
+                                      "OrderQuantityPrintedToKitchen,0)+" +
+                                      std::to_string(unsent) +
+                                      " WHERE wcsuid=" + sql::Quote(line.wcsuid),
+                                  message)) {
+               return false;
+             }
+           }
+           return true;
+         }) != 0;
 }

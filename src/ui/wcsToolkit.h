@@ -54,6 +54,11 @@ class wcsToolkit {
   virtual void StopTimer(wcsTimer& timer) {}
   // A device to print one document on; none where printing is not there yet.
   virtual std::unique_ptr<wcsPrintDevice> MakePrintDevice() { return nullptr; }
+  // Lets the user pick a font and its size (in points), starting from the
+  // ones given; false when cancelled or not offered.
+  virtual bool ChooseFont(std::string& family, double& points, wcsComponent* owner) {
+    return false;
+  }
   // The names of the printers the system has, for the printer choices.
   virtual std::vector<std::string> PrinterNames() { return {}; }
 

@@ -178,3 +178,17 @@ TEST(CustomerReceiptTest, ACancelledPrintDialogPrintsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CustomerReceiptTest, AWordWiderThanTheStripIsBrokenBetweenCharacters) {
+  RecordingPrintDevice device;
+  // 10 pixels a character: 6 fit in 60.
+  EXPECT_EQ(WrapToWidth(device, "see www.stonejewels.example now", 60),
+            (std::vector<std::string>{"see", "www.st", "onejew", "els.ex", "ample", "now"}));
+  EXPECT_EQ(WrapToWidth(device, "Grüße aus Köln", 60),
+            (std::vector<std::string>{"Grüße", "aus", "Köln"}));
+  EXPECT_EQ(WrapToWidth(device, "", 60), std::vector<std::string>{""});
+}
+
+}  // namespace

@@ -72,6 +72,17 @@ class HeadlessToolkit : public wcsToolkit {
   std::unique_ptr<wcsPrintDevice> MakePrintDevice() override;
   std::vector<std::string> PrinterNames() override { return printerNames_; }
   void SetPrinterNames(std::vector<std::string> names) { printerNames_ = std::move(names); }
+  // The font the next font choice picks (an empty family: it is cancelled).
+  void SetFontChoice(std::string family, double points) {
+    fontFamily_ = std::move(family);
+    fontPoints_ = points;
+  }
+  bool ChooseFont(std::string& family, double& points, wcsComponent*) override {
+    if (fontFamily_.empty()) return false;
+    family = fontFamily_;
+    points = fontPoints_;
+    return true;
+  }
   const RecordingPrintDevice* LastPrint() const { return lastPrint_.get(); }
   // The next device made cannot open (a cancelled print dialog).
   void CancelNextPrint() { cancelNextPrint_ = true; }
@@ -84,6 +95,8 @@ class HeadlessToolkit : public wcsToolkit {
   std::shared_ptr<RecordingPrintDevice> lastPrint_;
   bool cancelNextPrint_ = false;
   std::vector<std::string> printerNames_;
+  std::string fontFamily_;
+  double fontPoints_ = 0;
   std::deque<int> answers_;
   std::deque<DialogScript> dialogScripts_;
   std::deque<Script> frameScripts_;

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QScreen>
@@ -85,6 +86,18 @@ std::vector<std::string> QtToolkit::PrinterNames() {
     names.push_back(name.toStdString());
   }
   return names;
+}
+
+bool QtToolkit::ChooseFont(std::string& family, double& points, wcsComponent* owner) {
+  QFont start(QtText(family.empty() ? "DejaVu Sans" : family));
+  start.setPointSizeF(points > 0 ? points : 9);
+  bool chosen = false;
+  const QFont font =
+      QFontDialog::getFont(&chosen, start, WidgetOf(owner), QStringLiteral("Select Font"));
+  if (!chosen) return false;
+  family = font.family().toStdString();
+  points = font.pointSizeF();
+  return true;
 }
 
 void QtToolkit::StartTimer(wcsTimer& timer) {

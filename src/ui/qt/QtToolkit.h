@@ -33,6 +33,7 @@ class QtToolkit : public wcsToolkit {
   void StopTimer(wcsTimer& timer) override;
   std::unique_ptr<wcsPrintDevice> MakePrintDevice() override;
   std::vector<std::string> PrinterNames() override;
+  bool ChooseFont(std::string& family, double& points, wcsComponent* owner) override;
 
   // Realizes a window, shows it, lets it paint and saves a PNG picture of it;
   // the window is taken down again afterwards. For checks and screenshots.
