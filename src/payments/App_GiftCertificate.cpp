@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
+#include "printing/CertificatePrint.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -42,8 +43,7 @@ App_GiftCertificate::App_GiftCertificate(wcsDatabase& db, const std::string& cus
     if (!Save()) return;
     if (wcsMessageBox("Would you like to print a copy of the certificate?", "Confirm Printing",
                       wcsMB_YESNO, wcsICON_QUESTION, this) == wcsIDYES) {
-      wcsMessageBox("Printing is not available in this version yet.", kTitle, wcsMB_OK,
-                    wcsICON_INFORMATION, this);
+      PrintGiftCertificate(db_, certificate_, this);
     }
     EndModal(wcsIDOK);
   });

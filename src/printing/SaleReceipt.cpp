@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const char* kPrinterTitle = "Printer";
-
 // The shop's name in capitals and its two address lines, centred.
 std::vector<ReceiptText> ShopHeader(const BusinessProfile& shop) {
   std::vector<ReceiptText> header;
@@ -44,20 +42,6 @@ std::string CustomerName(wcsDatabase& db, const std::string& customerId) {
   if (customerId.empty() || !record::LoadByWcsuid(db, customer, customerId)) return {};
   if (!customer.Name.empty()) return customer.Name;
   return text::TrimSpace(customer.FirstName + " " + customer.LastName);
-}
-
-// Tells the user where a receipt that went to a file is.
-void TellWrittenTo(const wcsPrinter& printer, wcsComponent* owner) {
-  const std::string path = printer.WrittenTo();
-  if (path.empty()) return;
-  wcsMessageBox("No printer is set up on this computer, so the document was saved as " + path,
-                kPrinterTitle, wcsMB_OK, wcsICON_INFORMATION, owner);
-}
-
-bool PrintFailed(wcsComponent* owner) {
-  wcsMessageBox("Error connecting to the receipt printer.", kPrinterTitle, wcsMB_OK, wcsICON_ERROR,
-                owner);
-  return false;
 }
 
 }  // namespace
@@ -193,10 +177,10 @@ bool PrintSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool rest
   }
   wcsPrinter printer(GetReceiptPrinter());
   if (!printer.Start("Receipt " + orderNumber)) {
-    return printer.Device().IsOpen() ? PrintFailed(owner) : false;
+    return printer.Device().IsOpen() ? TellPrintFailed(owner) : false;
   }
-  if (!LayOutCustomerReceipt(printer, receipt) || !printer.Finish()) return PrintFailed(owner);
-  TellWrittenTo(printer, owner);
+  if (!LayOutCustomerReceipt(printer, receipt) || !printer.Finish()) return TellPrintFailed(owner);
+  TellWhereWritten(printer.WrittenTo(), owner);
   return true;
 }
 
@@ -231,9 +215,9 @@ bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent*
   if (ticket.lines.empty()) return true;
   wcsPrinter printer(GetKitchenPrinter());
   if (!printer.Start("Kitchen " + order.NativeID)) {
-    return printer.Device().IsOpen() ? PrintFailed(owner) : false;
+    return printer.Device().IsOpen() ? TellPrintFailed(owner) : false;
   }
-  if (!LayOutKitchenTicket(printer, ticket) || !printer.Finish()) return PrintFailed(owner);
+  if (!LayOutKitchenTicket(printer, ticket) || !printer.Finish()) return TellPrintFailed(owner);
   // Only what printed counts as sent.
   std::string message;
   const bool recorded = MarkSentToKitchen(db, order, message);
@@ -241,7 +225,7 @@ bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent*
     wcsMessageBox("The kitchen ticket printed, but could not be marked as sent: " + message,
                   "Database Error", wcsMB_OK, wcsICON_ERROR, owner);
   }
-  TellWrittenTo(printer, owner);
+  TellWhereWritten(printer.WrittenTo(), owner);
   return recorded;
 }
 

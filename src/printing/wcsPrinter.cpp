@@ -25,6 +25,18 @@ class NoDevice : public wcsPrintDevice {
 
 }  // namespace
 
+void TellWhereWritten(const std::string& path, wcsComponent* owner) {
+  if (path.empty()) return;
+  wcsMessageBox("No printer is set up on this computer, so the document was saved as " + path,
+                "Printer", wcsMB_OK, wcsICON_INFORMATION, owner);
+}
+
+bool TellPrintFailed(wcsComponent* owner) {
+  wcsMessageBox("Error connecting to the receipt printer.", "Printer", wcsMB_OK, wcsICON_ERROR,
+                owner);
+  return false;
+}
+
 wcsRect PageRectangle(int physicalWidth, int physicalHeight, const PrinterRecord& m) {
   const auto part = [](int size, double percent) {
     return static_cast<int>(static_cast<long long>(size) * static_cast<long long>(percent) / 100);

@@ -13,6 +13,14 @@
 // size, in whole pixels (truncated).
 wcsRect PageRectangle(int physicalWidth, int physicalHeight, const PrinterRecord& margins);
 
+class wcsComponent;
+
+// Tells the user where a document that went to a file (no printer on this
+// machine) is; nothing when it went to a printer.
+void TellWhereWritten(const std::string& path, wcsComponent* owner);
+// Tells the user that the printer failed during the document; false.
+bool TellPrintFailed(wcsComponent* owner);
+
 class wcsPrinter {
  public:
   // Prints on `device` (the toolkit's when none is given).

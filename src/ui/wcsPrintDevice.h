@@ -38,6 +38,8 @@ class wcsPrintDevice {
   virtual void AbortDocument() = 0;
   // An empty name and a size of 0 keep the default font.
   virtual void SetFont(const std::string& name, double size) = 0;
+  // The colour of the text drawn from now on, as 0xRRGGBB (black at first).
+  virtual void SetTextColour(unsigned rgb) { (void)rgb; }
   // One line of text in the rectangle.
   virtual void DrawText(const std::string& text, const wcsRect& rect, wcsTextAlign align) = 0;
   virtual void DrawRule(int left, int top, int width) = 0;

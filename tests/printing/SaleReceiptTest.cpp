@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "model/SettingsTables.h"
+#include "printing/CertificatePrint.h"
 #include "printing/SaleReceipt.h"
+#include "printing/wcsLinePrinter.h"
 #include "printing/wcsPrinterRecordManager.h"
 #include "support/ShopFixture.h"
 
@@ -242,3 +244,58 @@ TEST_F(KitchenTicketTest, LinesCountAsSentOnlyOnceTheTicketPrinted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LinePrinterTest, ItemsShareALineAsHighAsItsTallestFontAndFlowOntoNewPages) {
+  RecordingPrintDevice device;
+  wcsLinePrinter document(PrinterRecord{}, &device);
+  document.Add("LABOR REPORT", wcsTextAlign::kCenter, 16, "", 0x1F3A93);
+  document.Add("Page 1", wcsTextAlign::kRight);
+  document.NewLine();
+  document.AddRule();
+  for (int i = 0; i < 100; ++i) document.AddLine("Row " + std::to_string(i + 1));
+  ASSERT_TRUE(document.Print("Labor"));
+  const auto& items = device.Items();
+  // Both items span the page, each with its alignment; the 16-point title
+  // makes the line 40 high.
+  EXPECT_EQ(items[0].rect.left, 28);
+  EXPECT_EQ(items[0].rect.width, 519);
+  EXPECT_EQ(items[0].rect.height, 40);
+  EXPECT_EQ(items[0].align, wcsTextAlign::kCenter);
+  EXPECT_EQ(items[0].colour, 0x1F3A93u);
+  EXPECT_EQ(items[1].align, wcsTextAlign::kRight);
+  EXPECT_EQ(items[1].colour, 0u);
+  EXPECT_TRUE(items[2].rule);
+  EXPECT_EQ(items[3].rect.top, 100 + 40 + 20);
+  // 1800 pixels hold the title, the rule and 87 rows; the rest go on page 2.
+  EXPECT_EQ(items[3 + 86].page, 1);
+  EXPECT_EQ(items[3 + 87].page, 2);
+  EXPECT_EQ(items[3 + 87].rect.top, 100);
+  EXPECT_EQ(items.back().text, "Row 100");
+  // A cancelled dialog: nothing printed, and it is not a failure.
+  RecordingPrintDevice cancelled;
+  cancelled.SetCancelled(true);
+  wcsLinePrinter none(PrinterRecord{}, &cancelled);
+  none.AddLine("x");
+  EXPECT_FALSE(none.Print("x"));
+  EXPECT_FALSE(none.Failed());
+}
+
+}  // namespace
+
+TEST_F(SaleReceiptTest, AGiftCertificatePrintsItsNumberValueAndExpiry) {
+  GiftCertificate certificate;
+  ASSERT_EQ(GiftCertificate::LoadByCertificateNumber(db, certificate, "GC-25"), 1);
+  certificate.IssuedDate = "20260402";
+  certificate.ExpirationDate = "20270402";
+  ASSERT_TRUE(PrintGiftCertificate(db, certificate));
+  EXPECT_EQ(Printed(), (std::vector<std::string>{
+                           "STONE JEWELS", "555-0100", "GIFT CERTIFICATE", "Certificate Number:",
+                           "GC-25", "Issued To:", "Ann", "Value:", "25.00", "Issued:", "04/02/2026",
+                           "Expires:", "04/02/2027", "Thank you for shopping at Stone Jewels"}));
+  certificate.ExpirationDate = "20991231";
+  ASSERT_TRUE(PrintGiftCertificate(db, certificate));
+  EXPECT_EQ(Printed()[12], "Never");
+  EXPECT_TRUE(Said().empty());
+}

@@ -108,6 +108,7 @@ class SharedRecording : public wcsPrintDevice {
   bool EndDocument() override { return to_->EndDocument(); }
   void AbortDocument() override { to_->AbortDocument(); }
   void SetFont(const std::string& name, double size) override { to_->SetFont(name, size); }
+  void SetTextColour(unsigned rgb) override { to_->SetTextColour(rgb); }
   void DrawText(const std::string& text, const wcsRect& rect, wcsTextAlign align) override {
     to_->DrawText(text, rect, align);
   }

@@ -32,6 +32,7 @@ bool RecordingPrintDevice::EndDocument() {
 void RecordingPrintDevice::AbortDocument() { steps_.push_back("abort"); }
 
 void RecordingPrintDevice::SetFont(const std::string& name, double size) {
+  size_ = size;
   std::ostringstream step;
   step << "font " << name << " " << size;
   steps_.push_back(step.str());
@@ -39,11 +40,11 @@ void RecordingPrintDevice::SetFont(const std::string& name, double size) {
 
 void RecordingPrintDevice::DrawText(const std::string& text, const wcsRect& rect,
                                     wcsTextAlign align) {
-  items_.push_back({text, rect, align, false, page_});
+  items_.push_back({text, rect, align, false, page_, colour_});
 }
 
 void RecordingPrintDevice::DrawRule(int left, int top, int width) {
-  items_.push_back({"", {left, top, width, 0}, wcsTextAlign::kLeft, true, page_});
+  items_.push_back({"", {left, top, width, 0}, wcsTextAlign::kLeft, true, page_, colour_});
 }
 
 int RecordingPrintDevice::TextWidth(const std::string& text) const {

@@ -1,7 +1,7 @@
 // A print device that keeps what was drawn, for tests: every text with its
 // rectangle and alignment, every rule, and the document's steps. A page is
 // 576 pixels wide (a 80 mm receipt roll at 180 dpi) and 2000 high; a
-// character is 10 pixels wide and a line 20 high.
+// character is 10 pixels wide and a line 20 high (in the default font).
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ class RecordingPrintDevice : public wcsPrintDevice {
     wcsTextAlign align = wcsTextAlign::kLeft;
     bool rule = false;
     int page = 0;  // 1 for the first page
+    unsigned colour = 0;
   };
 
   bool Open(const std::string& printerName) override;
@@ -34,7 +35,9 @@ class RecordingPrintDevice : public wcsPrintDevice {
   void DrawText(const std::string& text, const wcsRect& rect, wcsTextAlign align) override;
   void DrawRule(int left, int top, int width) override;
   int TextWidth(const std::string& text) const override;
-  int LineHeight() const override { return 20; }
+  // 20 pixels, or 2.5 a point of a font of a given size.
+  int LineHeight() const override { return size_ > 0 ? static_cast<int>(size_ * 2.5 + 0.5) : 20; }
+  void SetTextColour(unsigned rgb) override { colour_ = rgb; }
 
   const std::vector<Item>& Items() const { return items_; }
   // The texts drawn, in order.
@@ -50,6 +53,8 @@ class RecordingPrintDevice : public wcsPrintDevice {
   bool cancelled_ = false;
   bool roll_ = false;
   int page_ = 0;
+  double size_ = 0;
+  unsigned colour_ = 0;
   std::vector<Item> items_;
   std::vector<std::string> steps_;
 };

@@ -1,5 +1,6 @@
 #include "ui/qt/QtPrintDevice.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageSize>
@@ -179,6 +180,7 @@ void QtPrintDevice::DrawText(const std::string& text, const wcsRect& rect, wcsTe
       flags |= Qt::AlignHCenter;
       break;
   }
+  painter_->setPen(QColor(static_cast<QRgb>(colour_)));
   painter_->drawText(QRect(rect.left, rect.top, rect.width, rect.height), flags, ToQ(text));
 }
 

@@ -30,6 +30,7 @@ class QtPrintDevice : public wcsPrintDevice {
   bool EndDocument() override;
   void AbortDocument() override;
   void SetFont(const std::string& name, double size) override;
+  void SetTextColour(unsigned rgb) override { colour_ = rgb; }
   void DrawText(const std::string& text, const wcsRect& rect, wcsTextAlign align) override;
   void DrawRule(int left, int top, int width) override;
   int TextWidth(const std::string& text) const override;
@@ -51,4 +52,5 @@ class QtPrintDevice : public wcsPrintDevice {
   bool roll_ = false;
   bool firstPage_ = true;
   std::string writtenTo_;
+  unsigned colour_ = 0;
 };
