@@ -65,10 +65,17 @@ PrintersSetupDialog::PrintersSetupDialog(std::string path)
     }
     group.printer = form->Add<wcsComboBox>("Printer: ", choices);
     group.printer->SelectText(r.printerName.empty() ? kNoSelection : r.printerName);
+    group.port = form->Add<wcsComboBox>("Port:", ports);
+    group.port->SelectText(r.port);
     group.fontName = form->Add<wcsTextField>("Font Name:", r.fontName);
     group.fontSize =
         form->Add<wcsTextField>("Font Size:", r.fontSize > 0 ? Figure(r.fontSize) : "");
-    form->Add<wcsButton>("Select Font", [this, &group] {
+    const double margins[] = {r.marginLeft, r.marginTop, r.marginRight, r.marginBottom};
+    for (int m = 0; m < 4; ++m) {
+      group.margins[m] = form->Add<wcsTextField>(kMarginLabels[m], Figure(margins[m]));
+    }
+    auto* more = page->Add<wcsPanel>(wcsLayout::kHorizontal);
+    more->Add<wcsButton>("Select Font", [this, &group] {
       std::string family = text::TrimSpace(group.fontName->Text());
       double points = money::Parse(group.fontSize->Text());
       if (wcsToolkit* toolkit = wcsToolkit::Current();
@@ -77,15 +84,9 @@ PrintersSetupDialog::PrintersSetupDialog(std::string path)
         group.fontSize->SetText(Figure(points));
       }
     });
-    const double margins[] = {r.marginLeft, r.marginTop, r.marginRight, r.marginBottom};
-    for (int m = 0; m < 4; ++m) {
-      group.margins[m] = form->Add<wcsTextField>(kMarginLabels[m], Figure(margins[m]));
-    }
-    group.port = form->Add<wcsComboBox>("Port:", ports);
-    group.port->SelectText(r.port);
     if (kGroups[i].flags) {
-      group.receipt = page->Add<wcsCheckBox>("Is Receipt Printer", r.isReceiptPrinter);
-      group.active = page->Add<wcsCheckBox>("Is Active", r.isActive);
+      group.receipt = more->Add<wcsCheckBox>("Is Receipt Printer", r.isReceiptPrinter);
+      group.active = more->Add<wcsCheckBox>("Is Active", r.isActive);
     }
   }
   auto* buttons = Add<wcsPanel>(wcsLayout::kHorizontal);

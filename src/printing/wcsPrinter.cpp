@@ -27,8 +27,7 @@ class NoDevice : public wcsPrintDevice {
 
 void TellWhereWritten(const std::string& path, wcsComponent* owner) {
   if (path.empty()) return;
-  wcsMessageBox("No printer is set up on this computer, so the document was saved as " + path,
-                "Printer", wcsMB_OK, wcsICON_INFORMATION, owner);
+  wcsMessageBox("Saved as a PDF file: " + path, "Printer", wcsMB_OK, wcsICON_INFORMATION, owner);
 }
 
 bool TellPrintFailed(wcsComponent* owner) {

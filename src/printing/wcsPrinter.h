@@ -15,8 +15,8 @@ wcsRect PageRectangle(int physicalWidth, int physicalHeight, const PrinterRecord
 
 class wcsComponent;
 
-// Tells the user where a document that went to a file (no printer on this
-// machine) is; nothing when it went to a printer.
+// Tells the user where a document that went to a file (the "PDF file"
+// choice, or no printer on this machine) is; nothing for a printer.
 void TellWhereWritten(const std::string& path, wcsComponent* owner);
 // Tells the user that the printer failed during the document; false.
 bool TellPrintFailed(wcsComponent* owner);

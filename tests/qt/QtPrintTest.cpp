@@ -76,7 +76,8 @@ TEST(QtPrint, AReceiptPrintedToPdfHoldsItsTotalsAndNeverOverwritesAnEarlierOne) 
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
   }
   // A receipt roll's width: 80 mm.
-  EXPECT_NE(Output("pdfinfo '" + first + "'").find("Page size:       227 x 842 pts"), std::string::npos);
+  EXPECT_NE(Output("pdfinfo '" + first + "'").find("Page size:       227 x 842 pts"),
+            std::string::npos);
 
   // The same receipt again: a file of its own.
   const std::string second = PrintToPdf(Sale(1));

@@ -111,7 +111,10 @@ def walk(ui, s, database):
     ui.wait_text(app, "Remaining Balance: 0.00")
     print("saving the payments", flush=True)
     ui.click(app, "Save")
-    time.sleep(2)
+    box = s.wait_box("Confirm printing")
+    expect(ui, "the receipt question", box[1], ["Print receipt now?"])
+    ui.answer(app, "No")
+    time.sleep(1.5)
     expect(ui, "the windows after paying", s.windows(), [])
     expect(ui, "the order", ui.sql(database, "SELECT NativeID, OrderStatus, OrderTotal, "
                                              "PaymentsTotal FROM OrderHeader"), ["1|Settled|80|80"])
@@ -156,6 +159,8 @@ def walk(ui, s, database):
     box = s.wait_box("Amount to refund to customer")
     expect(ui, "the change", box[1], ["Change amount = 15.00"])
     ui.answer(app, "OK")
+    s.wait_box("Confirm printing")
+    ui.answer(app, "No")
     time.sleep(1.5)
     expect(ui, "the second order",
            ui.sql(database, "SELECT OrderStatus, OrderTotal, GratuityAmount, "
