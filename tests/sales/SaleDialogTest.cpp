@@ -1,6 +1,8 @@
 // The sale screen as a cashier uses it, through the headless toolkit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
@@ -598,6 +600,61 @@ TEST_F(SaleDialogTest, ATypedCustomerIsCheckedForTheSameName) {
               "select an existing customer record if it belongs to this same customer, or click "
               "Cancel in the next popup to go ahead and save this as a new customer");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A restaurant order saved sends the kitchen what it has not had yet, with
+// the order's number; the lines count as sent once the ticket printed.
+TEST_F(SaleDialogTest, ARestaurantOrderSendsTheKitchenOnlyWhatIsNew) {
+  context.vertical = SaleVertical::kRestaurant;
+  std::string key;
+  {
+    App_SaleDialog table(context, "Delivery");
+    HeadlessScreen screen(toolkit, table);
+    screen.Type(kCode, "RING-1");
+    screen.PressEnter(kCode);
+    screen.PressRowButton("CART", "Gold Ring", "+");
+    table.SetCustomer(ann, "Ann Lee");
+    screen.Click("Hold and Close");
+    key = table.SavedKey();
+  }
+  ASSERT_NE(toolkit.LastPrint(), nullptr);
+  std::vector<std::string> texts = toolkit.LastPrint()->Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Order Number: 1"), texts.end());
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
+            (std::vector<std::string>{"2", "Gold Ring"}));
+  const auto sent = [this] {
+    ReadOnlyCursor cursor(db,
+                          "SELECT group_concat(Name||':'||OrderQuantity||':'||"
+                          "OrderQuantityPrintedToKitchen) FROM OrderDetail");
+    return cursor.Open() && cursor.Next() ? cursor.Get(size_t{0}) : std::string("?");
+  };
+  EXPECT_EQ(sent(), "Gold Ring:2:2");
+
+  // Opened again, one more ring and a chain: only they go to the kitchen,
+  // and a ticket that could not print leaves them unsent.
+  for (bool cancelled : {true, false}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "printed");
+    App_SaleDialog table(context);
+    HeadlessScreen screen(toolkit, table);
+    ASSERT_TRUE(table.LoadOrder(key));
+    if (!cancelled) {
+      screen.Type(kCode, "CH-2");
+      screen.PressEnter(kCode);
+    }
+    screen.PressRowButton("CART", "Gold Ring", "+");
+    if (cancelled) toolkit.CancelNextPrint();
+    screen.Click("Hold and Close");
+  }
+  texts = toolkit.LastPrint()->Texts();
+  const auto rule = std::find(texts.begin(), texts.end(), "Customer: Ann Lee");
+  ASSERT_NE(rule, texts.end());
+  EXPECT_EQ(std::vector<std::string>(rule + 2, texts.end()),
+            (std::vector<std::string>{"2", "Gold Ring", "1", "Silver Chain"}));
+  EXPECT_EQ(sent(), "Gold Ring:4:4,Silver Chain:1:1");
 }
 
 }  // namespace
