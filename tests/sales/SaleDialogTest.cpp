@@ -658,3 +658,34 @@ TEST_F(SaleDialogTest, ARestaurantOrderSendsTheKitchenOnlyWhatIsNew) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Print" prints the stored sale; a sale not saved yet, or with changes not
+// saved, must be saved first.
+TEST_F(SaleDialogTest, PrintPrintsTheStoredSale) {
+  const std::string key = HoldOrder("RING-1");
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  ASSERT_TRUE(sale.LoadOrder(key));
+  screen.Click("Print");
+  ASSERT_NE(toolkit.LastPrint(), nullptr);
+  const std::vector<std::string> texts = toolkit.LastPrint()->Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Invoice#: 1"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Ann Lee"), texts.end());
+  const RecordingPrintDevice* printed = toolkit.LastPrint();
+  screen.PressRowButton("CART", "Gold Ring", "+");
+  screen.Click("Print");
+  EXPECT_EQ(Texts().back(), "Order Number: 1 | Please save the changes to the sale first");
+  EXPECT_EQ(toolkit.LastPrint(), printed);
+  toolkit.AnswerMessage(wcsIDNO);
+  screen.Click("Exit");
+
+  App_SaleDialog fresh(context);
+  HeadlessScreen another(toolkit, fresh);
+  another.Click("Print");
+  EXPECT_EQ(Texts().back(), "New Order | Please save the sale first");
+  another.Click("Exit");
+}
+
+}  // namespace
