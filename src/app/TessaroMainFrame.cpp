@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
+#include "restaurant/App_ModifierSelectionDialog.h"
 #include "sales/App_SaleDialog.h"
 #include "staff/Login.h"
 #include "staff/Permissions.h"
@@ -298,6 +299,11 @@ void TessaroMainFrame::OpenSale(const std::string& orderKey, bool sellGiftCard) 
                      : software.IsCellphone() ? SaleVertical::kCellphone
                                               : SaleVertical::kOther;
   context.log = [&app](const std::string& line) { app.WriteLog(line); };
+  context.chooseModifiers = [db](const std::string& lineName, std::vector<OrderDetailAddOn>& chosen,
+                                 wcsComponent* owner) {
+    App_ModifierSelectionDialog dialog(*db, lineName);
+    return dialog.Choose(chosen, owner);
+  };
   App_SaleDialog sale(context, software.IsRestaurant() ? "DineIn" : "");
   if (!orderKey.empty()) {
     if (!sale.LoadOrder(orderKey)) return;

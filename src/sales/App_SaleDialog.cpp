@@ -164,8 +164,7 @@ void App_SaleDialog::Build() {
       "Sell Gift Card", [this] { SellGiftCard(); }, true);
   if (restaurant) {
     command(
-        "Add Item Modifier",
-        [this] { Tell("Add Item Modifier is not available in this version yet."); }, true);
+        "Add Item Modifier", [this] { AddModifier(); }, true);
   } else {
     command(
         "Return Item", [this] { ReturnItem(); }, true);
@@ -697,6 +696,19 @@ int App_SaleDialog::SelectedLine() {
                   wcsICON_EXCLAMATION, this);
   }
   return row;
+}
+
+void App_SaleDialog::AddModifier() {
+  if (!editable_) return;
+  const int row = receipt_->SelectedRow();
+  if (row < 0) {
+    Tell("Please select a non-modifier item in order to add a modifier to it");
+    return;
+  }
+  if (!context_.chooseModifiers) return;
+  std::vector<OrderDetailAddOn> chosen;
+  if (!context_.chooseModifiers(receipt_->Cart().Row(row).line.Name, chosen, this)) return;
+  if (receipt_->Cart().AddModifiers(row, chosen)) Refresh();
 }
 
 void App_SaleDialog::ChangePrice() {

@@ -34,6 +34,11 @@ struct SaleContext {
   std::function<void(const std::string&)> log;
   // The card gateway; none: the program's own.
   wcsPaymentGatewayHelper* gateway = nullptr;
+  // Lets the cashier choose the modifiers of the line of that name (the
+  // restaurant's); false when nothing was chosen.
+  std::function<bool(const std::string& lineName, std::vector<OrderDetailAddOn>& chosen,
+                     wcsComponent* owner)>
+      chooseModifiers;
 };
 
 // Told after every successful save (restaurant tables bind the order).
@@ -73,6 +78,7 @@ class App_SaleDialog : public wcsDialog {
   void ReturnItem();
   void LookupProduct(bool services);
   void ChangePrice();
+  void AddModifier();
   // The selected line's quantity on the number pad.
   void ChangeQuantity();
   void ApplyDiscount();

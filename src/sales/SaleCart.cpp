@@ -55,6 +55,15 @@ void SaleCart::Add(CartRow row) {
   changed_ = true;
 }
 
+bool SaleCart::AddModifiers(int row, const std::vector<OrderDetailAddOn>& modifiers) {
+  CartRow& r = Row(row);
+  if (r.quantityLocked || modifiers.empty()) return false;
+  for (const OrderDetailAddOn& modifier : modifiers) r.line.AddOns.push_back(modifier);
+  Settle(r.line);
+  changed_ = true;
+  return true;
+}
+
 bool SaleCart::Increase(int row) {
   CartRow& r = Row(row);
   if (r.quantityLocked) return false;

@@ -66,6 +66,9 @@ class SaleCart {
   bool Increase(int row);
   // One fewer, never below 1; false on a locked row or at 1.
   bool Decrease(int row);
+  // Puts modifiers (kitchen instructions, priced per unit like add-ons) on
+  // the row's line, after the add-ons it has; false on a locked row.
+  bool AddModifiers(int row, const std::vector<OrderDetailAddOn>& modifiers);
   // Removes the row with its add-ons.
   void Remove(int row);
   // A typed quantity (the number pad): a whole number of at least 1.

@@ -191,6 +191,8 @@ TEST_F(SalePaymentTest, TheCartThePaymentsScreenAndTheOrderShowOneTotal) {
   engraved.line.OrderQuantity = 2;
   engraved.line.AddOns = {{"", "", "", "", "Engraving", 2.5}, {"", "", "", "", "Box", 1.15}};
   cart.Add(engraved);
+  // A modifier on the engraved rings, priced per ring like an add-on.
+  ASSERT_TRUE(cart.AddModifiers(2, {{"", "", "", "", "Rush polish", 0.75}}));
   CartRow back = cart.Row(1);
   back.line.ItemType = "RETURN";
   back.line.OrderQuantity = 1;
@@ -241,7 +243,7 @@ TEST_F(SalePaymentTest, TheCartThePaymentsScreenAndTheOrderShowOneTotal) {
     else if (inLines && item.align == wcsTextAlign::kRight && item.rect.left > 400)
       amounts.push_back(std::stod(item.text));
   }
-  EXPECT_EQ(amounts.size(), 6u);  // four lines and two add-ons
+  EXPECT_EQ(amounts.size(), 7u);  // four lines, two add-ons and a modifier
   double sum = 0;
   for (double amount : amounts) sum += amount;
   EXPECT_EQ(money::Format(sum), sale.Receipt().TotalText("SUBTOTAL:"));
