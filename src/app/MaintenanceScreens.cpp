@@ -1,6 +1,7 @@
 #include "app/MaintenanceScreens.h"
 
 #include "app/wcsApplication.h"
+#include "cash/App_CashDrawerSetupDialog.h"
 #include "model/CatalogueTables.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
@@ -248,6 +249,13 @@ std::vector<MaintenanceEntry> MakeEntries() {
                      "edit the business settings",
                      [](wcsDatabase&, wcsComponent* owner, const std::string&) {
                        PrintersSetupDialog dialog;
+                       return dialog.ShowModal(owner);
+                     }});
+  entries.push_back({"Cash Drawer Setup", &EmployeePermissions::EditBusinessSettings,
+                     "edit the business settings",
+                     [](wcsDatabase&, wcsComponent* owner, const std::string&) {
+                       const auto& login = wcsApplication::Instance().Login();
+                       App_CashDrawerSetupDialog dialog({login.userName, login.employeeKey});
                        return dialog.ShowModal(owner);
                      }});
   return entries;

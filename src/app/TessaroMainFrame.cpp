@@ -7,6 +7,7 @@
 #include "app/DatabaseVersionCheck.h"
 #include "app/MaintenanceScreens.h"
 #include "app/wcsApplication.h"
+#include "cash/CashDrawer.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
@@ -267,6 +268,9 @@ void TessaroMainFrame::RunCommand(CommandId command) {
     case CommandId::kEditOrder:
       EditOrder();
       return;
+    case CommandId::kOpenCashDrawer:
+      OpenDrawerByHand();
+      return;
     case CommandId::kEditCustomer:
       if (selectedCustomer_.empty()) {
         wcsMessageBox("No Customer Is Selected", "Edit Customer", wcsMB_OK, wcsICON_INFORMATION,
@@ -284,6 +288,19 @@ void TessaroMainFrame::RunCommand(CommandId command) {
       return;
     }
   }
+}
+
+void TessaroMainFrame::OpenDrawerByHand() {
+  std::vector<wcsPromptField> fields{{"Please enter the reason for opening the cash drawer:", ""}};
+  const bool entered = wcsPrompt("Enter a Reason", fields, this, [this](auto& typed) {
+    if (!text::TrimSpace(typed[0].value).empty()) return true;
+    wcsMessageBox("You must enter a reason for manually opening the cash drawer", "Enter a Reason",
+                  wcsMB_OK, wcsICON_EXCLAMATION, this);
+    return false;
+  });
+  if (!entered) return;
+  const auto& login = wcsApplication::Instance().Login();
+  OpenCashDrawer("", text::TrimSpace(fields[0].value), {login.userName, login.employeeKey}, this);
 }
 
 void TessaroMainFrame::OpenSale(const std::string& orderKey, bool sellGiftCard) {

@@ -40,6 +40,8 @@ class TessaroMainFrame : public wcsFrame {
   void OpenSettings();
   // The sale screen for the order (a new one when empty), starting with the
   // sale of a gift certificate when asked.
+  // Asks why, then opens the cash drawer and logs it.
+  void OpenDrawerByHand();
   void OpenSale(const std::string& orderKey, bool sellGiftCard = false);
   // Asks for an order number and opens that order.
   void EditOrder();

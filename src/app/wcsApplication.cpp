@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/App_Software.h"
+#include "cash/CashDrawer.h"
 #include "db/wcsDatabase.h"
 #include "platform/Clock.h"
 #include "printing/wcsPrinterRecordManager.h"
@@ -36,6 +37,7 @@ void wcsApplication::SetPaths(const std::string& dataFolder, const std::string& 
   wcsToolkit::SetImagesFolder(imagesFolder);
   wcsToolkit::SetPrintFolder(dataFolder + "/receipts");
   SetPrintersFile(dataFolder + "/wcsPrinters.dat");
+  SetCashFolder(dataFolder);
   logPath_ = dataFolder + "/" + App_Software::Instance().edition + "Log.txt";
   helpPath_ = dataFolder + "/" + App_Software::Instance().edition + ".html";
   // A log that cannot be created is no reason to stop the program.

@@ -23,6 +23,12 @@ void wcsLabel::SetText(const std::string& text) {
   NotifyChanged();
 }
 
+void wcsLabel::SetTextColour(unsigned rgb) {
+  if (colour_ == rgb) return;
+  colour_ = rgb;
+  NotifyChanged();
+}
+
 void wcsButton::SetText(const std::string& text) {
   if (text_ == text) return;
   text_ = text;

@@ -63,10 +63,15 @@ class wcsLabel : public wcsComponent {
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
   wcsTextStyle Style() const { return style_; }
+  // The colour of the text as 0xRRGGBB; kThemeColour: the theme's.
+  static constexpr unsigned kThemeColour = 0xFFFFFFFFu;
+  unsigned TextColour() const { return colour_; }
+  void SetTextColour(unsigned rgb);
 
  private:
   std::string text_;
   wcsTextStyle style_;
+  unsigned colour_ = kThemeColour;
 };
 
 class wcsButton : public wcsComponent {

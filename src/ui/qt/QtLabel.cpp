@@ -12,7 +12,14 @@ class LabelPeer : public QtPeer {
   LabelPeer(QtToolkit& toolkit, wcsLabel& label, QLabel* widget)
       : QtPeer(toolkit, label, widget), label_(label), widget_(widget) {}
 
-  void SyncContent() override { widget_->setText(QtText(label_.Text())); }
+  void SyncContent() override {
+    widget_->setText(QtText(label_.Text()));
+    const unsigned colour = label_.TextColour();
+    const QString sheet = colour == wcsLabel::kThemeColour
+                              ? QString()
+                              : QStringLiteral("color: #%1;").arg(colour, 6, 16, QLatin1Char('0'));
+    if (widget_->styleSheet() != sheet) widget_->setStyleSheet(sheet);
+  }
 
  private:
   wcsLabel& label_;
