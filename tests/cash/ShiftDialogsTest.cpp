@@ -1,0 +1,176 @@
+// Opening and closing a cashier's shift on the shift screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cash/App_CloseCashierShiftDialog.h"
+#include "cash/App_StartCashierShiftDialog.h"
+#include "model/CashTables.h"
+#include "model/SettingsTables.h"
+#include "printing/wcsPrinterRecordManager.h"
+#include "support/ShopFixture.h"
+#include "ui/headless/HeadlessScreen.h"
+
+namespace {
+
+class ShiftDialogsTest : public ShopFixture {
+ protected:
+  void SetUp() override {
+    ShopFixture::SetUp();
+    wcsToolkit::SetCurrent(&toolkit);
+    SetPrintersFile(folder.File("wcsPrinters.dat"));
+    for (auto declare : {&record::Declare<Expense>, &record::Declare<CashierShift>,
+                         &record::Declare<CurrencyDenominations>, &record::Declare<Employee>,
+                         &record::Declare<BusinessSettings>}) {
+      declare(db);
+    }
+    Employee mary;
+    mary.FirstName = "Mary";
+    mary.LastName = "Fox";
+    mary.UserName = "mary";
+    mary.Password = "pw";
+    mary.LocationNumber = "1";
+    ASSERT_EQ(Employee::Save(db, mary, message), 1) << message;
+    cashier = {"mary", mary.wcsuid};
+    context.loggedInEmployeeId = mary.wcsuid;
+  }
+  void TearDown() override {
+    wcsToolkit::SetCurrent(nullptr);
+    for (const std::string& failure : toolkit.Failures()) ADD_FAILURE() << failure;
+    for (const std::string& leftover : toolkit.Leftovers()) ADD_FAILURE() << leftover;
+  }
+  void Password(const std::string& typed) {
+    toolkit.ExpectDialog("Cashier In...", [typed](HeadlessScreen& prompt) {
+      prompt.Type("Please enter password for user: mary", typed);
+      prompt.Click("OK");
+    });
+  }
+  std::vector<std::string> Said() const {
+    std::vector<std::string> said;
+    for (const auto& m : toolkit.Transcript()) said.push_back(m.title + " | " + m.text);
+    return said;
+  }
+  // Opens a shift with five 20s in the drawer.
+  void OpenShift() {
+    App_StartCashierShiftDialog start(db, cashier);
+    HeadlessScreen screen(toolkit, start);
+    Password("pw");
+    screen.Click("Login");
+    screen.Type("20.0", "5");
+    toolkit.AnswerMessage(wcsIDNO);  // no receipt
+    screen.Click("Save");
+    ASSERT_TRUE(start.IsEnded());
+  }
+
+  HeadlessToolkit toolkit;
+  CashUser cashier;
+};
+
+TEST_F(ShiftDialogsTest, AShiftOpensWithItsCountedCashOnceAndPrintsIt) {
+  {
+    App_StartCashierShiftDialog start(db, cashier);
+    HeadlessScreen screen(toolkit, start);
+    // The counts wait for the password.
+    EXPECT_FALSE(screen.FindField("20.0")->IsEnabled());
+    Password("wrong");
+    screen.Click("Login");
+    EXPECT_EQ(Said().back(), "Invalid Credentials | Invalid username and/or password");
+    EXPECT_FALSE(screen.FindField("20.0")->IsEnabled());
+    Password("pw");
+    screen.Click("Login");
+    screen.Type("20.0", "5");
+    screen.Type("0.25", "8");
+    screen.Type("Other Denominations Total:", "1.50");
+    EXPECT_TRUE(screen.Shows("100.00"));
+    toolkit.AnswerMessage(wcsIDYES);  // the receipt
+    screen.Click("Save");
+    EXPECT_TRUE(start.IsEnded());
+  }
+  EXPECT_EQ(Said().back(), "Print Report? | Would you like to print a receipt");
+  EXPECT_EQ(Value("SELECT InDateTime||'/'||IsCheckedOut||'/'||InDenomination10||'/'||"
+                  "InDenomination10Count||'/'||InDenomination4Count||'/'||InAdditionalAmount "
+                  "FROM CashierShift"),
+            "20260402103000000/N/20.0/5/8/1.5");
+  const std::vector<std::string> printed = toolkit.LastPrint()->Texts();
+  const auto total = std::find(printed.begin(), printed.end(), "   Total:");
+  ASSERT_NE(total, printed.end());
+  EXPECT_EQ(*(total + 1), "103.50");
+  EXPECT_EQ(printed[4], "STARTING CASH");
+  EXPECT_NE(std::find(printed.begin(), printed.end(), "20.0"), printed.end());
+
+  // Opened again: the shift that is open shows, and its count stays.
+  App_StartCashierShiftDialog again(db, cashier);
+  HeadlessScreen screen(toolkit, again);
+  Password("pw");
+  screen.Click("Login");
+  EXPECT_TRUE(screen.Shows("Shift started on: 04/02/2026 10:30:00"));
+  EXPECT_EQ(screen.FieldText("20.0"), "5");
+  EXPECT_FALSE(screen.FindField("20.0")->IsEnabled());
+  toolkit.AnswerMessage(wcsIDNO);
+  screen.Click("Save");
+  EXPECT_EQ(Value("SELECT count(*) FROM CashierShift"), "1");
+}
+
+TEST_F(ShiftDialogsTest, ClosingSetsTheCountedCashAgainstTheTakings) {
+  OpenShift();
+  clock.Set({2026, 4, 2, 11, 0, 0, 0});
+  OrderHeader cash = Order(ann, {Line(ring, 1, 15)}, {Payment("Cash", 15)});
+  ASSERT_EQ(Save(cash), 1) << message;
+  OrderHeader card = Order(ann, {Line(ring, 1, 30)}, {Payment("CreditCard", 30, "XXXX1111")});
+  ASSERT_EQ(Save(card), 1) << message;
+
+  App_CloseCashierShiftDialog close(db, cashier);
+  HeadlessScreen screen(toolkit, close);
+  EXPECT_FALSE(screen.FindField("20.0")->IsEnabled());
+  Password("pw");
+  screen.Click("Login");
+  EXPECT_EQ(close.Figure("Starting Total:"), "100.00");
+  EXPECT_EQ(close.Figure("Cash Payments:"), "15.00");
+  EXPECT_EQ(close.Figure("Credit Card Payments:"), "30.00");
+  EXPECT_EQ(close.Figure("SHOULD HAVE:"), "115.00");
+  struct Case {
+    const char* twenties;
+    const char* fives;
+    const char* caption;
+    const char* difference;
+  } cases[] = {{"5", "", "Short:", "-15.00"},
+               {"5", "4", "Over:", "5.00"},
+               {"5", "3", "Over/Short:", "0.00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    screen.Type("20.0", c.twenties);
+    screen.Type("5.00", c.fives);
+    EXPECT_EQ(close.Figure(c.caption), c.difference);
+  }
+  // The card slips are counted beside the cash, not in it.
+  screen.Type("Credit Cards Total:", "30");
+  EXPECT_EQ(close.Figure("HAVE:"), "115.00");
+  EXPECT_EQ(close.Figure("Credit Cards Counted:"), "30.00");
+  EXPECT_EQ(close.Figure("Over/Short:"), "0.00");
+  screen.Type("Note:", "Quiet morning");
+  toolkit.AnswerMessage(wcsIDYES);
+  screen.Click("Close Shift");
+  EXPECT_TRUE(close.IsEnded());
+  EXPECT_EQ(Said().back(),
+            "Are you sure you want to close this shift? | If you close the shift, "
+            "you will not be able to modify this information again.");
+  EXPECT_EQ(Value("SELECT IsCheckedOut||'/'||OutDateTime||'/'||OutDenomination8Count||'/'||"
+                  "OutCashPayments||'/'||OutCreditCardPayments||'/'||OutAmountCreditCards||'/'||"
+                  "OutNote FROM CashierShift"),
+            "Y/20260402110000000/3/15/30/30/Quiet morning");
+  // Its figures are printed.
+  const std::vector<std::string> printed = toolkit.LastPrint()->Texts();
+  const auto line = std::find(printed.begin(), printed.end(), "Over/Short:");
+  ASSERT_NE(line, printed.end());
+  EXPECT_EQ(*(line + 1), "0.00");
+
+  // Closed: there is no shift left to close.
+  App_CloseCashierShiftDialog none(db, cashier);
+  HeadlessScreen other(toolkit, none);
+  Password("pw");
+  other.Click("Login");
+  EXPECT_EQ(Said().back(), "Shift Closing | There is currently no shift started for user mary");
+  other.Click("Cancel");
+}
+
+}  // namespace
