@@ -2,6 +2,7 @@
 
 #include "app/wcsApplication.h"
 #include "cash/App_CashDrawerSetupDialog.h"
+#include "cash/CurrencyDenominationsSetupDialog.h"
 #include "model/CatalogueTables.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
@@ -249,6 +250,12 @@ std::vector<MaintenanceEntry> MakeEntries() {
                      "edit the business settings",
                      [](wcsDatabase&, wcsComponent* owner, const std::string&) {
                        PrintersSetupDialog dialog;
+                       return dialog.ShowModal(owner);
+                     }});
+  entries.push_back({"Currency Denominations", &EmployeePermissions::EditBusinessSettings,
+                     "edit the business settings",
+                     [](wcsDatabase& db, wcsComponent* owner, const std::string&) {
+                       CurrencyDenominationsSetupDialog dialog(db);
                        return dialog.ShowModal(owner);
                      }});
   entries.push_back({"Cash Drawer Setup", &EmployeePermissions::EditBusinessSettings,

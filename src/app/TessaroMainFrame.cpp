@@ -7,6 +7,8 @@
 #include "app/DatabaseVersionCheck.h"
 #include "app/MaintenanceScreens.h"
 #include "app/wcsApplication.h"
+#include "cash/App_CloseCashierShiftDialog.h"
+#include "cash/App_StartCashierShiftDialog.h"
 #include "cash/CashDrawer.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
@@ -271,6 +273,9 @@ void TessaroMainFrame::RunCommand(CommandId command) {
     case CommandId::kOpenCashDrawer:
       OpenDrawerByHand();
       return;
+    case CommandId::kShiftOpeningClosing:
+      OpenShiftScreens();
+      return;
     case CommandId::kEditCustomer:
       if (selectedCustomer_.empty()) {
         wcsMessageBox("No Customer Is Selected", "Edit Customer", wcsMB_OK, wcsICON_INFORMATION,
@@ -287,6 +292,33 @@ void TessaroMainFrame::RunCommand(CommandId command) {
                     wcsICON_INFORMATION, this);
       return;
     }
+  }
+}
+
+void TessaroMainFrame::OpenShiftScreens() {
+  wcsDatabase* db = Database();
+  if (!db) return;
+  const auto& login = wcsApplication::Instance().Login();
+  const CashUser cashier{login.userName, login.employeeKey};
+  wcsDialog choice("Shift Opening/Closing");
+  auto* buttons = choice.Add<wcsPanel>(wcsLayout::kHorizontal);
+  int chosen = 0;
+  buttons->Add<wcsButton>("Start Cashier Shift", [&] {
+    chosen = 1;
+    choice.EndModal(wcsIDOK);
+  });
+  buttons->Add<wcsButton>("Close Cashier Shift", [&] {
+    chosen = 2;
+    choice.EndModal(wcsIDOK);
+  });
+  buttons->Add<wcsButton>("Cancel", [&] { choice.EndModal(wcsIDCANCEL); });
+  if (choice.ShowModal(this) != wcsIDOK) return;
+  if (chosen == 1) {
+    App_StartCashierShiftDialog start(*db, cashier);
+    start.ShowModal(this);
+  } else {
+    App_CloseCashierShiftDialog close(*db, cashier);
+    close.ShowModal(this);
   }
 }
 

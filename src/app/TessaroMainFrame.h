@@ -42,6 +42,8 @@ class TessaroMainFrame : public wcsFrame {
   // sale of a gift certificate when asked.
   // Asks why, then opens the cash drawer and logs it.
   void OpenDrawerByHand();
+  // Offers "Start Cashier Shift" and "Close Cashier Shift".
+  void OpenShiftScreens();
   void OpenSale(const std::string& orderKey, bool sellGiftCard = false);
   // Asks for an order number and opens that order.
   void EditOrder();

@@ -5,6 +5,7 @@
 
 #include "cash/App_CloseCashierShiftDialog.h"
 #include "cash/App_StartCashierShiftDialog.h"
+#include "cash/CurrencyDenominationsSetupDialog.h"
 #include "model/CashTables.h"
 #include "model/SettingsTables.h"
 #include "printing/wcsPrinterRecordManager.h"
@@ -171,6 +172,39 @@ TEST_F(ShiftDialogsTest, ClosingSetsTheCountedCashAgainstTheTakings) {
   other.Click("Login");
   EXPECT_EQ(Said().back(), "Shift Closing | There is currently no shift started for user mary");
   other.Click("Cancel");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShiftDialogsTest, TheDenominationsAreNumbersSmallestFirst) {
+  {
+    CurrencyDenominationsSetupDialog dialog(db);
+    HeadlessScreen screen(toolkit, dialog);
+    // The defaults, the tenth written with one decimal.
+    EXPECT_EQ(screen.FieldText("Denomination (1)"), "0.01");
+    EXPECT_EQ(screen.FieldText("Denomination (10)"), "20.0");
+    EXPECT_EQ(screen.FieldText("Denomination (12)"), "100.00");
+    for (auto [row, typed] :
+         {std::pair{"Denomination (3)", "ten"}, std::pair{"Denomination (3)", ""}}) {
+      screen.Type(row, typed);
+      screen.Click("Save");
+      EXPECT_EQ(Said().back(), "Currency Denominations | Denomination 3 must be numeric");
+      EXPECT_FALSE(dialog.IsEnded());
+    }
+    screen.Type("Denomination (3)", "0.10");
+    screen.Type("Denomination (12)", "200.00");
+    screen.Click("Save");
+    EXPECT_TRUE(dialog.IsEnded());
+  }
+  EXPECT_EQ(Value("SELECT Denomination10||'/'||Denomination12 FROM CurrencyDenominations"),
+            "20.0/200.00");
+  // The shift screens count in them.
+  App_StartCashierShiftDialog start(db, cashier);
+  HeadlessScreen screen(toolkit, start);
+  EXPECT_NE(screen.FindField("200.00"), nullptr);
+  screen.Click("Cancel");
 }
 
 }  // namespace
