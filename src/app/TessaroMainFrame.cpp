@@ -7,6 +7,7 @@
 #include "app/DatabaseVersionCheck.h"
 #include "app/MaintenanceScreens.h"
 #include "app/wcsApplication.h"
+#include "cash/App_CashTips.h"
 #include "cash/App_CloseCashierShiftDialog.h"
 #include "cash/App_StartCashierShiftDialog.h"
 #include "cash/CashDrawer.h"
@@ -276,6 +277,12 @@ void TessaroMainFrame::RunCommand(CommandId command) {
     case CommandId::kShiftOpeningClosing:
       OpenShiftScreens();
       return;
+    case CommandId::kReportCashTips: {
+      const auto& login = wcsApplication::Instance().Login();
+      App_CashTipsDialog tips(*db, {login.userName, login.employeeKey});
+      tips.ShowModal(this);
+      return;
+    }
     case CommandId::kEditCustomer:
       if (selectedCustomer_.empty()) {
         wcsMessageBox("No Customer Is Selected", "Edit Customer", wcsMB_OK, wcsICON_INFORMATION,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cash/App_CashTips.h"
 #include "cash/App_CloseCashierShiftDialog.h"
 #include "cash/App_StartCashierShiftDialog.h"
 #include "cash/CurrencyDenominationsSetupDialog.h"
@@ -22,7 +23,7 @@ class ShiftDialogsTest : public ShopFixture {
     SetPrintersFile(folder.File("wcsPrinters.dat"));
     for (auto declare : {&record::Declare<Expense>, &record::Declare<CashierShift>,
                          &record::Declare<CurrencyDenominations>, &record::Declare<Employee>,
-                         &record::Declare<BusinessSettings>}) {
+                         &record::Declare<BusinessSettings>, &record::Declare<CashTip>}) {
       declare(db);
     }
     Employee mary;
@@ -205,6 +206,57 @@ TEST_F(ShiftDialogsTest, TheDenominationsAreNumbersSmallestFirst) {
   HeadlessScreen screen(toolkit, start);
   EXPECT_NE(screen.FindField("200.00"), nullptr);
   screen.Click("Cancel");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShiftDialogsTest, AnEmployeeReportsCashTipsAndTheyAreListedByDate) {
+  // The administrator has no tips to report.
+  {
+    App_CashTipsDialog tips(db, {"chief", "0"});
+    HeadlessScreen screen(toolkit, tips);
+    screen.Click("Report Cash Tip");
+    EXPECT_EQ(Said().back(),
+              "Report Cash Tips | You must be logged in with your employee credentials in order "
+              "to report your cash tips");
+    screen.Click("Close");
+  }
+  App_CashTipsDialog tips(db, cashier);
+  HeadlessScreen screen(toolkit, tips);
+  toolkit.ExpectDialog("Cash Tip Entry", [this](HeadlessScreen& entry) {
+    EXPECT_EQ(entry.DateText("Reported Date:"), "20260402");  // today
+    entry.Type("Amount:", "0.01");
+    entry.Click("Save");
+    EXPECT_EQ(Said().back(), "Cash Tip Entry | Amount is not set");
+    entry.SetDate("Reported Date:", "");
+    entry.Type("Amount:", "12.50");
+    entry.Click("Save");
+    EXPECT_EQ(Said().back(), "Cash Tip Entry | Reported date is not set");
+    entry.SetDate("Reported Date:", "20260401");
+    entry.Click("Save");
+  });
+  screen.Click("Report Cash Tip");
+  EXPECT_EQ(
+      screen.ListRows("Reported Cash Tips"),
+      (std::vector<std::vector<std::string>>{{"Mary Fox", "Mary Fox", "04/01/2026", "12.50"}}));
+  EXPECT_EQ(Value("SELECT ReportedByID=TippedEmployeeID FROM CashTip"), "1");
+  // Outside the dates: not listed.
+  tips.Tips().SetRange("20260402", "20260430");
+  EXPECT_TRUE(screen.ListRows("Reported Cash Tips").empty());
+  tips.Tips().SetRange("20260401", "20260430");
+  screen.Click("Print");
+  EXPECT_EQ(toolkit.LastPrint()->Texts().front(), "C A S H   T I P S  -  04/01/2026-04/30/2026");
+  screen.Click("Delete");
+  EXPECT_EQ(Said().back(), "Report Cash Tips | Please select the cash tip you want to delete");
+  screen.PickRow("12.50");
+  toolkit.AnswerMessage(wcsIDYES);
+  screen.Click("Delete");
+  EXPECT_EQ(Said().back(),
+            "Confirm Deletion | Are you sure you want to delete the selected record?");
+  EXPECT_TRUE(screen.ListRows("Reported Cash Tips").empty());
+  screen.Click("Close");
 }
 
 }  // namespace
