@@ -350,6 +350,7 @@ void TessaroMainFrame::OpenSale(const std::string& orderKey, bool sellGiftCard) 
   SaleContext context;
   context.db = db;
   context.employeeId = app.Login().employeeKey;
+  context.userName = app.Login().userName;
   context.vertical = software.IsRestaurant()  ? SaleVertical::kRestaurant
                      : software.IsWholesale() ? SaleVertical::kWholesale
                      : software.IsCellphone() ? SaleVertical::kCellphone

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cash/CashDrawer.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
@@ -1070,6 +1071,11 @@ bool App_SaleDialog::Save(bool settle) {
   saveContext.loggedInEmployeeId = context_.employeeId;
   saveContext.fulfilmentFlag = context_.fulfilmentFlag;
   saveContext.expectedStamp = loadedStamp_;
+  // Cash taken by this save (tenders not stored yet).
+  const bool takesCash =
+      std::any_of(order.Payments.begin(), order.Payments.end(), [](const OrderPayment& p) {
+        return p.wcsuid.empty() && text::EqualsNoCase(p.PaymentType, kCashType);
+      });
   std::string message;
   if (!OrderHeader::Save(db, order, true, message, saveContext)) {
     if (message.empty()) db.GetLastError(message);
@@ -1103,6 +1109,11 @@ bool App_SaleDialog::Save(bool settle) {
     receipt_->SetLastChange(change);
     wcsMessageBox("Change amount = " + money::Format(change), "Amount to refund to customer",
                   wcsMB_OK, wcsICON_INFORMATION, this);
+  }
+  // A drawer set up to open when an invoice is paid opens for the cash.
+  CashDrawerSettings drawer;
+  if (paidInFull && takesCash && ReadCashDrawerSettings(drawer) && drawer.openWhenPaid) {
+    OpenCashDrawer("", "", {context_.userName, context_.employeeId}, this);
   }
   if (settledNow && wcsMessageBox("Print receipt now?", "Confirm printing", wcsMB_YESNO,
                                   wcsICON_QUESTION, this) == wcsIDYES) {

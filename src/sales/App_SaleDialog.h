@@ -25,8 +25,9 @@ enum class SaleVertical { kRestaurant, kWholesale, kCellphone, kOther };
 // What the sale screen takes from the running program.
 struct SaleContext {
   wcsDatabase* db = nullptr;
-  // The logged-in employee's key ("0" for the administrator).
+  // The logged-in employee's key ("0" for the administrator) and user name.
   std::string employeeId;
+  std::string userName;
   SaleVertical vertical = SaleVertical::kOther;
   // Whether stock moves at fulfilment (see OrderSaveContext).
   bool fulfilmentFlag = false;

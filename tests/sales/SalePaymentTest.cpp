@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "cash/CashDrawer.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
@@ -14,7 +15,9 @@
 #include "model/UpgradeSchema.h"
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
+#include "platform/Folders.h"
 #include "platform/Money.h"
+#include "platform/Ports.h"
 #include "sales/App_SaleDialog.h"
 #include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
@@ -339,6 +342,47 @@ TEST_F(SalePaymentTest, AVoidGivesTheCardBackAtTheGatewayOrIsRefused) {
   EXPECT_DOUBLE_EQ(Balance(), 0);
   ASSERT_EQ(http.Posts().size(), 3u);
   EXPECT_NE(http.Posts()[2].body.find("x_type=VOID&x_trans_id=T-1001"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A drawer set to open when an invoice is paid opens for a sale paid in
+// cash, and stays shut for one paid by card.
+TEST_F(SalePaymentTest, TheDrawerOpensForCashWhenSetUpTo) {
+  SetCashFolder(folder.Path());
+  ports::SetDevicePath("COM3", folder.File("com3"));
+  CashDrawerSettings drawer;
+  drawer.port = "COM3";
+  drawer.codes = "27,112,0";
+  drawer.openWhenPaid = true;
+  ASSERT_TRUE(WriteCashDrawerSettings(drawer));
+  context.userName = "mary";
+  for (bool cash : {false, true}) {
+    SCOPED_TRACE(cash ? "cash" : "card");
+    App_SaleDialog sale(context);
+    HeadlessScreen screen(toolkit, sale);
+    Ring(sale, screen);
+    if (cash) {
+      toolkit.ExpectDialog("Payments", [](HeadlessScreen& payments) {
+        payments.Click("Exact Cash");
+        payments.Click("Save");
+      });
+    } else {
+      http.Reply(kApproved);
+      PayByCard("90");
+    }
+    toolkit.AnswerMessage(wcsIDNO);  // no receipt
+    screen.Click("Pay and Finalize");
+    EXPECT_TRUE(sale.IsEnded());
+    EXPECT_EQ(folders::FileExists(folder.File("com3")), cash);
+  }
+  EXPECT_EQ(ReadFile(folder.File("com3")), std::string("\x1B\x70\x00", 3));
+  EXPECT_NE(ReadFile(DrawerLogFile()).find("Cash Drawer opened by User  mary   (User#  "),
+            std::string::npos);
+  ports::SetDevicePath("COM3", "");
+  SetCashFolder("");
 }
 
 }  // namespace
