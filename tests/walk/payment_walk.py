@@ -40,7 +40,9 @@ def expect(ui, what, seen, wanted):
         raise ui.Fail("%s: %r, not %r" % (what, seen, wanted))
 
 
-def walk(ui, s, database):
+def set_up_shop(ui, s, database):
+    """Logs in as the administrator and sets up what a card sale needs: the gateway's test
+    account, a card method, the product GR-1 at 80.00 and an employee, Mary, for tips."""
     app = s.app
     ui.type_keys("chief")
     ui.key("Return")
@@ -84,6 +86,11 @@ def walk(ui, s, database):
     ui.sql(database, "INSERT INTO Employee (wcsuid, FirstName, LastName, UserName, "
                      "LocationNumber, Active, isactive, locationid) VALUES ('E-MARY', 'Mary', "
                      "'Fox', 'mary', '1', 'Y', 'Y', '%s')" % location)
+
+
+def walk(ui, s, database):
+    app = s.app
+    set_up_shop(ui, s, database)
 
     # 50.00 in cash and 30.00 by card on 80.00 (the line's "+" and "-" tried on the way).
     s.open_window("New Order", "New Order")
