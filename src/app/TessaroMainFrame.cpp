@@ -321,7 +321,9 @@ void TessaroMainFrame::OpenShiftScreens() {
   buttons->Add<wcsButton>("Cancel", [&] { choice.EndModal(wcsIDCANCEL); });
   if (choice.ShowModal(this) != wcsIDOK) return;
   if (chosen == 1) {
-    App_StartCashierShiftDialog start(*db, cashier);
+    wcsApplication& app = wcsApplication::Instance();
+    App_StartCashierShiftDialog start(*db, cashier,
+                                      [&app](const std::string& line) { app.WriteLog(line); });
     start.ShowModal(this);
   } else {
     App_CloseCashierShiftDialog close(*db, cashier);

@@ -1,15 +1,22 @@
 #include "cash/App_StartCashierShiftDialog.h"
 
+#include <cmath>
+
 #include "cash/CashCountPanel.h"
 #include "cash/ShiftText.h"
 #include "db/wcsDatabase.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "ui/wcsToolkit.h"
 #include "ui/wcsWidgets.h"
 
-App_StartCashierShiftDialog::App_StartCashierShiftDialog(wcsDatabase& db, CashUser cashier)
-    : wcsDialog("Start Cashier Shift"), db_(db), cashier_(std::move(cashier)) {
+App_StartCashierShiftDialog::App_StartCashierShiftDialog(
+    wcsDatabase& db, CashUser cashier, std::function<void(const std::string&)> log)
+    : wcsDialog("Start Cashier Shift"),
+      db_(db),
+      cashier_(std::move(cashier)),
+      log_(std::move(log)) {
   Add<wcsLabel>("STARTING CASH", wcsTextStyle::kHeading);
   started_ = Add<wcsLabel>("");
   count_ = Add<CashCountPanel>("STARTING CASH", LoadDenominations(db_), true);
@@ -21,6 +28,8 @@ App_StartCashierShiftDialog::App_StartCashierShiftDialog(wcsDatabase& db, CashUs
     if (Save()) EndModal(wcsIDOK);
   });
   buttons->Add<wcsButton>("Print", [this] { Print(); });
+  correct_ = buttons->Add<wcsButton>("Correct Count", [this] { CorrectCount(); });
+  correct_->SetEnabled(false);
   buttons->Add<wcsButton>("Cancel", [this] { RequestClose(); });
 }
 
@@ -34,6 +43,7 @@ void App_StartCashierShiftDialog::Login() {
     started_->SetText("Shift started on: " + ShowStamp(db_, shift_.InDateTime));
     // The count a shift was opened with stays as it was saved.
     count_->SetEnabledCounts(false);
+    correct_->SetEnabled(true);
   } else {
     count_->SetEnabledCounts(true);
   }
@@ -76,6 +86,45 @@ bool App_StartCashierShiftDialog::Save() {
   if (wcsMessageBox("Would you like to print a receipt", "Print Report?", wcsMB_YESNO,
                     wcsICON_QUESTION, this) == wcsIDYES) {
     Print();
+  }
+  return true;
+}
+
+bool App_StartCashierShiftDialog::CorrectCount() {
+  if (!loggedIn_ || shift_.wcsuid.empty()) return false;
+  std::vector<wcsPromptField> fields{{"Amount to add (negative to take away):", ""},
+                                     {"Reason:", ""}};
+  double amount = 0;
+  const bool entered = wcsPrompt("Correct Count", fields, this, [this, &amount](auto& typed) {
+    const auto tell = [this](const std::string& text) {
+      wcsMessageBox(text, "Correct Count", wcsMB_OK, wcsICON_EXCLAMATION, this);
+      return false;
+    };
+    if (!money::ReadTyped(text::TrimSpace(typed[0].value), amount) || money::IsZero(amount) ||
+        std::abs(amount) > money::kLargestTyped) {
+      return tell("The correction must be an amount other than 0");
+    }
+    if (text::TrimSpace(typed[1].value).empty()) return tell("Please enter the reason");
+    return true;
+  });
+  if (!entered) return false;
+  CashierShift shift;
+  if (!CashierShift::LoadOpenShift(db_, shift, cashier_.id) || shift.wcsuid != shift_.wcsuid) {
+    return false;
+  }
+  shift.InAdditionalAmount = money::RoundCents(shift.InAdditionalAmount + amount);
+  std::string message;
+  if (!record::Save(db_, shift, message)) {
+    wcsMessageBox("Error saving the information", "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+    return false;
+  }
+  shift_ = shift;
+  count_->SetCount(OpeningCount(shift_));
+  changed_ = false;  // stored already
+  if (log_) {
+    log_("Opening count of the shift of " + cashier_.name + " started " +
+         ShowStamp(db_, shift_.InDateTime) + " corrected by " + money::Format(amount) + ": " +
+         text::TrimSpace(fields[1].value));
   }
   return true;
 }

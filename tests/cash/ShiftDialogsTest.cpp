@@ -260,3 +260,37 @@ TEST_F(ShiftDialogsTest, AnEmployeeReportsCashTipsAndTheyAreListedByDate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShiftDialogsTest, AnOpenShiftsCountIsCorrectedSeparatelyAndLogged) {
+  OpenShift();
+  std::vector<std::string> logged;
+  App_StartCashierShiftDialog start(db, cashier,
+                                    [&logged](const std::string& line) { logged.push_back(line); });
+  HeadlessScreen screen(toolkit, start);
+  EXPECT_FALSE(screen.FindButton("Correct Count")->IsEnabled());
+  Password("pw");
+  screen.Click("Login");
+  toolkit.ExpectDialog("Correct Count", [this](HeadlessScreen& prompt) {
+    prompt.Type("Amount to add (negative to take away):", "0");
+    prompt.Type("Reason:", "Miscounted");
+    prompt.Click("OK");
+    EXPECT_EQ(Said().back(), "Correct Count | The correction must be an amount other than 0");
+    prompt.Type("Amount to add (negative to take away):", "-2.50");
+    prompt.Type("Reason:", " ");
+    prompt.Click("OK");
+    EXPECT_EQ(Said().back(), "Correct Count | Please enter the reason");
+    prompt.Type("Reason:", "A 5 was a 2.50 in coins");
+    prompt.Click("OK");
+  });
+  screen.Click("Correct Count");
+  EXPECT_EQ(Value("SELECT InDenomination10Count||'/'||InAdditionalAmount FROM CashierShift"),
+            "5/-2.5");
+  EXPECT_EQ(logged, std::vector<std::string>{"Opening count of the shift of mary started "
+                                             "04/02/2026 10:30:00 corrected by -2.50: A 5 was a "
+                                             "2.50 in coins"});
+  screen.Click("Cancel");
+}
+
+}  // namespace
