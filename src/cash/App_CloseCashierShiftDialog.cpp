@@ -29,6 +29,7 @@ constexpr const char* kSummary[] = {"Starting Total:",
 
 App_CloseCashierShiftDialog::App_CloseCashierShiftDialog(wcsDatabase& db, CashUser cashier)
     : wcsDialog("Shift Closing"), db_(db), cashier_(std::move(cashier)) {
+  SetPreferredSize(1010, 740);
   const auto denominations = LoadDenominations(db_);
   auto* sections = Add<wcsPanel>(wcsLayout::kHorizontal);
   start_ = sections->Add<CashCountPanel>("STARTING CASH", denominations, false);

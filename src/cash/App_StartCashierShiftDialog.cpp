@@ -17,7 +17,7 @@ App_StartCashierShiftDialog::App_StartCashierShiftDialog(
       db_(db),
       cashier_(std::move(cashier)),
       log_(std::move(log)) {
-  Add<wcsLabel>("STARTING CASH", wcsTextStyle::kHeading);
+  SetPreferredSize(520, 740);
   started_ = Add<wcsLabel>("");
   count_ = Add<CashCountPanel>("STARTING CASH", LoadDenominations(db_), true);
   count_->SetEnabledCounts(false);

@@ -18,6 +18,8 @@ CashCountPanel::CashCountPanel(const std::string& title,
   // Counted: each row a field captioned with its denomination; shown: the
   // denomination, the count and the amount side by side.
   rows->SetColumns(editable_ ? 2 : 3);
+  // Twelve rows are more than a 768-line screen holds beside the rest.
+  rows->SetScrollable(true);
   rows->Add<wcsLabel>(editable_ ? "Denomination / Count" : "Denomination");
   if (!editable_) rows->Add<wcsLabel>("Count");
   rows->Add<wcsLabel>("Amount");

@@ -35,11 +35,21 @@ def cashier_login(ui, s, window):
         raise ui.Fail("after the password: %s" % s.boxes(window))
 
 
+ROWS = ["0.01", "0.05", "0.10", "0.25", "0.50", "1.00", "2.00", "5.00", "10.00", "20.0",
+        "50.00", "100.00"]
+
+
 def count(ui, app, field, value):
-    """Clicks into a count field (the shift window takes the keyboard back from the closed
-    password box) and types the count."""
-    ui.click_at(ui.find(app, field, "text"))
-    ui.set_text(app, field, value)
+    """Types a count as a cashier does with the keyboard: into the first row, then Tab down to
+    the row (the rows scroll on a small screen). Clicking the first row also gives the shift
+    window the keyboard back from the closed password box."""
+    first = ui.find(app, ROWS[0], "text")
+    ui.click_at(first)
+    ui.set_text(app, ROWS[0], "")
+    for _ in range(ROWS.index(field)):
+        ui.key("Tab")
+    ui.key("ctrl+a", "BackSpace")
+    ui.type_keys(value)
 
 
 def sell(ui, s, card=False):
@@ -97,7 +107,7 @@ def walk(ui, s, database):
     s.open_window("Close Cashier Shift", "Shift Closing")
     cashier_login(ui, s, "Shift Closing")
     count(ui, app, "20.0", "13")
-    count(ui, app, "Credit Cards Total:", "80")
+    ui.set_text(app, "Credit Cards Total:", "80")
     ui.wait_text(app, "Over/Short:")
     texts = ui.texts(app)
     for caption, figure in (("Starting Total:", "100.00"), ("Cash Payments:", "160.00"),
