@@ -30,20 +30,20 @@ class TessaroMainFrame : public wcsFrame {
   // By value: the key may be the one selected now, which this clears first.
   void SelectCustomer(std::string key);
   const std::string& SelectedCustomer() const { return selectedCustomer_; }
+  // A command of the main screen or of the dashboard, as its button runs it.
+  void RunCommand(CommandId command);
 
  private:
   void BuildLoginPanel(wcsPanel& panel);
   void BuildMainPanel(wcsPanel& panel);
   wcsDatabase* Database() const;
-  // A command of the main screen or of the dashboard.
-  void RunCommand(CommandId command);
   void OpenSettings();
-  // The sale screen for the order (a new one when empty), starting with the
-  // sale of a gift certificate when asked.
   // Asks why, then opens the cash drawer and logs it.
   void OpenDrawerByHand();
   // Offers "Start Cashier Shift" and "Close Cashier Shift".
   void OpenShiftScreens();
+  // The sale screen for the order (a new one when empty), starting with the
+  // sale of a gift certificate when asked.
   void OpenSale(const std::string& orderKey, bool sellGiftCard = false);
   // Asks for an order number and opens that order.
   void EditOrder();

@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
+#include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
@@ -600,6 +601,47 @@ TEST(Dashboards, ChosenByEdition) {
                                                "Repair:repair.gif", "Quote:quote.gif",
                                                "Layaway:layaway.gif"}));
   software.SetEdition(saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginTest, TheShiftCommandOpensAShiftAndTheDrawerAsksWhy) {
+  toolkit.ExpectDialog("Shift Opening/Closing",
+                       [](HeadlessScreen& choice) { choice.Click("Start Cashier Shift"); });
+  toolkit.ExpectDialog("Start Cashier Shift", [this](HeadlessScreen& start) {
+    start.Click("Login");
+    start.Type("20.0", "5");
+    toolkit.AnswerMessage(wcsIDNO);  // no receipt
+    start.Click("Save");
+  });
+  toolkit.ExpectDialog("Cashier In...", [](HeadlessScreen& prompt) {
+    prompt.Type("Please enter password for user: CHIEF", "chief");
+    prompt.Click("OK");
+  });
+  toolkit.ExpectDialog("Enter a Reason", [](HeadlessScreen& prompt) {
+    prompt.Click("OK");
+    prompt.Type("Please enter the reason for opening the cash drawer:", "Change for a 50");
+    prompt.Click("OK");
+  });
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    screen.Click("Shift Opening/Closing");
+    frame.RunCommand(CommandId::kOpenCashDrawer);  // the restaurant's dashboard button
+  });
+  EXPECT_EQ(toolkit.Leftovers(), std::vector<std::string>{});
+  const auto& said = toolkit.Transcript();
+  ASSERT_GE(said.size(), 3u);
+  EXPECT_EQ(said[said.size() - 2].text,
+            "You must enter a reason for manually opening the cash drawer");
+  // No drawer is set up on this computer yet.
+  EXPECT_EQ(said.back().title, "Database Error.");
+  Prepare([](wcsDatabase& d) {
+    ReadOnlyCursor shift(d, "SELECT EmployeeID||'/'||InDenomination10Count FROM CashierShift");
+    ASSERT_TRUE(shift.Open() && shift.Next());
+    EXPECT_EQ(shift.Get(size_t{0}), "0/5");
+  });
 }
 
 }  // namespace

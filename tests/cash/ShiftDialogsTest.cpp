@@ -7,6 +7,7 @@
 #include "cash/App_CloseCashierShiftDialog.h"
 #include "cash/App_StartCashierShiftDialog.h"
 #include "cash/CurrencyDenominationsSetupDialog.h"
+#include "cash/ShiftText.h"
 #include "model/CashTables.h"
 #include "model/SettingsTables.h"
 #include "printing/wcsPrinterRecordManager.h"
@@ -291,6 +292,29 @@ TEST_F(ShiftDialogsTest, AnOpenShiftsCountIsCorrectedSeparatelyAndLogged) {
                                              "04/02/2026 10:30:00 corrected by -2.50: A 5 was a "
                                              "2.50 in coins"});
   screen.Click("Cancel");
+}
+
+}  // namespace
+
+namespace {
+
+// The opening receipt skips rows without a denomination; they count as 0.
+TEST_F(ShiftDialogsTest, TheOpeningReceiptSkipsRowsWithoutADenomination) {
+  CashCount count;
+  count.denominations = {"0.25", "", "1.00", "", "", "", "", "", "", "", "", "20.0"};
+  count.counts = {"4", "9", "", "", "", "", "", "", "", "", "", "2"};
+  count.other = 0.5;
+  ASSERT_TRUE(PrintOpeningCount(db, "20260402093000000", count, nullptr));
+  const std::vector<std::string> printed = toolkit.LastPrint()->Texts();
+  const auto header = std::find(printed.begin(), printed.end(), "Denomination");
+  ASSERT_NE(header, printed.end());
+  EXPECT_EQ(std::vector<std::string>(header, printed.end()),
+            (std::vector<std::string>{"Denomination", "Count", "Amount", "0.25", "4", "1.00",
+                                      "1.00", "0", "0.00", "20.0", "2", "40.00", "   Other Amount",
+                                      "0.50", "   Total:", "41.50"}));
+  EXPECT_EQ(std::vector<std::string>(printed.begin(), printed.begin() + 4),
+            (std::vector<std::string>{"Date:", "04/02/2026",
+                                      "Shift Start Date/Time:", "04/02/2026 09:30:00"}));
 }
 
 }  // namespace
