@@ -261,8 +261,7 @@ std::vector<MaintenanceEntry> MakeEntries() {
   entries.push_back({"Cash Drawer Setup", &EmployeePermissions::EditBusinessSettings,
                      "edit the business settings",
                      [](wcsDatabase&, wcsComponent* owner, const std::string&) {
-                       const auto& login = wcsApplication::Instance().Login();
-                       App_CashDrawerSetupDialog dialog({login.userName, login.employeeKey});
+                       App_CashDrawerSetupDialog dialog(wcsApplication::Instance().Cashier());
                        return dialog.ShowModal(owner);
                      }});
   return entries;

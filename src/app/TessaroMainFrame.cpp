@@ -278,8 +278,7 @@ void TessaroMainFrame::RunCommand(CommandId command) {
       OpenShiftScreens();
       return;
     case CommandId::kReportCashTips: {
-      const auto& login = wcsApplication::Instance().Login();
-      App_CashTipsDialog tips(*db, {login.userName, login.employeeKey});
+      App_CashTipsDialog tips(*db, wcsApplication::Instance().Cashier());
       tips.ShowModal(this);
       return;
     }
@@ -305,8 +304,7 @@ void TessaroMainFrame::RunCommand(CommandId command) {
 void TessaroMainFrame::OpenShiftScreens() {
   wcsDatabase* db = Database();
   if (!db) return;
-  const auto& login = wcsApplication::Instance().Login();
-  const CashUser cashier{login.userName, login.employeeKey};
+  const CashUser cashier = wcsApplication::Instance().Cashier();
   wcsDialog choice("Shift Opening/Closing");
   auto* buttons = choice.Add<wcsPanel>(wcsLayout::kHorizontal);
   int chosen = 0;
@@ -340,8 +338,7 @@ void TessaroMainFrame::OpenDrawerByHand() {
     return false;
   });
   if (!entered) return;
-  const auto& login = wcsApplication::Instance().Login();
-  OpenCashDrawer("", text::TrimSpace(fields[0].value), {login.userName, login.employeeKey}, this);
+  OpenCashDrawer("", text::TrimSpace(fields[0].value), wcsApplication::Instance().Cashier(), this);
 }
 
 void TessaroMainFrame::OpenSale(const std::string& orderKey, bool sellGiftCard) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/DatabaseSettings.h"
+#include "cash/CashDrawer.h"
 #include "model/PeopleTables.h"
 #include "staff/Login.h"
 
@@ -46,6 +47,8 @@ class wcsApplication {
   const std::string& DefaultDatabaseFile() const { return defaultDatabaseFile_; }
 
   CurrentLogin& Login() { return login_; }
+  // The logged-in user as the cash screens name them (user name and key).
+  CashUser Cashier() const { return {login_.userName, login_.employeeKey}; }
   // Work to do after every login with the application database (the card
   // gateway takes its settings from the active PaymentGateway row here).
   void AddLoginHook(std::function<void(wcsDatabase&)> hook) {

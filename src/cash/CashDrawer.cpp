@@ -140,22 +140,15 @@ bool OpenCashDrawer(const std::string& user, const std::string& reason, const Ca
   }
   wcsPrinter printer(GetReceiptPrinter());
   if (!printer.Start("Cash Drawer")) {
-    if (printer.Device().IsOpen()) {
-      wcsMessageBox("Error connecting to the receipt printer.", "Printer", wcsMB_OK, wcsICON_ERROR,
-                    owner);
-    } else {
-      wcsMessageBox("Unable to obtain a handle to the receipt printer.", "Printer", wcsMB_OK,
-                    wcsICON_ERROR, owner);
-    }
+    if (printer.Device().IsOpen()) return TellPrintFailed(owner);
+    wcsMessageBox("Unable to obtain a handle to the receipt printer.", "Printer", wcsMB_OK,
+                  wcsICON_ERROR, owner);
     return false;
   }
   const wcsRect page = printer.Page();
   printer.Device().DrawText("Cash Drawer Opened at " + Now(), {page.left, page.top, 500, 100},
                             wcsTextAlign::kLeft);
-  if (!printer.Finish()) {
-    TellPrintFailed(owner);
-    return false;
-  }
+  if (!printer.Finish()) return TellPrintFailed(owner);
   log();
   return true;
 }

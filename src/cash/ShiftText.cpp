@@ -96,9 +96,9 @@ bool PrintOpeningCount(wcsDatabase& db, const std::string& startStamp, const Cas
     if (!right.empty()) document.Add(right, wcsTextAlign::kRight);
     document.NewLine();
   };
-  const wcsDateTime now = wcsClock::Now();
-  line("Date:", "",
-       ShowStamp(db, wcsClock::DateText(now) + wcsClock::TimeStampText(now)).substr(0, 10));
+  BusinessSettings dates;
+  BusinessSettings::LoadFirst(db, dates);
+  line("Date:", "", dates.ShowDate(wcsClock::DateText(wcsClock::Now())));
   line("Shift Start Date/Time:", "", ShowStamp(db, startStamp));
   document.AddLine("STARTING CASH", wcsTextAlign::kCenter);
   line("Denomination", "Count", "Amount");

@@ -15,16 +15,10 @@ std::map<std::string, std::string>& Overrides() {
   return overrides;
 }
 
-std::string Upper(const std::string& name) {
-  std::string upper;
-  for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return upper;
-}
-
 }  // namespace
 
 std::string DevicePath(const std::string& portName) {
-  const std::string name = Upper(text::TrimSpace(portName));
+  const std::string name = text::ToUpperAscii(text::TrimSpace(portName));
   if (const auto found = Overrides().find(name); found != Overrides().end()) return found->second;
   if (name.size() == 4 && name[3] >= '1' && name[3] <= '4') {
     const std::string number(1, static_cast<char>(name[3] - 1));
@@ -35,7 +29,7 @@ std::string DevicePath(const std::string& portName) {
 }
 
 void SetDevicePath(const std::string& portName, const std::string& path) {
-  const std::string name = Upper(text::TrimSpace(portName));
+  const std::string name = text::ToUpperAscii(text::TrimSpace(portName));
   if (path.empty()) {
     Overrides().erase(name);
   } else {

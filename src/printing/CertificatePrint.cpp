@@ -1,9 +1,8 @@
 #include "printing/CertificatePrint.h"
 
-#include <cctype>
-
 #include "model/SettingsTables.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 #include "printing/wcsLinePrinter.h"
 #include "printing/wcsPrinter.h"
 #include "ui/wcsToolkit.h"
@@ -15,11 +14,7 @@ bool PrintGiftCertificate(wcsDatabase& db, const GiftCertificate& certificate,
   BusinessSettings dates;
   BusinessSettings::LoadFirst(db, dates);
   wcsLinePrinter document(GetReceiptPrinter());
-  std::string name;
-  for (char c : shop.companyname) {
-    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  document.AddLine(name, wcsTextAlign::kCenter, 12);
+  document.AddLine(text::ToUpperAscii(shop.companyname), wcsTextAlign::kCenter, 12);
   if (!shop.companytelephone.empty())
     document.AddLine(shop.companytelephone, wcsTextAlign::kCenter);
   document.AddRule();

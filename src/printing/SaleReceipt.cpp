@@ -1,6 +1,5 @@
 #include "printing/SaleReceipt.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "db/SqlText.h"
@@ -19,10 +18,9 @@ namespace {
 // The shop's name in capitals and its two address lines, centred.
 std::vector<ReceiptText> ShopHeader(const BusinessProfile& shop) {
   std::vector<ReceiptText> header;
-  std::string name;
-  for (char c : shop.companyname)
-    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!name.empty()) header.push_back({name, wcsTextAlign::kCenter});
+  if (!shop.companyname.empty()) {
+    header.push_back({text::ToUpperAscii(shop.companyname), wcsTextAlign::kCenter});
+  }
   std::string street = shop.companyaddress;
   if (!shop.companyaddress2.empty()) street += (street.empty() ? "" : ", ") + shop.companyaddress2;
   std::string town = shop.companycity;
@@ -35,6 +33,13 @@ std::vector<ReceiptText> ShopHeader(const BusinessProfile& shop) {
     if (!line.empty()) header.push_back({line, wcsTextAlign::kCenter});
   }
   return header;
+}
+
+// The part of the line's quantity the kitchen has not had yet (none for a
+// returned item).
+int UnsentToKitchen(const OrderDetail& line) {
+  if (IsReturnLine(line)) return 0;
+  return WholeQuantity(line.OrderQuantity) - WholeQuantity(line.OrderQuantityPrintedToKitchen);
 }
 
 std::string CustomerName(wcsDatabase& db, const std::string& customerId) {
@@ -198,9 +203,8 @@ KitchenTicket MakeKitchenTicket(wcsDatabase& db, const OrderHeader& order) {
   if (ticket.customerName.empty()) ticket.customerName = "Walk-in Customer";
   ticket.printedAt = SaleDateTime(db, order);
   for (const OrderDetail& line : order.Lines) {
-    const int unsent =
-        WholeQuantity(line.OrderQuantity) - WholeQuantity(line.OrderQuantityPrintedToKitchen);
-    if (unsent <= 0 || IsReturnLine(line)) continue;
+    const int unsent = UnsentToKitchen(line);
+    if (unsent <= 0) continue;
     KitchenTicketLine row;
     row.quantity = unsent;
     row.description = line.Name;
@@ -232,9 +236,8 @@ bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent*
 bool MarkSentToKitchen(wcsDatabase& db, const OrderHeader& order, std::string& message) {
   return UnitOfWork::Run(db, message, [&] {
            for (const OrderDetail& line : order.Lines) {
-             const int unsent = WholeQuantity(line.OrderQuantity) -
-                                WholeQuantity(line.OrderQuantityPrintedToKitchen);
-             if (unsent <= 0 || IsReturnLine(line) || line.wcsuid.empty()) continue;
+             const int unsent = UnsentToKitchen(line);
+             if (unsent <= 0 || line.wcsuid.empty()) continue;
              // Each line by the part the ticket carried, added to what was sent.
              if (!record::Execute(db,
                                   "UPDATE " + OrderDetail::Descriptor().table +
