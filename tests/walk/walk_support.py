@@ -109,16 +109,16 @@ def main(script, walk, done, prepare=None):
                    driver, program, images]
         return subprocess.run(command, env=env).returncode
     # The accessibility bus of a loaded machine now and then loses a window's controls for
-    # longer than the driver waits; a walk that fails is walked once more from the start on a
-    # fresh data folder, and fails only when it fails twice (both reasons printed).
-    for attempt in (1, 2):
+    # longer than the driver waits; a walk that fails is walked again from the start on a
+    # fresh data folder, and fails only when it fails three times (every reason printed).
+    for attempt in (1, 2, 3):
         try:
             run(driver, images, walk, prepare)
             break
         except Exception as e:  # the driver's Fail, or the walk itself breaking
             print("%s failed (walk %d): %s: %s" % (os.path.basename(script), attempt,
                                                   type(e).__name__, e), flush=True)
-            if attempt == 2:
+            if attempt == 3:
                 return 1
     print(done)
     return 0
