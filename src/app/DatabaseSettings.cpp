@@ -27,7 +27,11 @@ bool LoadDatabaseSettings(const std::string& iniPath, const std::string& default
   settings.rebuild = flag::IsSwitchOn(ini.GetValue("CONNECTIONTYPE", "RebuildDatabase"));
   settings.databaseName =
       OrDefault(ini.GetValue("Connection", "DatabaseName"), defaultDatabaseFile);
-  settings.provider = OrDefault(ini.GetValue("Connection", "Provider"), "{SQL Server}");
+  // The ODBC driver of the server kind; SQL Server's when the kind has none.
+  settings.provider =
+      OrDefault(ini.GetValue("Connection", "Provider"),
+                OrDefault(DialectFor(DialectFromSetting(settings.dialect)).DefaultProvider(),
+                          "{SQL Server}"));
   settings.server = OrDefault(ini.GetValue("Connection", "Server"), "127.0.0.1");
   settings.port = ini.GetValue("Connection", "Port");
   DatabasePort() = static_cast<int>(text::ToInteger(settings.port, 0));
@@ -43,6 +47,22 @@ int DatabaseTypeFromDialect(const std::string& dialect) {
   if (text::EqualsNoCase(dialect, "SQLITE")) return kDatabaseSQLite;
   if (text::EqualsNoCase(dialect, "MARIADB")) return kDatabaseMariaDB;
   return kDatabaseODBC;
+}
+
+int DialectFromSetting(const std::string& dialect) {
+  switch (DatabaseTypeFromDialect(dialect)) {
+    case kDatabaseSQLite:
+      return kDialectSQLite;
+    case kDatabaseMariaDB:
+      return kDialectMariaDB;
+    default:
+      return text::EqualsNoCase(dialect, "POSTGRESQL") ? kDialectPostgreSQL : kDialectSqlServer;
+  }
+}
+
+void ChooseDatabaseKind(wcsDatabase& database, const std::string& dialect) {
+  database.SetType(DatabaseTypeFromDialect(dialect));
+  database.SetDialect(DialectFromSetting(dialect));
 }
 
 std::string DescribeDatabase(const DatabaseSettings& settings) {

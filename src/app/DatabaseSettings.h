@@ -27,8 +27,16 @@ int& DatabasePort();
 bool LoadDatabaseSettings(const std::string& iniPath, const std::string& defaultDatabaseFile,
                           DatabaseSettings& settings);
 
+class wcsDatabase;
+
 // The database type a SqlDialect value selects.
 int DatabaseTypeFromDialect(const std::string& dialect);
+// The SQL a SqlDialect value selects: "SQLITE", "MARIADB", "POSTGRESQL" (an
+// ODBC database on a PostgreSQL server), anything else SQL Server; letter
+// case does not matter.
+int DialectFromSetting(const std::string& dialect);
+// Sets the database's type and dialect from a SqlDialect value.
+void ChooseDatabaseKind(wcsDatabase& database, const std::string& dialect);
 
 // The database the settings name, for the application log: the kind and the
 // file, or the server and database name. Never the login or its password.

@@ -44,7 +44,7 @@ void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPat
   app.WriteLog("Database rebuild asked for in " + iniPath + ": " + DescribeDatabase(settings));
   {
     wcsDatabase database;
-    database.SetType(DatabaseTypeFromDialect(settings.dialect));
+    ChooseDatabaseKind(database, settings.dialect);
     if (!settings.serverLoginPassword.empty()) {
       database.SetServerLoginPassword(settings.serverLoginPassword);
     }

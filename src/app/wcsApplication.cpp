@@ -19,7 +19,7 @@ void wcsApplication::InitDatabase(const std::string& iniPath) {
   DatabaseSettings settings;
   LoadDatabaseSettings(iniPath, defaultDatabaseFile_, settings);
   database_ = std::make_unique<wcsDatabase>();
-  database_->SetType(DatabaseTypeFromDialect(settings.dialect));
+  ChooseDatabaseKind(*database_, settings.dialect);
   ownsDatabase_ = true;
 }
 

@@ -17,6 +17,7 @@ enum wcsSqlDialect : int {
   kDialectSqlServer = 1,
   kDialectMariaDB = 3,
   kDialectSQLite = 4,
+  kDialectPostgreSQL = 5,
 };
 
 // One column and its value as text, the way records travel to the database.

@@ -34,6 +34,7 @@ void ReadOnlyCursor::Release() {
 bool ReadOnlyCursor::Open() {
   Release();
   columns_.clear();
+  fixedWidth_.clear();
   row_.clear();
   error_.clear();
   std::string injected;
@@ -112,6 +113,7 @@ bool ReadOnlyCursor::OpenODBC() {
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     connection->StoreDiagnostic(SQL_HANDLE_STMT, stmt);
     error_ = connection->LastError();
+    database_.NoteFailure(error_, connection->LastState());
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return false;
   }
@@ -124,6 +126,7 @@ bool ReadOnlyCursor::OpenODBC() {
     SQLULEN size = 0;
     SQLDescribeCol(stmt, i, name, sizeof name, &nameLength, &dataType, &size, &digits, &nullable);
     columns_.emplace_back(reinterpret_cast<char*>(name));
+    fixedWidth_.push_back(dataType == SQL_CHAR || dataType == SQL_WCHAR);
   }
   return true;
 }
@@ -176,6 +179,11 @@ bool ReadOnlyCursor::NextODBC() {
                        : static_cast<size_t>(indicator);
       value.append(buffer, got);
       if (rc == SQL_SUCCESS) break;
+    }
+    // A fixed-width column (SQL Server's NCHAR, PostgreSQL's char(n)) pads
+    // its text with blanks; the program compares the text as stored.
+    if (i < fixedWidth_.size() && fixedWidth_[i]) {
+      value.erase(value.find_last_not_of(' ') + 1);
     }
     row_.push_back(std::move(value));
   }

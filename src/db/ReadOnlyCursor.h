@@ -41,6 +41,8 @@ class ReadOnlyCursor {
   int type_;
   std::string statement_;
   std::vector<std::string> columns_;
+  // Per column: a fixed-width text whose trailing blanks are padding.
+  std::vector<bool> fixedWidth_;
   std::vector<std::string> row_;
   std::string error_;
   void* handle_ = nullptr;  // sqlite3_stmt* or SQLHSTMT

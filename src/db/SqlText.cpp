@@ -27,6 +27,35 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+std::string ConnectionValue(std::string_view value) {
+  bool plain = value.find_first_of(";{}=") == std::string_view::npos &&
+               (value.empty() || (value.front() != ' ' && value.back() != ' '));
+  if (plain) return std::string(value);
+  std::string quoted = "{";
+  for (char c : value) {
+    quoted += c;
+    if (c == '}') quoted += '}';
+  }
+  return quoted + "}";
+}
+
+std::string ConnectionDriver(std::string_view driver) {
+  if (driver.size() >= 2 && driver.front() == '{' && driver.back() == '}' &&
+      driver.substr(1, driver.size() - 2).find_first_of("{}") == std::string_view::npos) {
+    return std::string(driver);
+  }
+  return ConnectionValue(driver);
+}
+
+std::string QuoteName(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  return quoted + "\"";
+}
+
 const std::string& LiveRow() {
   static const std::string condition = "(UPPER(isactive)<>'N' OR isactive IS NULL)";
   return condition;

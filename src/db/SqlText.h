@@ -30,6 +30,16 @@ std::string LikeContaining(std::string_view text);
 // for one whose quotes do not close.
 bool Parameterize(std::string_view statement, std::string& shape, std::vector<std::string>& values);
 
+// A value of an ODBC connection text ("key=value;..."): as it is when it
+// holds nothing the text's syntax reads, else in braces with closing braces
+// doubled, so that a password with ";", "=" or braces in it stays one value.
+std::string ConnectionValue(std::string_view value);
+// A driver name: one already written in braces ("{SQL Server}") stays as it
+// is; any other goes through ConnectionValue.
+std::string ConnectionDriver(std::string_view driver);
+// A name (of a database) in double quotes, embedded double quotes doubled.
+std::string QuoteName(std::string_view name);
+
 // The condition that a row is live: not deleted by a soft delete, which sets
 // isactive to "N". Rows written before the column existed (NULL) are live.
 const std::string& LiveRow();

@@ -27,25 +27,6 @@ bool IsSystemColumn(const std::string& column) {
   return false;
 }
 
-// The SQL Server answers that mean the table, column or index is already there.
-bool IsToleratedServerError(const std::string& message) {
-  return (message.find("Error executing : ALTER TABLE") != std::string::npos &&
-          message.find("Column names in each table must be unique") != std::string::npos) ||
-         (message.find("Error executing : CREATE") != std::string::npos &&
-          message.find("already exists on table") != std::string::npos);
-}
-
-// A database name as SQL Server reads it whatever it holds: in brackets,
-// closing brackets doubled.
-std::string ServerName(const std::string& name) {
-  std::string quoted = "[";
-  for (char c : name) {
-    quoted += c;
-    if (c == ']') quoted += ']';
-  }
-  return quoted + "]";
-}
-
 }  // namespace
 
 const char* wcsDatabase::DefaultServerLoginPassword() { return "Wcs!User246"; }
@@ -89,11 +70,13 @@ std::string wcsDatabase::NewKey(std::string& date, std::string& time) {
 }
 
 std::string wcsDatabase::PagingClause(long long start, long long count) const {
-  if (type_ == kDatabaseODBC && dialect_ == kDialectSqlServer) {
-    return " OFFSET " + std::to_string(start) + " ROWS FETCH NEXT " + std::to_string(count) +
-           " ROWS ONLY";
-  }
-  return " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(start);
+  return Dialect().PagingClause(start, count);
+}
+
+void wcsDatabase::NoteFailure(const std::string& message, const std::string& state) {
+  lastError_ = message;
+  lastState_ = state;
+  if (Dialect().IsRetryable(state, message)) retryable_ = true;
 }
 
 namespace {
@@ -120,7 +103,7 @@ bool wcsDatabase::Run(const std::string& statement) {
       rowsAffected_ = native_.RowsAffected();
       return true;
     }
-    lastError_ = error;
+    NoteFailure(error, "");
     return false;
   }
   if (type_ == kDatabaseODBC) {
@@ -128,8 +111,8 @@ bool wcsDatabase::Run(const std::string& statement) {
       rowsAffected_ = odbc_->RowsAffected();
       return true;
     }
-    lastError_ = odbc_->LastError();
-    return IsToleratedServerError(lastError_);
+    NoteFailure(odbc_->LastError(), odbc_->LastState());
+    return Dialect().IsAlreadyThere(lastError_);
   }
   return false;
 }
@@ -153,23 +136,7 @@ void* wcsDatabase::GetNativeHandle() {
   return nullptr;
 }
 
-std::string wcsDatabase::GetLengthFunction() const {
-  return dialect_ == kDialectSqlServer ? "LEN" : "LENGTH";
-}
-
-std::string wcsDatabase::ServerConnectionText(const std::string& provider,
-                                              const std::string& server,
-                                              const std::string& database,
-                                              const std::string& userName,
-                                              const std::string& password, int trusted) const {
-  std::string text = "Driver=" + provider + ";Server=" + server + ";Database=" + database + ";";
-  if (trusted) {
-    text += "Trusted_Connection=1;";
-  } else {
-    text += "Uid=" + userName + ";Pwd=" + password + ";";
-  }
-  return text;
-}
+std::string wcsDatabase::GetLengthFunction() const { return Dialect().LengthFunction(); }
 
 int wcsDatabase::Connect(const std::string& connectionText) {
   if (connectionText.empty()) {
@@ -212,8 +179,10 @@ int wcsDatabase::Open(const std::string& name, const std::string& provider,
   if (type_ == kDatabaseSQLite) {
     ok = Connect(name);
   } else if (type_ == kDatabaseODBC) {
-    if (dialect_ != kDialectSqlServer) return 0;
-    ok = Connect(ServerConnectionText(provider, server, name, userName, password, trusted));
+    const std::string text =
+        Dialect().ConnectionText(provider, server, port, name, userName, password, trusted != 0);
+    if (text.empty()) return 0;
+    ok = Connect(text);
     if (ok) databaseName_ = name;
   } else {
     if (type_ == kDatabaseMariaDB) lastError_ = "MariaDB databases are not supported";
@@ -258,40 +227,29 @@ int wcsDatabase::CreateDatabase(const std::string& name, const std::string& prov
     file.Close();
     return 1;
   }
-  if (type_ == kDatabaseODBC && dialect_ == kDialectSqlServer) {
-    if (!odbc_->Connect(
-            ServerConnectionText(provider, server, "master", userName, password, trusted))) {
-      lastError_ = odbc_->LastError();
-      return 0;
-    }
-    // The program's own login owns the new database; each step may fail
-    // harmlessly when it was done before.
-    const std::string statements[] = {
-        "USE master;",
-        "CREATE DATABASE " + ServerName(name),
-        "USE " + ServerName(name),
-        "sp_addlogin 'wcsuser' , " + sql::Quote(serverLoginPassword_) + ";",
-        "sp_grantdbaccess 'wcsuser' , 'wcsuser';",
-        "sp_addrolemember 'db_owner', 'wcsuser';",
-        "sp_defaultdb 'wcsuser' , " + sql::Quote(name)};
-    for (const std::string& statement : statements) odbc_->Execute(statement);
-    odbc_->Disconnect();
-    return 1;
+  const std::string text =
+      type_ == kDatabaseODBC
+          ? Dialect().ConnectionText(provider, server, port, Dialect().MaintenanceDatabase(),
+                                     userName, password, trusted != 0)
+          : std::string();
+  if (text.empty()) return 0;
+  if (!odbc_->Connect(text)) {
+    lastError_ = odbc_->LastError();
+    return 0;
   }
-  return 0;
+  // Each step may fail harmlessly when it was done before (the database is
+  // there already).
+  for (const std::string& statement :
+       Dialect().CreateDatabaseStatements(name, serverLoginPassword_)) {
+    odbc_->Execute(statement);
+  }
+  odbc_->Disconnect();
+  return 1;
 }
 
 int wcsDatabase::CreateTable(const std::string& table) {
   if (!connected_ || type_ == kDatabaseMariaDB || !CheckName(table)) return 0;
-  bool server = dialect_ == kDialectSqlServer;
-  std::string t = server ? "NCHAR" : "VARCHAR";
-  std::string nativeId = server ? "NativeID INT IDENTITY(1,1) NOT NULL"
-                                : "NativeID INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL";
-  std::string statement = "CREATE TABLE " + table + "(" + nativeId + ",wcsuid " + t +
-                          "(40), lastupdatedate " + t + "(20), lastupdatetime " + t +
-                          "(20),updatedatetime " + t + "(17), locationid " + t + "(20), isactive " +
-                          t + "(1), CreatedDate " + t + "(10))";
-  if (!Run(statement)) return 0;
+  if (!Run(Dialect().CreateTableStatement(table))) return 0;
   CreateIndex(table, "wcsuid", 1);
   CreateIndex(table, "lastupdatedate", 0);
   return 1;
@@ -303,23 +261,20 @@ int wcsDatabase::AddColumn(const std::string& table, const std::string& column,
   if (!connected_ || type_ == kDatabaseMariaDB) return 0;
   std::string definition;
   if (text::EqualsNoCase(type, "decimal")) {
-    definition = "decimal(30,2)";
+    definition = Dialect().DecimalColumnType();
   } else if (text::EqualsNoCase(type, "varchar") && length > 0) {
-    definition = std::string(dialect_ == kDialectSqlServer ? "NVARCHAR" : "varchar") + "(" +
-                 std::to_string(length) + ")";
+    definition = Dialect().TextColumnType(length);
   } else {
     return 0;
   }
   if (!CheckName(table) || !CheckName(column)) return 0;
-  return Run("ALTER TABLE " + table + " add " + column + " " + definition) ? 1 : 0;
+  return Run(Dialect().AddColumnStatement(table, column, definition)) ? 1 : 0;
 }
 
 int wcsDatabase::CreateIndex(const std::string& table, const std::string& column, int unique) {
   if (!connected_ || type_ == kDatabaseMariaDB) return 0;
   if (!CheckName(table) || !CheckName(column)) return 0;
-  std::string statement = std::string("CREATE") + (unique ? " UNIQUE INDEX " : " INDEX ") + table +
-                          "_" + column + " ON " + table + "(" + column + ")";
-  return Run(statement) ? 1 : 0;
+  return Run(Dialect().CreateIndexStatement(table, column, unique != 0)) ? 1 : 0;
 }
 
 void wcsDatabase::UpgradeCompanyTables() {
@@ -346,13 +301,14 @@ void wcsDatabase::UpgradeCompanyTables() {
 
 int wcsDatabase::BeginTransaction() {
   if (!connected_) return 0;
+  retryable_ = false;
   // A write transaction takes the write lock at once: a second till then
   // waits for the busy timeout instead of failing later with "database is
   // locked" when its first write finds the lock taken.
   if (type_ == kDatabaseSQLite) return Run("BEGIN IMMEDIATE TRANSACTION") ? 1 : 0;
   if (type_ == kDatabaseODBC) {
     if (odbc_->SetAutocommit(false)) return 1;
-    lastError_ = odbc_->LastError();
+    NoteFailure(odbc_->LastError(), odbc_->LastState());
     return 0;
   }
   return 1;  // MariaDB: nothing to begin
@@ -363,7 +319,7 @@ int wcsDatabase::CommitTransaction() {
   if (type_ == kDatabaseSQLite) return Run("COMMIT TRANSACTION") ? 1 : 0;
   if (type_ == kDatabaseODBC) {
     if (odbc_->EndTransaction(true)) return 1;
-    lastError_ = odbc_->LastError();
+    NoteFailure(odbc_->LastError(), odbc_->LastState());
     return 0;
   }
   return 0;
@@ -383,21 +339,39 @@ int wcsDatabase::RollbackTransaction() {
 int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
                               std::string& wcsuid, std::string& nativeId) {
   if (!CheckName(table)) return 0;
-  std::string date, time;
-  std::string key = NewKey(date, time);
   std::string columns =
       "wcsuid, lastupdatedate,lastupdatetime,updatedatetime,locationid,"
       "isactive,createddate";
-  std::string values = sql::Quote(key) + "," + sql::Quote(date) + "," + sql::Quote(time) + "," +
-                       sql::Quote(date + time) + "," + sql::Quote(locationCode_) + ",'Y'," +
-                       sql::Quote(date);
+  std::string values;
   for (const wcsColumnValue& pair : pairs) {
     if (IsSystemColumn(pair.column)) continue;
     if (!CheckName(pair.column)) return 0;
     columns += "," + pair.column;
     values += "," + sql::Quote(pair.value);
   }
-  if (!Run("INSERT INTO " + table + "(" + columns + ") VALUES(" + values + ")")) return 0;
+  // Two tills (or two windows on one file) that insert in the same
+  // millisecond with the same counter make the same key: the row that comes
+  // second takes the next key instead of failing the save.
+  const std::string skip = Dialect().SkipDuplicateClause();
+  std::string key;
+  bool inserted = false;
+  for (int attempt = 1; attempt <= kKeyAttempts && !inserted; ++attempt) {
+    std::string date, time;
+    key = NewKey(date, time);
+    const std::string statement =
+        "INSERT INTO " + table + "(" + columns + ") VALUES(" + sql::Quote(key) + "," +
+        sql::Quote(date) + "," + sql::Quote(time) + "," + sql::Quote(date + time) + "," +
+        sql::Quote(locationCode_) + ",'Y'," + sql::Quote(date) + values + ")";
+    const bool last = attempt == kKeyAttempts;
+    // The last attempt runs without the skipping clause, so that a row
+    // refused for another reason (another unique column) says why.
+    if (Run(last ? statement : statement + skip)) {
+      inserted = !skip.empty() && !last ? rowsAffected_ > 0 : true;
+      continue;
+    }
+    if (last || !Dialect().IsDuplicateKey(lastState_, lastError_)) return 0;
+  }
+  if (!inserted) return 0;
   ReadOnlyCursor cursor(*this,
                         "SELECT NativeID FROM " + table + " WHERE wcsuid=" + sql::Quote(key));
   if (!cursor.Open()) {
@@ -475,8 +449,8 @@ int wcsDatabase::DeleteRecord(const std::string& table, const std::string& wcsui
 std::vector<std::string> wcsDatabase::ListTables() {
   std::vector<std::string> tables;
   if (!connected_) return tables;
-  if (type_ == kDatabaseSQLite) {
-    ReadOnlyCursor cursor(*this, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
+  if (const std::string query = Dialect().ListTablesQuery(); !query.empty()) {
+    ReadOnlyCursor cursor(*this, query);
     if (!cursor.Open()) {
       lastError_ = cursor.Error();
       return tables;
@@ -526,7 +500,7 @@ std::vector<wcsColumnInfo> wcsDatabase::ListColumns(const std::string& table) {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     auto dbc = static_cast<SQLHDBC>(odbc_->Connection());
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return columns;
-    std::string name = table;
+    std::string name = Dialect().CatalogueName(table);
     if (SQL_SUCCEEDED(SQLColumns(stmt, nullptr, 0, nullptr, 0,
                                  reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS, nullptr, 0))) {
       while (SQL_SUCCEEDED(SQLFetch(stmt))) {

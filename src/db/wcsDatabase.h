@@ -1,5 +1,6 @@
 // The application's database object: an SQLite file opened in-process, a SQL
-// Server database through ODBC, or a MariaDB kind that cannot connect.
+// Server or PostgreSQL database through ODBC, or a MariaDB kind that cannot
+// connect.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "db/IDatabase.h"
 #include "db/NativeConnection.h"
 #include "db/RecordsetFilter.h"
+#include "db/SqlDialect.h"
 
 class ODBCConnection;
 struct RecordsetEntry;
@@ -32,6 +34,10 @@ class wcsDatabase : public IDatabase {
   void SetType(int type);
   int GetType() const { return type_; }
   int GetDialect() const { return dialect_; }
+  // Chooses the SQL an ODBC connection speaks (after SetType).
+  void SetDialect(int dialect) { dialect_ = dialect; }
+  // The statement forms of this connection's engine.
+  const SqlDialect& Dialect() const { return DialectFor(dialect_); }
   int GetWriteBack() const { return writeBack_; }
   void SetWriteBack(int on) { writeBack_ = on; }
   const std::string& GetTempFolder() const { return tempFolder_; }
@@ -94,6 +100,18 @@ class wcsDatabase : public IDatabase {
 
   // Stores a failure message as the last error text.
   void SetLastError(const std::string& message) { lastError_ = message; }
+  // The SQL state of the last failure (ODBC; empty for SQLite).
+  const std::string& LastErrorState() const { return lastState_; }
+  // Records a failed statement's message and state; a failure that another
+  // connection's transaction caused marks the running transaction as worth
+  // running again.
+  void NoteFailure(const std::string& message, const std::string& state);
+  // True when the current (or last) transaction failed only because another
+  // till's transaction got in its way (a deadlock or serialization failure).
+  bool TransactionWorthRetrying() const { return retryable_; }
+  // How often an insert whose new key another till took at the same moment
+  // is tried with the next key before it fails.
+  static constexpr int kKeyAttempts = 8;
 
   // Recordsets: numbered handles for the rows of one table that pass a list
   // of filters, read lazily in pages of 50 rows and edited in place. Every
@@ -151,9 +169,6 @@ class wcsDatabase : public IDatabase {
   std::string OrderClause(const RecordsetEntry& entry) const;
   void ForgetTableColumns() { tableColumns_.clear(); }
   void UpgradeCompanyTables();
-  std::string ServerConnectionText(const std::string& provider, const std::string& server,
-                                   const std::string& database, const std::string& userName,
-                                   const std::string& password, int trusted) const;
 
   int type_ = kDatabaseSQLite;
   int dialect_ = kDialectSQLite;
@@ -163,6 +178,8 @@ class wcsDatabase : public IDatabase {
   int connected_ = 0;
   long long rowsAffected_ = 0;
   std::string lastError_;
+  std::string lastState_;
+  bool retryable_ = false;
   std::int64_t insertCounter_ = 0;
   NativeConnection native_;
   std::unique_ptr<ODBCConnection> odbc_;

@@ -142,16 +142,16 @@ const std::vector<const TableSchema*>& DeclaredTables() {
 
 void UpgradeSchema(wcsDatabase& database) {
   ++Runs();
-  const bool sqlite = database.GetType() == kDatabaseSQLite;
-  // On SQLite the whole pass is one transaction: a crash leaves the schema as
-  // it was before the pass.
-  if (sqlite) database.BeginTransaction();
+  // Where the engine allows, the whole pass is one transaction: a crash
+  // leaves the schema as it was before the pass.
+  const bool together = database.Dialect().SchemaPassInOneTransaction();
+  if (together) database.BeginTransaction();
   for (const TableSchema* table : DeclaredTables()) DeclareTable(database, *table);
   SeedFloorLayout(database);
   SeedPaymentMethods(database);
   // Rows from older databases that still hold a readable password get a hash.
   UpgradeStoredPasswords(database);
-  if (sqlite) database.CommitTransaction();
+  if (together) database.CommitTransaction();
 }
 
 void UpgradeLoginColumns(wcsDatabase& database) {
