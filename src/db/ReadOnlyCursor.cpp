@@ -35,6 +35,7 @@ bool ReadOnlyCursor::Open() {
   Release();
   columns_.clear();
   fixedWidth_.clear();
+  decimal_.clear();
   row_.clear();
   error_.clear();
   std::string injected;
@@ -127,6 +128,7 @@ bool ReadOnlyCursor::OpenODBC() {
     SQLDescribeCol(stmt, i, name, sizeof name, &nameLength, &dataType, &size, &digits, &nullable);
     columns_.emplace_back(reinterpret_cast<char*>(name));
     fixedWidth_.push_back(dataType == SQL_CHAR || dataType == SQL_WCHAR);
+    decimal_.push_back(dataType == SQL_DECIMAL || dataType == SQL_NUMERIC);
   }
   return true;
 }
@@ -184,6 +186,12 @@ bool ReadOnlyCursor::NextODBC() {
     // its text with blanks; the program compares the text as stored.
     if (i < fixedWidth_.size() && fixedWidth_[i]) {
       value.erase(value.find_last_not_of(' ') + 1);
+    }
+    // A server sends a decimal with all its places ("2.50"); the program
+    // reads the same text from every engine ("2.5", as SQLite keeps it).
+    if (i < decimal_.size() && decimal_[i] && value.find('.') != std::string::npos) {
+      value.erase(value.find_last_not_of('0') + 1);
+      if (!value.empty() && value.back() == '.') value.pop_back();
     }
     row_.push_back(std::move(value));
   }

@@ -43,6 +43,8 @@ class ReadOnlyCursor {
   std::vector<std::string> columns_;
   // Per column: a fixed-width text whose trailing blanks are padding.
   std::vector<bool> fixedWidth_;
+  // Per column: a decimal number, whose trailing zeros are dropped.
+  std::vector<bool> decimal_;
   std::vector<std::string> row_;
   std::string error_;
   void* handle_ = nullptr;  // sqlite3_stmt* or SQLHSTMT

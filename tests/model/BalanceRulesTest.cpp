@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/OrderTotals.h"
+#include "platform/Money.h"
 #include "support/ShopFixture.h"
 
 namespace {
@@ -40,8 +41,8 @@ TEST_F(BalanceRulesTest, AFullyPaidOrderLeavesTheBalanceWhereItWas) {
     order.SurchargeAmount = c.surcharge;
     order.GratuityAmount = c.tip;
     ASSERT_EQ(Save(order), 1) << message;
-    EXPECT_EQ(Value("SELECT printf('%.2f', OrderTotal) FROM OrderHeader WHERE wcsuid='" +
-                    order.wcsuid + "'"),
+    EXPECT_EQ(money::Format(text::ToDouble(
+                  Value("SELECT OrderTotal FROM OrderHeader WHERE wcsuid='" + order.wcsuid + "'"))),
               c.total);
     EXPECT_EQ(Balance(ann), 0);
     // Saving it again (as the sale screen does on every change) moves nothing.

@@ -6,6 +6,7 @@
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
+#include "support/SchemaSupport.h"
 #include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
@@ -152,7 +153,8 @@ TEST_F(CatalogueStockTest, ChangingASkuRefusesBlanksTakenSkusAndStaleOnes) {
     EXPECT_EQ(Product::ChangeSku(db, c.product, c.oldSku, c.newSku, message), 0);
     EXPECT_EQ(message, c.message);
   }
-  EXPECT_EQ(Scalar("SELECT group_concat(Sku, ',') FROM Product"), "CAP-1,HAT-1");
+  EXPECT_EQ(Rows(db, "SELECT Sku FROM Product ORDER BY NativeID"),
+            (std::vector<std::string>{"CAP-1", "HAT-1"}));
 
   std::string message;
   EXPECT_EQ(Product::ChangeSku(db, cap.wcsuid, "CAP-1", "CAP'S-2", message), 1) << message;
@@ -245,9 +247,11 @@ TEST_F(CatalogueStockTest, AddOnGroupsAreRenamedAndDeletedWithinTheirSet) {
   add("Pasta", "Size", "Small");
   std::string message;
   EXPECT_EQ(ProductAddOn::RenameGroup(db, "Pizza", "Size", "Pizza's size", true, message), 1);
-  EXPECT_EQ(Scalar("SELECT group_concat(ProductAddOnName || '/' || GroupName || '/' || "
-                   "IsMultiSelect, ',') FROM (SELECT * FROM ProductAddOn ORDER BY NativeID)"),
-            "Pizza/Pizza's size/Y,Pizza/Pizza's size/Y,Pizza/Crust/N,Pasta/Size/N");
+  EXPECT_EQ(Rows(db,
+                 "SELECT ProductAddOnName, GroupName, IsMultiSelect FROM ProductAddOn ORDER BY "
+                 "NativeID"),
+            (std::vector<std::string>{"Pizza|Pizza's size|Y", "Pizza|Pizza's size|Y",
+                                      "Pizza|Crust|N", "Pasta|Size|N"}));
   EXPECT_EQ(ProductAddOn::RenameGroup(db, "Pizza", "Crust", "", false, message), 0);
   EXPECT_EQ(message, "Group Name is not set");
 

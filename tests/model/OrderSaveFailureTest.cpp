@@ -13,6 +13,7 @@
 #include "model/CatalogueTables.h"
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
+#include "support/AllOrNothing.h"
 #include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
@@ -124,50 +125,8 @@ class OrderSaveFailureTest : public ::testing::Test {
     return order;
   }
 
-  // Every row of every table, as text.
-  std::string Dump() {
-    std::string dump;
-    std::vector<std::string> tables;
-    ReadOnlyCursor list(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
-    EXPECT_TRUE(list.Open()) << list.Error();
-    while (list.Next()) tables.push_back(list.Get(size_t{0}));
-    for (const std::string& table : tables) {
-      ReadOnlyCursor rows(db, "SELECT * FROM " + table + " ORDER BY rowid");
-      EXPECT_TRUE(rows.Open()) << rows.Error();
-      while (rows.Next()) {
-        dump += table;
-        for (size_t i = 0; i < rows.Columns().size(); ++i) dump += "|" + rows.Get(i);
-        dump += "\n";
-      }
-    }
-    return dump;
-  }
-
-  // Runs the write once for every statement it makes, failing that
-  // statement (a ROLLBACK is let through), then once without a failure.
   void ExpectAllOrNothing(const std::string& what, const std::function<int()>& write) {
-    SCOPED_TRACE(what);
-    const std::string before = Dump();
-    for (int n = 1;; ++n) {
-      int count = 0;
-      bool failed = false;
-      db.SetStatementHook([&](std::string_view statement, std::string& error) {
-        if (statement.rfind("ROLLBACK", 0) == 0 || ++count != n) return true;
-        failed = true;
-        error = "disk I/O error";
-        return false;
-      });
-      const int result = write();
-      db.SetStatementHook({});
-      if (!failed) {
-        EXPECT_EQ(result, 1) << "with no failure";
-        EXPECT_NE(Dump(), before) << "the write changed nothing";
-        EXPECT_GT(n, 2);
-        return;
-      }
-      EXPECT_EQ(result, 0) << "statement " << n << " failed";
-      ASSERT_EQ(Dump(), before) << "statement " << n << " failed";
-    }
+    testsupport::ExpectAllOrNothing(db, what, write);
   }
 
   TempFolder folder;

@@ -374,10 +374,19 @@ TEST_F(OrderSaveTest, ARefusedOrderWritesNothing) {
       {"a payment with a bad date", [](OrderHeader& o) { o.Payments[0].PaymentDate = "2026042"; },
        "Payment date is invalid"},
   };
-  const std::string before = Value("SELECT group_concat(wcsuid) FROM OrderDetail") +
-                             Value("SELECT group_concat(Balance) FROM Customer") +
-                             Value("SELECT group_concat(CurrentInventory) FROM Product") +
-                             Value("SELECT group_concat(wcsuid) FROM OrderPayment");
+  // The lines, balances, stock and payments as stored.
+  auto stored = [&] {
+    std::vector<std::string> all;
+    for (const char* query : {"SELECT wcsuid FROM OrderDetail ORDER BY wcsuid",
+                              "SELECT Balance FROM Customer ORDER BY wcsuid",
+                              "SELECT CurrentInventory FROM Product ORDER BY wcsuid",
+                              "SELECT wcsuid FROM OrderPayment ORDER BY wcsuid"}) {
+      for (const std::string& value : Column(query)) all.push_back(value);
+      all.push_back("/");
+    }
+    return all;
+  };
+  const std::vector<std::string> before = stored();
   for (const bool existing : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (existing ? " (stored order)" : " (new order)"));
@@ -391,11 +400,7 @@ TEST_F(OrderSaveTest, ARefusedOrderWritesNothing) {
       EXPECT_EQ(order.Lines[0].wcsuid, given.Lines[0].wcsuid);
       EXPECT_EQ(order.OrderType, given.OrderType);
       EXPECT_EQ(Value("SELECT count(*) FROM OrderHeader"), "1");
-      EXPECT_EQ(Value("SELECT group_concat(wcsuid) FROM OrderDetail") +
-                    Value("SELECT group_concat(Balance) FROM Customer") +
-                    Value("SELECT group_concat(CurrentInventory) FROM Product") +
-                    Value("SELECT group_concat(wcsuid) FROM OrderPayment"),
-                before);
+      EXPECT_EQ(stored(), before);
     }
   }
 }

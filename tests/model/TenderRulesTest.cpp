@@ -12,6 +12,18 @@ namespace {
 
 class TenderRulesTest : public ShopFixture {
  protected:
+  // Each row of a query, its values joined by "/".
+  std::vector<std::string> Joined(const std::string& statement) {
+    std::vector<std::string> rows;
+    ReadOnlyCursor cursor(db, statement);
+    EXPECT_TRUE(cursor.Open()) << cursor.Error();
+    while (cursor.Next()) {
+      std::string row;
+      for (size_t i = 0; i < cursor.Columns().size(); ++i) row += (i ? "/" : "") + cursor.Get(i);
+      rows.push_back(row);
+    }
+    return rows;
+  }
   std::vector<std::string> Column(const std::string& statement) {
     std::vector<std::string> values;
     ReadOnlyCursor cursor(db, statement);
@@ -43,8 +55,7 @@ TEST_F(TenderRulesTest, EachTenderStaysARowOfItsOwnAndAResaveInsertsOnlyNewOnes)
   loaded.Payments.push_back(Payment("CreditCard", 30, "XXXX1111"));
   loaded.Payments.back().PaymentDate.clear();
   ASSERT_EQ(Save(loaded), 1) << message;
-  EXPECT_EQ(Column("SELECT wcsuid||'/'||PaymentDate||'/'||EmployeeID FROM OrderPayment ORDER BY "
-                   "NativeID"),
+  EXPECT_EQ(Joined("SELECT wcsuid, PaymentDate, EmployeeID FROM OrderPayment ORDER BY NativeID"),
             (std::vector<std::string>{first + "/20260402/E-MARY", second + "/20260402/E1",
                                       loaded.Payments[2].wcsuid + "/20260406/E-JOE"}));
   EXPECT_NEAR(Balance(ann), 0, 1e-9);
@@ -79,8 +90,8 @@ TEST_F(TenderRulesTest, TheChangeOfAnOverPaymentIsWrittenOnceWithTheOrder) {
   ASSERT_EQ(Save(order), 1) << message;
   ASSERT_EQ(OrderHeader::SetStatus(db, order.wcsuid, "Settled"), 1);
   EXPECT_EQ(
-      Column("SELECT OrderID||'/'||CustomerID||'/'||EmployeeID||'/'||RefundDate||'/'||"
-             "PaymentType||'/'||Note||'/'||RefundAmount FROM Refund"),
+      Joined("SELECT OrderID, CustomerID, EmployeeID, RefundDate, PaymentType, Note, RefundAmount "
+             "FROM Refund"),
       std::vector<std::string>{order.wcsuid + "/" + ann + "/E1/20260402/Cash/Change Amount/6"});
   EXPECT_NEAR(Balance(ann), 0, 1e-9);
 
@@ -118,10 +129,10 @@ TEST_F(TenderRulesTest, AVoidHandsBackTheTendersTaken) {
   ASSERT_EQ(OrderHeader::SetStatus(db, order.wcsuid, "Voided", context), 1);
   // Cash less the change, and the cheque, go back as refunds; the card was
   // voided at the gateway and the certificate is whole again.
-  EXPECT_EQ(Column("SELECT PaymentType||'/'||Note||'/'||RefundAmount||'/'||EmployeeID FROM Refund "
-                   "ORDER BY NativeID"),
-            (std::vector<std::string>{"Cash/Change Amount/10/E1", "Cash/Order Voided/40/E-MGR",
-                                      "Check/Order Voided/30/E-MGR"}));
+  EXPECT_EQ(
+      Joined("SELECT PaymentType, Note, RefundAmount, EmployeeID FROM Refund ORDER BY NativeID"),
+      (std::vector<std::string>{"Cash/Change Amount/10/E1", "Cash/Order Voided/40/E-MGR",
+                                "Check/Order Voided/30/E-MGR"}));
   EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment"), "4");  // the record of money taken
   EXPECT_NEAR(Balance(ann), 0, 1e-9);
   ASSERT_TRUE(movements::CertificateBalance(db, "GC-25", "", left, found, message));

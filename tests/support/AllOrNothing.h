@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,22 +17,22 @@
 
 namespace testsupport {
 
-// Every row of every table, as text.
+// Every row of every table, as text (rows in text order, whatever order the
+// engine keeps them in).
 inline std::string Dump(wcsDatabase& db) {
-  std::string dump;
-  std::vector<std::string> tables;
-  ReadOnlyCursor list(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
-  EXPECT_TRUE(list.Open()) << list.Error();
-  while (list.Next()) tables.push_back(list.Get(size_t{0}));
-  for (const std::string& table : tables) {
-    ReadOnlyCursor rows(db, "SELECT * FROM " + table + " ORDER BY rowid");
+  std::vector<std::string> lines;
+  for (const std::string& table : db.ListTables()) {
+    ReadOnlyCursor rows(db, "SELECT * FROM " + table);
     EXPECT_TRUE(rows.Open()) << rows.Error();
     while (rows.Next()) {
-      dump += table;
-      for (size_t i = 0; i < rows.Columns().size(); ++i) dump += "|" + rows.Get(i);
-      dump += "\n";
+      std::string line = table;
+      for (size_t i = 0; i < rows.Columns().size(); ++i) line += "|" + rows.Get(i);
+      lines.push_back(std::move(line));
     }
   }
+  std::sort(lines.begin(), lines.end());
+  std::string dump;
+  for (const std::string& line : lines) dump += line + "\n";
   return dump;
 }
 

@@ -10,14 +10,20 @@
 #include <system_error>
 
 #include "db/wcsDatabase.h"
+#include "support/PgSupport.h"
 #include "support/TestSupport.h"
 
 namespace testsupport {
 
 // Opens `db` on a fresh copy, at `path`, of the database that `declare`
-// builds for `name` (built on first use, in one transaction).
+// builds for `name` (built on first use, in one transaction). A program run
+// on the PostgreSQL server gets a fresh database there instead.
 inline bool OpenFromTemplate(wcsDatabase& db, const std::string& path, const std::string& name,
                              const std::function<void(wcsDatabase&)>& declare) {
+  if (UsingPostgres()) {
+    const std::string database = NewPostgresDatabaseFrom(name, declare);
+    return !database.empty() && OpenPostgres(db, database);
+  }
   static TempFolder folder;
   static std::map<std::string, std::string> made;
   auto it = made.find(name);
