@@ -212,15 +212,16 @@ std::vector<std::string> PostgresDialect::CreateDatabaseStatements(const std::st
 }
 
 const SqlDialect& DialectFor(int code) {
-  static const SqliteDialect sqlite;
-  static const SqlServerDialect server;
-  static const PostgresDialect postgres;
+  // Never destroyed: a database closed at exit still speaks its dialect.
+  static const SqlDialect* const sqlite = new SqliteDialect;
+  static const SqlDialect* const server = new SqlServerDialect;
+  static const SqlDialect* const postgres = new PostgresDialect;
   switch (code) {
     case kDialectSqlServer:
-      return server;
+      return *server;
     case kDialectPostgreSQL:
-      return postgres;
+      return *postgres;
     default:
-      return sqlite;
+      return *sqlite;
   }
 }

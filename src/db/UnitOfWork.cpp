@@ -1,5 +1,9 @@
 #include "db/UnitOfWork.h"
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include "db/wcsDatabase.h"
 
 UnitOfWork::UnitOfWork(wcsDatabase& db, std::string& message) : db_(db), message_(message) {
@@ -29,4 +33,20 @@ int UnitOfWork::Run(wcsDatabase& db, std::string& message, const std::function<b
   if (!work.Active()) return 0;
   if (!step()) return 0;
   return work.Commit() ? 1 : 0;
+}
+
+int UnitOfWork::RunRetrying(wcsDatabase& db, std::string& message,
+                            const std::function<bool()>& step) {
+  static thread_local std::minstd_rand random{std::random_device{}()};
+  for (int attempt = 1;; ++attempt) {
+    if (Run(db, message, step)) return 1;
+    if (!db.TransactionWorthRetrying()) return 0;
+    if (attempt == kAttempts) break;
+    // The other till finishes first: wait a little, a little longer each
+    // time and not in step with it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 * attempt + random() % 20));
+    message.clear();
+  }
+  message = kBusyMessage;
+  return 0;
 }

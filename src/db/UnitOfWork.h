@@ -27,6 +27,15 @@ class UnitOfWork {
   // Runs `step` in a unit of its own and commits when the step succeeds. A
   // step that fails leaves its own reason in `message`. 1 or 0.
   static int Run(wcsDatabase& db, std::string& message, const std::function<bool()>& step);
+  // As Run, and when the unit failed only because another till's transaction
+  // got in its way (a deadlock or serialization failure on a server), the
+  // whole unit is rolled back and run again, up to kAttempts times; then
+  // `message` is kBusyMessage. The step must start from scratch each time.
+  static int RunRetrying(wcsDatabase& db, std::string& message, const std::function<bool()>& step);
+  static constexpr int kAttempts = 5;
+  static constexpr const char* kBusyMessage =
+      "Other tills kept changing the same records at the same moment, so nothing was saved. "
+      "Please try again.";
 
  private:
   wcsDatabase& db_;

@@ -73,6 +73,14 @@ bool CheckCertificatePayment(wcsDatabase& db, const OrderPayment& payment, std::
     message = "Please enter the gift certificate number";
     return false;
   }
+  // The certificate's row is locked first (an update that changes nothing):
+  // a second till spending the same certificate waits here until this
+  // transaction ends, and then reads the balance this one left.
+  if (!db.ExecuteSQL("UPDATE " + GiftCertificate::Descriptor().table +
+                     " SET isactive=isactive WHERE CertificateNumber=" + sql::Quote(number))) {
+    message = "Error retrieving the gift certificate balance";
+    return false;
+  }
   double balance = 0;
   bool found = false;
   if (!CertificateBalance(db, number, payment.wcsuid, balance, found, message)) {

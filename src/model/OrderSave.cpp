@@ -69,11 +69,16 @@ class Effects {
   void AddBalance(const std::string& customer, double amount) {
     Add(balance_, customer, std::llround(money::RoundCents(amount) * 100));
   }
+  // Rows are moved in key order, products before customers, in every save:
+  // two tills never wait for each other's rows the other way round.
   bool Write(wcsDatabase& db, std::string& message) const {
-    for (const auto& [product, quantity] : stock_) {
+    Sums stock = stock_, balance = balance_;
+    std::sort(stock.begin(), stock.end());
+    std::sort(balance.begin(), balance.end());
+    for (const auto& [product, quantity] : stock) {
       if (!movements::MoveStock(db, product, "", static_cast<int>(quantity), message)) return false;
     }
-    for (const auto& [customer, cents] : balance_) {
+    for (const auto& [customer, cents] : balance) {
       if (!movements::MoveBalance(db, customer, static_cast<double>(cents) / 100, message)) {
         return false;
       }
@@ -395,8 +400,13 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
   RoundToStored(saved);
   if (saved.OrderType.empty()) saved.OrderType = "DineIn";
   if (saved.OrderStatus.empty()) saved.OrderStatus = "New";
-  const int ok = UnitOfWork::Run(
-      db, message, [&] { return SaveOrderSteps(db, saved, savePayments, context, message); });
+  const OrderHeader prepared = saved;
+  // Each attempt starts from the order as given (a retry after another till
+  // got in the way must not keep the keys of the rolled-back one).
+  const int ok = UnitOfWork::RunRetrying(db, message, [&] {
+    saved = prepared;
+    return SaveOrderSteps(db, saved, savePayments, context, message);
+  });
   // After a rollback the record keeps its old keys, so a retry saves again.
   if (ok) {
     saved.LinesLoaded = true;
@@ -494,7 +504,7 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
   }
   // The order is read again inside the transaction, so that what the void
   // gives back is what is stored at that moment, whatever another till did.
-  return UnitOfWork::Run(db, message, [&] {
+  return UnitOfWork::RunRetrying(db, message, [&] {
     OrderHeader order;
     if (!LoadByWcsuid(db, order, key)) return false;
     if (text::EqualsNoCase(order.OrderStatus, "Voided")) return false;

@@ -64,9 +64,9 @@ TEST_F(PostgresTest, TheSchemaPassBuildsEveryTableAndASecondPassChangesNothing) 
   }
   const std::vector<std::string> first = SchemaLines(db);
   EXPECT_NE(std::find(first.begin(), first.end(), "index product_wcsuid"), first.end());
-  EXPECT_NE(std::find(first.begin(), first.end(), "product|sku|character varying|30||"),
+  EXPECT_NE(std::find(first.begin(), first.end(), "product|sku|character varying|40||"),
             first.end());
-  EXPECT_NE(std::find(first.begin(), first.end(), "product|price|numeric||30|2"), first.end());
+  EXPECT_NE(std::find(first.begin(), first.end(), "product|commissionrate|numeric||30|2"), first.end());
   const std::vector<std::string> rowsBefore =
       Rows(db, "SELECT count(*) FROM FloorLayoutItem UNION ALL SELECT count(*) FROM PaymentMethod");
   EXPECT_EQ(rowsBefore, (std::vector<std::string>{"100", "2"}));

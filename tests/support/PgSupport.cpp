@@ -57,20 +57,27 @@ void DropCreated() {
   wcsDatabase admin;
   if (!OpenPostgres(admin, "postgres")) return;
   for (const std::string& name : Created()) {
-    admin.ExecuteSQL("DROP DATABASE IF EXISTS " + sql::QuoteName(name) + " WITH (FORCE)");
+    if (!admin.ExecuteSQL("DROP DATABASE IF EXISTS " + sql::QuoteName(name) + " WITH (FORCE)")) {
+      std::string error;
+      admin.GetLastError(error);
+      ADD_FAILURE() << "Database " << name << " was not dropped: " << error;
+    }
   }
   Created().clear();
 }
 
+class DropAtEnd : public ::testing::Environment {
+ public:
+  void TearDown() override { DropCreated(); }
+};
+
 std::string FreshName() {
   static int counter = 0;
   std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
-  // The list outlives the handler that empties it at exit.
+  // Dropped when the last test of the program is done (while the driver's
+  // libraries are all still there, unlike at exit).
   static std::once_flag once;
-  std::call_once(once, [] {
-    Created();
-    std::atexit(DropCreated);
-  });
+  std::call_once(once, [] { ::testing::AddGlobalTestEnvironment(new DropAtEnd); });
   Created().push_back(name);
   return name;
 }
