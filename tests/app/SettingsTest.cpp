@@ -5,6 +5,7 @@
 #include "app/DatabaseSettings.h"
 #include "app/wcsIniFile.h"
 #include "db/IDatabase.h"
+#include "db/wcsDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -20,6 +21,37 @@ TEST(DatabaseSettings, DialectSelectsTheDatabaseType) {
   for (const Case& c : cases) {
     EXPECT_EQ(DatabaseTypeFromDialect(c.dialect), c.type) << c.dialect;
   }
+}
+
+TEST(DatabaseSettings, PostgresqlInAnyCaseSelectsTheServerKindWithItsDriver) {
+  struct Case {
+    const char* dialect;
+    int dialectCode;
+  } cases[] = {{"POSTGRESQL", kDialectPostgreSQL},
+               {"PostgreSQL", kDialectPostgreSQL},
+               {"postgresql", kDialectPostgreSQL},
+               {"SQLSERVER", kDialectSqlServer},
+               {"", kDialectSqlServer},
+               {"sqlite", kDialectSQLite},
+               {"MARIADB", kDialectMariaDB},
+               {"postgres", kDialectSqlServer}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialect);
+    EXPECT_EQ(DialectFromSetting(c.dialect), c.dialectCode);
+    wcsDatabase db;
+    ChooseDatabaseKind(db, c.dialect);
+    EXPECT_EQ(db.GetType(), DatabaseTypeFromDialect(c.dialect));
+    EXPECT_EQ(db.GetDialect(), c.dialectCode);
+  }
+  TempFolder folder;
+  std::string ini = folder.File("VuDadezad.ini");
+  WriteFile(ini,
+            "[CONNECTIONTYPE]\nSqlDialect=PostgreSQL\n[Connection]\nDatabaseName=shop\n"
+            "Server=till-server\nUserName=ann\nPassword=p;w\n");
+  DatabaseSettings s;
+  LoadDatabaseSettings(ini, "/data/VuDadezad.db", s);
+  EXPECT_EQ(s.provider, "{PostgreSQL Unicode}");
+  EXPECT_EQ(DescribeDatabase(s), "ODBC database shop on server till-server (" + s.provider + ")");
 }
 
 TEST(DatabaseSettings, RebuildAndTrustedFlags) {

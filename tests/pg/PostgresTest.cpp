@@ -66,7 +66,8 @@ TEST_F(PostgresTest, TheSchemaPassBuildsEveryTableAndASecondPassChangesNothing) 
   EXPECT_NE(std::find(first.begin(), first.end(), "index product_wcsuid"), first.end());
   EXPECT_NE(std::find(first.begin(), first.end(), "product|sku|character varying|40||"),
             first.end());
-  EXPECT_NE(std::find(first.begin(), first.end(), "product|commissionrate|numeric||30|2"), first.end());
+  EXPECT_NE(std::find(first.begin(), first.end(), "product|commissionrate|numeric||30|2"),
+            first.end());
   const std::vector<std::string> rowsBefore =
       Rows(db, "SELECT count(*) FROM FloorLayoutItem UNION ALL SELECT count(*) FROM PaymentMethod");
   EXPECT_EQ(rowsBefore, (std::vector<std::string>{"100", "2"}));
@@ -76,6 +77,124 @@ TEST_F(PostgresTest, TheSchemaPassBuildsEveryTableAndASecondPassChangesNothing) 
   EXPECT_EQ(
       Rows(db, "SELECT count(*) FROM FloorLayoutItem UNION ALL SELECT count(*) FROM PaymentMethod"),
       rowsBefore);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PostgresTest, FixedWidthTextIsReadWithoutItsPaddingAndDecimalsAsSQLiteGivesThem) {
+  ASSERT_EQ(db.ExecuteSQL("CREATE TABLE Padded(Code char(10), Amount decimal(30,2), Note "
+                          "varchar(10))"),
+            1)
+      << Error();
+  ASSERT_EQ(db.ExecuteSQL("INSERT INTO Padded VALUES('AB', 2.50, 'x  '), ('', 10, ''), "
+                          "('C D', 0, NULL), ('E', -0.05, 'y')"),
+            1);
+  // Trailing blanks of a varchar are the user's own and stay.
+  EXPECT_EQ(Rows(db, "SELECT Code, Amount, Note FROM Padded"),
+            (std::vector<std::string>{"AB|2.5|x  ", "|10|", "C D|0|", "E|-0.05|y"}));
+}
+
+TEST_F(PostgresTest, TwoTillsMakingTheSameKeyAtOnceBothInsert) {
+  FixedClock clock{{2026, 4, 2, 10, 30, 0, 0}};
+  wcsDatabase other;
+  ASSERT_TRUE(testsupport::OpenPostgres(other, name));
+  ASSERT_EQ(db.CreateTable("Till"), 1) << Error();
+  ASSERT_EQ(db.AddColumn("Till", "Note", "varchar", 80, 20, 0, 0, 0, 0, 0, ""), 1);
+  std::string first, second, id;
+  // Same millisecond, same counter: the second till takes the next counter.
+  ASSERT_EQ(db.InsertRecord("Till", {{"Note", "one"}}, first, id), 1) << Error();
+  ASSERT_EQ(other.InsertRecord("Till", {{"Note", "two"}}, second, id), 1);
+  EXPECT_EQ(first, "202604021030000001");
+  EXPECT_EQ(second, "202604021030000002");
+  // The server counts row numbers for the skipped row too: a gap, as after
+  // any failed insert on a server.
+  EXPECT_EQ(id, "3");
+  // Inside a transaction too, which the taken key must not spoil.
+  ASSERT_EQ(db.BeginTransaction(), 1);
+  ASSERT_EQ(db.InsertRecord("Till", {{"Note", "three"}}, first, id), 1) << Error();
+  ASSERT_EQ(db.CommitTransaction(), 1) << Error();
+  EXPECT_EQ(first, "202604021030000003");
+  EXPECT_EQ(Rows(db, "SELECT wcsuid, Note FROM Till ORDER BY NativeID"),
+            (std::vector<std::string>{"202604021030000001|one", "202604021030000002|two",
+                                      "202604021030000003|three"}));
+}
+
+TEST_F(PostgresTest, ARowRefusedForAnotherReasonSaysWhy) {
+  ASSERT_EQ(db.CreateTable("Tag"), 1) << Error();
+  ASSERT_EQ(db.AddColumn("Tag", "Code", "varchar", 80, 5, 0, 0, 0, 0, 0, ""), 1);
+  ASSERT_EQ(db.CreateIndex("Tag", "Code", 1), 1) << Error();
+  std::string key, id;
+  ASSERT_EQ(db.InsertRecord("Tag", {{"Code", "A"}}, key, id), 1) << Error();
+  EXPECT_EQ(db.InsertRecord("Tag", {{"Code", "A"}}, key, id), 0);
+  EXPECT_NE(Error().find("duplicate key value violates unique constraint \"tag_code\""),
+            std::string::npos)
+      << Error();
+  EXPECT_EQ(db.InsertRecord("Tag", {{"Code", "TOO LONG"}}, key, id), 0);
+  EXPECT_NE(Error().find("value too long for type character varying(5)"), std::string::npos)
+      << Error();
+}
+
+TEST_F(PostgresTest, QuotesAndSqlFragmentsInEveryTextFieldAreStoredIntact) {
+  UpgradeSchema(db);
+  const std::string nasty = "O'Brien'); DROP TABLE Product; -- \\ %_ \" ; }{=";
+  for (const TableSchema* table : DeclaredTables()) {
+    SCOPED_TRACE(table->table);
+    std::vector<wcsColumnValue> pairs;
+    for (const ColumnSchema& column : table->columns) {
+      if (column.type == ColumnType::kDecimal) continue;
+      pairs.push_back({column.name, nasty.substr(0, static_cast<size_t>(column.length))});
+    }
+    std::string key, id;
+    ASSERT_EQ(db.InsertRecord(table->table, pairs, key, id), 1) << Error();
+    std::vector<wcsColumnValue> read = pairs;
+    for (wcsColumnValue& pair : read) pair.value.clear();
+    ASSERT_EQ(db.LoadRecord(table->table, key, read), 1) << Error();
+    for (size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(read[i].value, pairs[i].value);
+  }
+  EXPECT_EQ(db.ListTables().size(), DeclaredTables().size() + 2);
+}
+
+TEST_F(PostgresTest, AWrongPasswordIsRefusedWithTheServersWordsAndNoPassword) {
+  testsupport::PgServer server;
+  ASSERT_TRUE(testsupport::PostgresServer(server));
+  wcsDatabase other;
+  other.SetType(kDatabaseODBC);
+  other.SetDialect(kDialectPostgreSQL);
+  EXPECT_EQ(other.Open(name, "{PostgreSQL Unicode}", "127.0.0.1", std::stoi(server.port),
+                       server.user, "Wrong;pass}word", 0),
+            0);
+  std::string error;
+  other.GetLastError(error);
+  EXPECT_NE(error.find("password authentication failed for user \"zado\""), std::string::npos)
+      << error;
+  EXPECT_EQ(error.find("Wrong"), std::string::npos);
+}
+
+TEST_F(PostgresTest, CreatingTheDatabaseMakesItOnceAndOpensIt) {
+  testsupport::PgServer server;
+  ASSERT_TRUE(testsupport::PostgresServer(server));
+  const std::string fresh = name + "_Made \"here\"";
+  wcsDatabase made;
+  made.SetType(kDatabaseODBC);
+  made.SetDialect(kDialectPostgreSQL);
+  const int port = std::stoi(server.port);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(made.CreateDatabase(fresh, "{PostgreSQL Unicode}", "127.0.0.1", port, server.user,
+                                  server.password, 0),
+              1);
+  }
+  ASSERT_EQ(
+      made.Open(fresh, "{PostgreSQL Unicode}", "127.0.0.1", port, server.user, server.password, 0),
+      1);
+  EXPECT_EQ(Rows(made, "SELECT current_database()"), std::vector<std::string>{fresh});
+  // The company tables come with every open.
+  EXPECT_EQ(made.ListTables(), (std::vector<std::string>{"businesslocation", "businessprofile"}));
+  made.Close();
+  wcsDatabase admin;
+  ASSERT_TRUE(testsupport::OpenPostgres(admin, "postgres"));
+  EXPECT_EQ(admin.ExecuteSQL("DROP DATABASE " + sql::QuoteName(fresh)), 1);
 }
 
 }  // namespace

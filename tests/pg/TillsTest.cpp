@@ -1,0 +1,203 @@
+// Two tills on one PostgreSQL database at the same moment: two processes of
+// this program (each a "till" started with the TillChild test) save orders
+// of the same products and customers side by side.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "db/ReadOnlyCursor.h"
+#include "db/wcsDatabase.h"
+#include "model/OrderTables.h"
+#include "platform/Text.h"
+#include "support/PgSupport.h"
+#include "support/ShopFixture.h"
+#include "support/TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t comma = s.find(',', start);
+    if (comma == std::string::npos) comma = s.size();
+    parts.push_back(s.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return parts;
+}
+
+// Starts this test program as one till; its pid comes back.
+pid_t StartTill(const std::vector<std::string>& settings) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), settings.begin(), settings.end());
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=TillChild.Run";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  return pid;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class TwoTillsTest : public ShopFixture {
+ protected:
+  // Runs two tills at once, each with its own settings; what each wrote
+  // (one line per save: "saved" or the refusal) comes back.
+  std::vector<std::vector<std::string>> RunTills(const std::string& mode,
+                                                 const std::vector<std::string>& till1,
+                                                 const std::vector<std::string>& till2) {
+    const std::string go = folder.File("go");
+    std::vector<pid_t> pids;
+    int n = 0;
+    for (const auto* settings : {&till1, &till2}) {
+      std::vector<std::string> all = *settings;
+      ++n;
+      all.push_back("ZADO_TILL_DB=" + db.GetDatabaseName());
+      all.push_back("ZADO_TILL_MODE=" + mode);
+      all.push_back("ZADO_TILL_GO=" + go);
+      all.push_back("ZADO_TILL_OUT=" + folder.File("till" + std::to_string(n)));
+      pids.push_back(StartTill(all));
+      EXPECT_GT(pids.back(), 0);
+    }
+    // Both are connected and waiting: let them go together.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WriteFile(go, "go");
+    std::vector<std::vector<std::string>> results;
+    n = 0;
+    for (pid_t pid : pids) {
+      ++n;
+      EXPECT_EQ(WaitFor(pid), 0) << "till " << n;
+      std::vector<std::string> lines;
+      std::string all = ReadFile(folder.File("till" + std::to_string(n)));
+      size_t start = 0;
+      while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        lines.push_back(all.substr(start, end - start));
+        start = end + 1;
+      }
+      results.push_back(lines);
+    }
+    return results;
+  }
+  double Sum(const std::string& statement) { return text::ToDouble(Value(statement)); }
+};
+
+TEST_F(TwoTillsTest, TwoHundredOrdersFromEachTillAtOnceKeepStockAndBalancesRight) {
+  if (!testsupport::UsingPostgres()) GTEST_SKIP() << "runs on the PostgreSQL server";
+  const std::string pin = AddProduct("PIN", 5000);
+  const std::string chain = AddProduct("CHAIN", 5000);
+  // The tills ring the products in opposite orders.
+  auto results = RunTills(
+      "orders",
+      {"ZADO_TILL_PRODUCTS=" + pin + "," + chain, "ZADO_TILL_CUSTOMERS=" + ann + "," + bob},
+      {"ZADO_TILL_PRODUCTS=" + chain + "," + pin, "ZADO_TILL_CUSTOMERS=" + bob + "," + ann});
+  ASSERT_EQ(results.size(), 2u);
+  for (const auto& lines : results) {
+    ASSERT_EQ(lines.size(), 200u);
+    for (const std::string& line : lines) EXPECT_EQ(line, "saved");
+  }
+  EXPECT_EQ(Value("SELECT count(*) FROM OrderHeader"), "400");
+  for (const std::string& product : {pin, chain}) {
+    SCOPED_TRACE(product);
+    const double sold =
+        Sum("SELECT sum(OrderQuantity) FROM OrderDetail WHERE ProductID='" + product + "'");
+    EXPECT_EQ(sold, 400 * 3);
+    EXPECT_EQ(Stock(product), 5000 - sold);
+  }
+  for (const std::string& customer : {ann, bob}) {
+    SCOPED_TRACE(customer);
+    const double owed =
+        Sum("SELECT sum(OrderTotal) FROM OrderHeader WHERE CustomerID='" + customer + "'") -
+        Sum("SELECT sum(PaymentAmount) FROM OrderPayment WHERE OrderID IN (SELECT wcsuid FROM "
+            "OrderHeader WHERE CustomerID='" +
+            customer + "')");
+    EXPECT_GT(owed, 0);
+    EXPECT_NEAR(Balance(customer), owed, 0.001);
+  }
+}
+
+TEST_F(TwoTillsTest, OneCertificateSpentFromBothTillsAtOnceIsSpentOnce) {
+  if (!testsupport::UsingPostgres()) GTEST_SKIP() << "runs on the PostgreSQL server";
+  auto results =
+      RunTills("certificate", {"ZADO_TILL_PRODUCTS=" + ring, "ZADO_TILL_CUSTOMERS=" + ann},
+               {"ZADO_TILL_PRODUCTS=" + ring, "ZADO_TILL_CUSTOMERS=" + bob});
+  ASSERT_EQ(results.size(), 2u);
+  std::vector<std::string> all = results[0];
+  all.insert(all.end(), results[1].begin(), results[1].end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all, (std::vector<std::string>{
+                     "The gift certificate you have entered has a remaining balance of 0.00, "
+                     "which is insufficient for the payment amount you have specified.",
+                     "saved"}));
+  EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment WHERE PaymentType='GiftCard'"), "1");
+}
+
+// One till, started by the tests above (skipped when run on its own).
+TEST(TillChild, Run) {
+  const std::string database = Env("ZADO_TILL_DB");
+  if (database.empty()) GTEST_SKIP() << "a till of the two-till tests";
+  wcsDatabase db;
+  ASSERT_TRUE(testsupport::OpenPostgres(db, database));
+  const std::vector<std::string> products = Split(Env("ZADO_TILL_PRODUCTS"));
+  const std::vector<std::string> customers = Split(Env("ZADO_TILL_CUSTOMERS"));
+  while (!std::filesystem::exists(Env("ZADO_TILL_GO"))) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  std::string out;
+  OrderSaveContext context{"E1", false};
+  const bool certificate = Env("ZADO_TILL_MODE") == "certificate";
+  const int count = certificate ? 1 : 200;
+  for (int i = 0; i < count; ++i) {
+    OrderHeader order;
+    order.OrderDate = "20260402";
+    order.CustomerID = customers[i % customers.size()];
+    for (const std::string& product : products) {
+      OrderDetail line;
+      line.ItemType = "SALE";
+      line.ProductID = product;
+      line.Name = "Line";
+      line.OrderQuantity = certificate ? 1 : 3;
+      line.UnitPrice = certificate ? 25 : 2.35;
+      line.Tax1Rate = 8.25;
+      order.Lines.push_back(line);
+    }
+    OrderPayment payment;
+    payment.PaymentType = certificate ? "GiftCard" : "Cash";
+    payment.PaymentReferenceNo = certificate ? "GC-25" : "";
+    payment.PaymentAmount = certificate ? 25 : 5;
+    payment.PaymentDate = "20260402";
+    order.Payments.push_back(payment);
+    std::string message;
+    out += OrderHeader::Save(db, order, true, message, context) ? "saved" : message;
+    out += "\n";
+  }
+  WriteFile(Env("ZADO_TILL_OUT"), out);
+}
+
+}  // namespace
