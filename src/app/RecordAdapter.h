@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "db/UnitOfWork.h"
 #include "model/Record.h"
 #include "platform/Text.h"
 
@@ -13,6 +14,8 @@ class RecordAdapter {
   virtual const TableSchema& Schema() const = 0;
   virtual void Clear() = 0;
   virtual bool Load(wcsDatabase& db, const std::string& key) = 0;
+  // Saves the record unless another till changed its row after Load (then
+  // false with kRecordChangedElsewhere and nothing written).
   virtual bool Save(wcsDatabase& db, std::string& message) = 0;
   virtual int Delete(wcsDatabase& db) = 0;
   virtual std::string Key() const = 0;
@@ -28,17 +31,28 @@ template <class T>
 class RecordAdapterFor : public RecordAdapter {
  public:
   const TableSchema& Schema() const override { return T::Descriptor(); }
-  void Clear() override { record::Clear(record_); }
+  void Clear() override {
+    record::Clear(record_);
+    stamp_.clear();
+  }
+  // The stamp is read before the row: a change in between makes the save
+  // refuse (and reload) rather than write over it.
   bool Load(wcsDatabase& db, const std::string& key) override {
+    stamp_ = record::ChangeStamp(db, Schema().table, key);
     return record::LoadByWcsuid(db, record_, key) != 0;
   }
   // An entity with its own save rules offers a static Save of the same shape.
   bool Save(wcsDatabase& db, std::string& message) override {
-    if constexpr (requires { T::Save(db, record_, message); }) {
-      return T::Save(db, record_, message) != 0;
-    } else {
-      return record::Save(db, record_, message) != 0;
-    }
+    return UnitOfWork::Run(db, message, [&] {
+             if (!record::CheckUnchanged(db, Schema().table, record_.wcsuid, stamp_, message)) {
+               return false;
+             }
+             if constexpr (requires { T::Save(db, record_, message); }) {
+               return T::Save(db, record_, message) != 0;
+             } else {
+               return record::Save(db, record_, message) != 0;
+             }
+           }) != 0;
   }
   int Delete(wcsDatabase& db) override {
     if constexpr (requires { T::Delete(db, record_.wcsuid); }) {
@@ -80,4 +94,5 @@ class RecordAdapterFor : public RecordAdapter {
     return nullptr;
   }
   T record_{};
+  std::string stamp_;
 };

@@ -572,6 +572,16 @@ bool RecordMaintenanceDialog::Save() {
     return false;
   }
   if (!record_->Save(db_, message)) {
+    if (message == kRecordChangedElsewhere) {
+      // What the other till stored is shown on request; the edits here stay
+      // on the screen otherwise, to be typed again over the new values.
+      if (wcsMessageBox(message + ".\nNothing was saved. Load the stored " + screen_.recordName +
+                            " now? Your changes on this screen will be lost.",
+                        screen_.recordName, wcsMB_YESNO, wcsICON_EXCLAMATION, this) == wcsIDYES) {
+        Edit(record_->Key());
+      }
+      return false;
+    }
     if (message.empty()) message = "This " + screen_.recordName + " no longer exists";
     wcsApplication::Instance().WriteLog("Could not save " + screen_.recordName + " (table " +
                                         record_->Schema().table + "): " + message);

@@ -7,6 +7,10 @@
 #include "db/wcsDatabase.h"
 
 UnitOfWork::UnitOfWork(wcsDatabase& db, std::string& message) : db_(db), message_(message) {
+  if (db_.InTransaction()) {
+    active_ = joined_ = true;
+    return;
+  }
   active_ = db_.BeginTransaction() != 0;
   if (!active_) db_.GetLastError(message_);
 }
@@ -16,6 +20,7 @@ UnitOfWork::~UnitOfWork() { Rollback(); }
 bool UnitOfWork::Commit() {
   if (!active_) return false;
   active_ = false;
+  if (joined_) return true;
   if (db_.CommitTransaction()) return true;
   db_.GetLastError(message_);
   db_.RollbackTransaction();
@@ -25,6 +30,7 @@ bool UnitOfWork::Commit() {
 void UnitOfWork::Rollback() {
   if (!active_) return;
   active_ = false;
+  if (joined_) return;
   db_.RollbackTransaction();
 }
 
@@ -38,6 +44,8 @@ int UnitOfWork::Run(wcsDatabase& db, std::string& message, const std::function<b
 int UnitOfWork::RunRetrying(wcsDatabase& db, std::string& message,
                             const std::function<bool()>& step) {
   static thread_local std::minstd_rand random{std::random_device{}()};
+  // Inside another unit's transaction only that unit can start again.
+  if (db.InTransaction()) return Run(db, message, step);
   for (int attempt = 1;; ++attempt) {
     if (Run(db, message, step)) return 1;
     if (!db.TransactionWorthRetrying()) return 0;

@@ -2,6 +2,9 @@
 // is rolled back when the unit goes away without Commit, on every path out
 // (an early return, a failed step). On SQLite the transaction takes the write
 // lock at once (BEGIN IMMEDIATE), so a second till waits instead of failing.
+// A unit made while a transaction is open joins it: its Commit and Rollback
+// leave the transaction to the unit that began it, which rolls back when the
+// joined unit's failure reaches it.
 #pragma once
 
 #include <functional>
@@ -41,4 +44,5 @@ class UnitOfWork {
   wcsDatabase& db_;
   std::string& message_;
   bool active_ = false;
+  bool joined_ = false;
 };

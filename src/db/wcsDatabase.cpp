@@ -307,17 +307,30 @@ int wcsDatabase::BeginTransaction() {
   // locked" when its first write finds the lock taken.
   if (type_ == kDatabaseSQLite) return Run("BEGIN IMMEDIATE TRANSACTION") ? 1 : 0;
   if (type_ == kDatabaseODBC) {
-    if (odbc_->SetAutocommit(false)) return 1;
+    if (odbc_->SetAutocommit(false)) {
+      odbcTransaction_ = true;
+      return 1;
+    }
     NoteFailure(odbc_->LastError(), odbc_->LastState());
     return 0;
   }
   return 1;  // MariaDB: nothing to begin
 }
 
+bool wcsDatabase::InTransaction() const {
+  if (!connected_) return false;
+  if (type_ == kDatabaseSQLite) {
+    sqlite3* handle = native_.Handle();
+    return handle && sqlite3_get_autocommit(handle) == 0;
+  }
+  return type_ == kDatabaseODBC && odbcTransaction_;
+}
+
 int wcsDatabase::CommitTransaction() {
   if (!connected_) return 0;
   if (type_ == kDatabaseSQLite) return Run("COMMIT TRANSACTION") ? 1 : 0;
   if (type_ == kDatabaseODBC) {
+    odbcTransaction_ = false;  // autocommit is back on whatever the outcome
     if (odbc_->EndTransaction(true)) return 1;
     NoteFailure(odbc_->LastError(), odbc_->LastState());
     return 0;
@@ -329,6 +342,7 @@ int wcsDatabase::RollbackTransaction() {
   if (!connected_) return 0;
   if (type_ == kDatabaseSQLite) return Run("ROLLBACK TRANSACTION") ? 1 : 0;
   if (type_ == kDatabaseODBC) {
+    odbcTransaction_ = false;
     if (odbc_->EndTransaction(false)) return 1;
     lastError_ = odbc_->LastError();
     return 0;

@@ -87,6 +87,8 @@ class wcsDatabase : public IDatabase {
                 const std::string& defaultText) override;
   int CreateIndex(const std::string& table, const std::string& column, int unique) override;
   int BeginTransaction() override;
+  // True while a transaction begun here is open.
+  bool InTransaction() const;
   int CommitTransaction() override;
   int RollbackTransaction() override;
   int ExecuteSQL(const std::string& statement) override;
@@ -180,6 +182,7 @@ class wcsDatabase : public IDatabase {
   std::string lastError_;
   std::string lastState_;
   bool retryable_ = false;
+  bool odbcTransaction_ = false;
   std::int64_t insertCounter_ = 0;
   NativeConnection native_;
   std::unique_ptr<ODBCConnection> odbc_;

@@ -204,6 +204,9 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   // voided whatever another screen still holds, and its stored total is
   // what its balance effect was.
   if (existing) {
+    // Locked first: a till that saves the same order at this moment waits,
+    // then reads what this save stored (its stamp and its total).
+    if (!record::LockRow(db, OrderHeader::Descriptor().table, order.wcsuid, message)) return false;
     OrderHeader stored;
     const record::ReadResult read =
         record::Find(db, Equals("wcsuid", order.wcsuid), stored, message);
@@ -423,10 +426,7 @@ double OrderHeader::NetPaid() const {
 }
 
 std::string OrderHeader::ChangeStamp(wcsDatabase& db, const std::string& key) {
-  ReadOnlyCursor cursor(
-      db, "SELECT updatedatetime FROM " + Descriptor().table + " WHERE wcsuid=" + sql::Quote(key));
-  if (!cursor.Open() || !cursor.Next()) return {};
-  return cursor.Get(0);
+  return record::ChangeStamp(db, Descriptor().table, key);
 }
 
 void OrderDetail::RoundToStored(OrderDetail& line) {

@@ -153,6 +153,30 @@ bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std
   return saved;
 }
 
+std::string ChangeStamp(wcsDatabase& db, const std::string& table, const std::string& key) {
+  if (key.empty() || !sql::IsPlainName(table)) return {};
+  ReadOnlyCursor cursor(db,
+                        "SELECT updatedatetime FROM " + table + " WHERE wcsuid=" + sql::Quote(key));
+  if (!cursor.Open() || !cursor.Next()) return {};
+  return cursor.Get(size_t{0});
+}
+
+bool LockRow(wcsDatabase& db, const std::string& table, const std::string& key,
+             std::string& message) {
+  return Execute(db, "UPDATE " + table + " SET isactive=isactive WHERE wcsuid=" + sql::Quote(key),
+                 message);
+}
+
+bool CheckUnchanged(wcsDatabase& db, const std::string& table, const std::string& key,
+                    const std::string& stamp, std::string& message) {
+  if (key.empty() || stamp.empty()) return true;
+  if (!LockRow(db, table, key, message)) return false;
+  const std::string now = ChangeStamp(db, table, key);
+  if (now.empty() || now == stamp) return true;
+  message = kRecordChangedElsewhere;
+  return false;
+}
+
 int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
               const std::string& wcsuid) {
   if (wcsuid.empty()) return 0;

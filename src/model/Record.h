@@ -73,6 +73,25 @@ struct TableSchema {
   Deletion deletion = Deletion::kNone;
 };
 
+// The refusal of a save over what another till (or another window) saved to
+// the same row after the screen loaded it.
+inline constexpr const char* kRecordChangedElsewhere =
+    "This record was changed on another till since you opened it";
+
+namespace record {
+// The row's change stamp (updatedatetime); empty when there is no such row.
+std::string ChangeStamp(wcsDatabase& db, const std::string& table, const std::string& key);
+// Locks the row until the transaction ends (an update that changes nothing):
+// another till that wants it waits. False with the database's reason.
+bool LockRow(wcsDatabase& db, const std::string& table, const std::string& key,
+             std::string& message);
+// Inside a transaction: locks the row and checks that it still carries the
+// stamp the screen read when it loaded it. A new record (no key or stamp) and
+// a row that is gone pass. False with kRecordChangedElsewhere.
+bool CheckUnchanged(wcsDatabase& db, const std::string& table, const std::string& key,
+                    const std::string& stamp, std::string& message);
+}  // namespace record
+
 // Creates the table, adds each column in order and creates the indexes.
 // Failures (a table or column that exists already) are absorbed.
 int DeclareTable(wcsDatabase& database, const TableSchema& schema);

@@ -219,6 +219,54 @@ TEST_F(RecordMaintenanceTest, LabelsFromColumnNames) {
   for (const Case& c : cases) EXPECT_EQ(LabelForColumn(c.column), c.label);
 }
 
+// A second window (or another till) saved the row after this screen loaded
+// it: the save is refused instead of putting the old values back, and the
+// stored row is loaded on request.
+TEST_F(RecordMaintenanceTest, ASaveOverAnotherWindowsChangeIsRefusedAndOffersTheStoredRow) {
+  Gadget g;
+  g.Name = "Tray";
+  g.Price = 5;
+  std::string message;
+  ASSERT_EQ(record::Save(db, g, message), 1);
+  wcsDatabase other;
+  ASSERT_EQ(other.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+  toolkit.ExpectDialog("Gadgets", [&](HeadlessScreen& screen) {
+    screen.PickRow("Tray");
+    // Meanwhile the other window changes the price.
+    clock.Advance(1500);
+    Gadget theirs;
+    ASSERT_EQ(record::LoadByWcsuid(other, theirs, g.wcsuid), 1);
+    theirs.Price = 99;
+    std::string saved;
+    ASSERT_EQ(record::Save(other, theirs, saved), 1) << saved;
+    // This screen changes the name only: refused, the edit kept.
+    screen.Type("Name", "Silver tray");
+    screen.Click("Save");
+    EXPECT_EQ(screen.FieldText("Name"), "Silver tray");
+    EXPECT_EQ(screen.FieldText("Price"), "5.00");
+    // Asked again, the stored row comes in.
+    screen.Click("Save");
+    EXPECT_EQ(screen.FieldText("Name"), "Tray");
+    EXPECT_EQ(screen.FieldText("Price"), "99.00");
+    // Saved now, over the values it shows.
+    screen.Type("Name", "Silver tray");
+    screen.Click("Save");
+    EXPECT_TRUE(screen.Shows("Gadget saved"));
+    screen.Click("Close");
+  });
+  toolkit.AnswerMessage(wcsIDNO);
+  toolkit.AnswerMessage(wcsIDYES);
+  ShowMaintenance<Gadget>(db, Screen());
+  const std::string refusal =
+      "Gadget | This record was changed on another till since you opened it.\nNothing was saved. "
+      "Load the stored Gadget now? Your changes on this screen will be lost.";
+  EXPECT_EQ(Texts(), (std::vector<std::string>{refusal, refusal}));
+  Gadget stored;
+  ASSERT_EQ(record::LoadByWcsuid(db, stored, g.wcsuid), 1);
+  EXPECT_EQ(stored.Name, "Silver tray");
+  EXPECT_DOUBLE_EQ(stored.Price, 99);
+}
+
 TEST_F(RecordMaintenanceTest, AManagerAddsEditsAndDeletesRows) {
   toolkit.ExpectDialog("Gadgets", [](HeadlessScreen& screen) {
     // A new row with the record's own validation first.
