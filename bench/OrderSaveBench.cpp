@@ -1,14 +1,19 @@
 // The order save against a bare baseline: a new order of 20 lines (4 of them
 // with an add-on) and 2 payments is saved, then saved again unchanged, on an
-// SQLite file with the engine's default durability. The baseline writes the
-// same rows with prepared statements in one transaction: for the new order
-// it inserts the header, the lines, the add-ons and the payments; for the
-// second save it updates the header, deletes the lines, add-ons and payments
-// and inserts them again. Stock and balance updates, product and payment
-// method reads are the order save's own work and have no part in the
-// baseline.
+// SQLite file with the engine's default durability and, when a PostgreSQL
+// server is named (ZADO_PG_STATE, the folder tests/pg/pg_server.sh writes;
+// bench/order_save.sh starts one), on a database of that server through ODBC.
+// The baseline writes the same rows with prepared statements in one
+// transaction over the same connection: for the new order it inserts the
+// header, the lines, the add-ons and the payments; for the second save it
+// updates the header, deletes the lines, add-ons and payments and inserts
+// them again. Stock and balance updates, product and payment method reads
+// are the order save's own work and have no part in the baseline.
 //
 //   build/bench/bench_order_save [runs]
+//   bench/order_save.sh [runs]       both engines, with a server of its own
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -16,10 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "db/ODBCConnection.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 #include "model/OrderTables.h"
@@ -30,12 +39,100 @@ namespace {
 
 using namespace bench;
 
+// A statement prepared once and run with text values.
+class Prepared {
+ public:
+  virtual ~Prepared() = default;
+  virtual void Run(const std::vector<std::string>& values) = 0;
+};
+
+// The bare engine under the baseline: prepare, begin, commit.
+class Engine {
+ public:
+  virtual ~Engine() = default;
+  virtual std::unique_ptr<Prepared> Prepare(const std::string& text) = 0;
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+};
+
+class SqliteEngine : public Engine {
+ public:
+  explicit SqliteEngine(sqlite3* db) : db_(db) {}
+  class Statement : public Prepared {
+   public:
+    Statement(sqlite3* db, const std::string& text) {
+      Check(sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) == SQLITE_OK, "prepare",
+            sqlite3_errmsg(db));
+    }
+    ~Statement() override { sqlite3_finalize(stmt_); }
+    void Run(const std::vector<std::string>& values) override {
+      for (size_t i = 0; i < values.size(); ++i) {
+        sqlite3_bind_text(stmt_, static_cast<int>(i + 1), values[i].c_str(), -1, SQLITE_TRANSIENT);
+      }
+      Check(sqlite3_step(stmt_) == SQLITE_DONE, "baseline statement");
+      sqlite3_reset(stmt_);
+    }
+
+   private:
+    sqlite3_stmt* stmt_ = nullptr;
+  };
+  std::unique_ptr<Prepared> Prepare(const std::string& text) override {
+    return std::make_unique<Statement>(db_, text);
+  }
+  void Begin() override { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
+  void Commit() override {
+    Check(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+  }
+
+ private:
+  sqlite3* db_;
+};
+
+class OdbcEngine : public Engine {
+ public:
+  explicit OdbcEngine(ODBCConnection& connection) : connection_(connection) {}
+  class Statement : public Prepared {
+   public:
+    Statement(ODBCConnection& connection, const std::string& text) {
+      auto dbc = static_cast<SQLHDBC>(connection.Connection());
+      Check(SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt_)), "statement");
+      std::string copy = text;
+      Check(SQL_SUCCEEDED(SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(copy.data()), SQL_NTS)),
+            "prepare", text);
+    }
+    ~Statement() override { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
+    void Run(const std::vector<std::string>& values) override {
+      std::vector<SQLLEN> lengths(values.size());
+      for (size_t i = 0; i < values.size(); ++i) {
+        lengths[i] = static_cast<SQLLEN>(values[i].size());
+        SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                         SQL_VARCHAR, std::max<SQLULEN>(1, values[i].size()), 0,
+                         const_cast<char*>(values[i].c_str()), 0, &lengths[i]);
+      }
+      SQLRETURN rc = SQLExecute(stmt_);
+      Check(SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA, "baseline statement");
+      SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    }
+
+   private:
+    SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+  };
+  std::unique_ptr<Prepared> Prepare(const std::string& text) override {
+    return std::make_unique<Statement>(connection_, text);
+  }
+  void Begin() override { Check(connection_.SetAutocommit(false), "begin"); }
+  void Commit() override { Check(connection_.EndTransaction(true), "commit"); }
+
+ private:
+  ODBCConnection& connection_;
+};
+
 // A prepared INSERT of every column of a table: the system columns, then the
 // declared ones in order.
 template <class T>
 class Inserter {
  public:
-  explicit Inserter(sqlite3* db) {
+  explicit Inserter(Engine& engine) {
     const TableDescriptor<T>& d = T::Descriptor();
     std::string columns =
         "wcsuid,lastupdatedate,lastupdatetime,updatedatetime,locationid,"
@@ -45,60 +142,34 @@ class Inserter {
       columns += "," + c.name;
       marks += ",?";
     }
-    const std::string text = "INSERT INTO " + d.table + "(" + columns + ") VALUES(" + marks + ")";
-    Check(sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) == SQLITE_OK, "prepare",
-          sqlite3_errmsg(db));
+    stmt_ = engine.Prepare("INSERT INTO " + d.table + "(" + columns + ") VALUES(" + marks + ")");
   }
-  ~Inserter() { sqlite3_finalize(stmt_); }
   void Insert(const T& r, const std::string& key) {
     const TableDescriptor<T>& d = T::Descriptor();
-    int i = 1;
-    for (const char* system :
-         {"20260402", "103000000", "20260402103000000", "1", "Y", "20260402"}) {
-      if (i == 1) sqlite3_bind_text(stmt_, i++, key.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(stmt_, i++, system, -1, SQLITE_STATIC);
-    }
+    std::vector<std::string> values{key, "20260402", "103000000", "20260402103000000",
+                                    "1", "Y",        "20260402"};
     for (size_t c = 0; c < d.columns.size(); ++c) {
-      const std::string value = record::ValueText(r, d.bindings[c]);
-      sqlite3_bind_text(stmt_, i++, value.c_str(), -1, SQLITE_TRANSIENT);
+      values.push_back(record::ValueText(r, d.bindings[c]));
     }
-    Check(sqlite3_step(stmt_) == SQLITE_DONE, "baseline insert");
-    sqlite3_reset(stmt_);
+    stmt_->Run(values);
   }
 
  private:
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& text) {
-    Check(sqlite3_prepare_v2(db, text.c_str(), -1, &stmt_, nullptr) == SQLITE_OK, "prepare",
-          sqlite3_errmsg(db));
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  void Run(const std::string& key) {
-    sqlite3_bind_text(stmt_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    Check(sqlite3_step(stmt_) == SQLITE_DONE, "baseline statement");
-    sqlite3_reset(stmt_);
-  }
-
- private:
-  sqlite3_stmt* stmt_ = nullptr;
+  std::unique_ptr<Prepared> stmt_;
 };
 
 // The baseline's writes of one order, with keys of its own.
 struct Baseline {
-  explicit Baseline(sqlite3* connection)
-      : db(connection),
-        header(connection),
-        line(connection),
-        addOn(connection),
-        payment(connection),
-        touchHeader(connection, "UPDATE OrderHeader SET OrderTotal=OrderTotal WHERE wcsuid=?"),
-        dropLines(connection, "DELETE FROM OrderDetail WHERE OrderID=?"),
-        dropAddOns(connection, "DELETE FROM OrderDetailAddOn WHERE OrderID=?"),
-        dropPayments(connection, "DELETE FROM OrderPayment WHERE OrderID=?") {}
+  explicit Baseline(Engine& e)
+      : engine(e),
+        header(e),
+        line(e),
+        addOn(e),
+        payment(e),
+        touchHeader(e.Prepare("UPDATE OrderHeader SET OrderTotal=OrderTotal WHERE wcsuid=?")),
+        dropLines(e.Prepare("DELETE FROM OrderDetail WHERE OrderID=?")),
+        dropAddOns(e.Prepare("DELETE FROM OrderDetailAddOn WHERE OrderID=?")),
+        dropPayments(e.Prepare("DELETE FROM OrderPayment WHERE OrderID=?")) {}
 
   void Rows(const OrderHeader& order, const std::string& key) {
     for (OrderDetail l : order.Lines) {
@@ -118,46 +189,39 @@ struct Baseline {
   }
   std::string SaveNew(const OrderHeader& order) {
     const std::string key = NextKey();
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    engine.Begin();
     header.Insert(order, key);
     Rows(order, key);
-    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+    engine.Commit();
     return key;
   }
   void SaveAgain(const OrderHeader& order, const std::string& key) {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    touchHeader.Run(key);
-    dropLines.Run(key);
-    dropAddOns.Run(key);
-    dropPayments.Run(key);
+    engine.Begin();
+    for (Prepared* p : {touchHeader.get(), dropLines.get(), dropAddOns.get(), dropPayments.get()}) {
+      p->Run({key});
+    }
     Rows(order, key);
-    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+    engine.Commit();
   }
   std::string NextKey() { return "B" + std::to_string(++counter); }
 
-  sqlite3* db;
+  Engine& engine;
   Inserter<OrderHeader> header;
   Inserter<OrderDetail> line;
   Inserter<OrderDetailAddOn> addOn;
   Inserter<OrderPayment> payment;
-  Statement touchHeader, dropLines, dropAddOns, dropPayments;
+  std::unique_ptr<Prepared> touchHeader, dropLines, dropAddOns, dropPayments;
   long long counter = 0;
 };
 
-}  // namespace
+struct Figures {
+  double saveNew, saveAgain, bareNew, bareAgain;
+  long long statementsNew, statementsAgain;
+};
 
-int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 25;
-  auto folder = std::filesystem::temp_directory_path() / "zado-bench-order-save";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / "bench.db").string();
-
-  wcsDatabase db;
-  Check(db.Open(path, "", "", 0, "", "", 0) == 1, "open", path);
+// The shop, the order, and the runs on one open, empty database.
+Figures Measure(wcsDatabase& db, Engine& engine, int runs) {
   UpgradeSchema(db);
-
-  // The shop: a customer, 20 products, two payment methods.
   std::string message;
   Customer customer;
   customer.Name = "Ann Lee";
@@ -174,12 +238,11 @@ int main(int argc, char** argv) {
     Check(record::Save(db, p, message) == 1, "product", message);
     products.push_back(p.wcsuid);
   }
-  for (const char* type : {"Cash", "CreditCard"}) {
-    PaymentMethod m;
-    m.PaymentType = type;
-    m.Name = type;
-    Check(record::Save(db, m, message) == 1, "payment method", message);
-  }
+  // Cash comes with the schema pass.
+  PaymentMethod card;
+  card.PaymentType = "CreditCard";
+  card.Name = "CreditCard";
+  Check(record::Save(db, card, message) == 1, "payment method", message);
 
   OrderHeader order;
   order.OrderDate = "20260402";
@@ -208,10 +271,10 @@ int main(int argc, char** argv) {
   OrderPayment cash;
   cash.PaymentType = "Cash";
   cash.PaymentAmount = 150;
-  OrderPayment card = cash;
-  card.PaymentType = "CreditCard";
-  card.PaymentAmount = 120.5;
-  order.Payments = {cash, card};
+  OrderPayment byCard = cash;
+  byCard.PaymentType = "CreditCard";
+  byCard.PaymentAmount = 120.5;
+  order.Payments = {cash, byCard};
 
   const OrderSaveContext context{"E1", false};
   long long statements = 0;
@@ -219,23 +282,23 @@ int main(int argc, char** argv) {
     ++statements;
     return true;
   });
-  Baseline baseline(static_cast<sqlite3*>(db.GetNativeHandle()));
+  Baseline baseline(engine);
 
   std::vector<double> saveNew, saveAgain, bareNew, bareAgain;
-  long long statementsNew = 0, statementsAgain = 0;
+  Figures f{};
   for (int run = 0; run < runs; ++run) {
     OrderHeader o = order;
     statements = 0;
     auto start = Clock::now();
     Check(OrderHeader::Save(db, o, true, message, context) == 1, "order save", message);
     saveNew.push_back(Millis(Clock::now() - start));
-    statementsNew = statements;
+    f.statementsNew = statements;
 
     statements = 0;
     start = Clock::now();
     Check(OrderHeader::Save(db, o, true, message, context) == 1, "order save again", message);
     saveAgain.push_back(Millis(Clock::now() - start));
-    statementsAgain = statements;
+    f.statementsAgain = statements;
 
     start = Clock::now();
     const std::string key = baseline.SaveNew(o);
@@ -244,19 +307,80 @@ int main(int argc, char** argv) {
     baseline.SaveAgain(o, key);
     bareAgain.push_back(Millis(Clock::now() - start));
   }
-
-  const double n = Median(saveNew), a = Median(saveAgain);
-  const double bn = Median(bareNew), ba = Median(bareAgain);
-  std::printf("Order save: 20 lines, 4 add-ons, 2 payments; SQLite file, default durability;\n");
-  std::printf("median of %d runs (the baseline writes the same rows with prepared statements)\n\n",
-              runs);
-  std::printf("%-14s %12s %12s %8s %12s\n", "", "order save", "baseline", "ratio", "statements");
-  std::printf("%-14s %9.2f ms %9.2f ms %8.2f %12lld\n", "new order", n, bn, n / bn, statementsNew);
-  std::printf("%-14s %9.2f ms %9.2f ms %8.2f %12lld\n", "saved again", a, ba, a / ba,
-              statementsAgain);
-  std::printf("\ngoal: ratio under 3\n");
   db.SetStatementHook({});
-  db.Close();
+  f.saveNew = Median(saveNew);
+  f.saveAgain = Median(saveAgain);
+  f.bareNew = Median(bareNew);
+  f.bareAgain = Median(bareAgain);
+  return f;
+}
+
+void Print(const char* engine, const Figures& f) {
+  std::printf("%-12s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "new order", f.saveNew,
+              f.bareNew, f.saveNew / f.bareNew, f.statementsNew);
+  std::printf("%-12s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "saved again", f.saveAgain,
+              f.bareAgain, f.saveAgain / f.bareAgain, f.statementsAgain);
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 25;
+  auto folder = std::filesystem::temp_directory_path() / "zado-bench-order-save";
   std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "bench.db").string();
+
+  wcsDatabase sqlite;
+  Check(sqlite.Open(path, "", "", 0, "", "", 0) == 1, "open", path);
+  SqliteEngine sqliteEngine(static_cast<sqlite3*>(sqlite.GetNativeHandle()));
+  const Figures onSqlite = Measure(sqlite, sqliteEngine, runs);
+  sqlite.Close();
+  std::filesystem::remove_all(folder);
+
+  // The server named by the state folder of tests/pg/pg_server.sh.
+  const char* state = std::getenv("ZADO_PG_STATE");
+  bool server = state && *state;
+  Figures onServer{};
+  if (server) {
+    const std::string port = ReadText(std::string(state) + "/port");
+    const std::string user = ReadText(std::string(state) + "/user");
+    const std::string password = ReadText(std::string(state) + "/password");
+    wcsDatabase pg;
+    pg.SetType(kDatabaseODBC);
+    pg.SetDialect(kDialectPostgreSQL);
+    const std::string name = "bench_order_save";
+    Check(pg.CreateDatabase(name, "{PostgreSQL Unicode}", "127.0.0.1", std::atoi(port.c_str()),
+                            user, password, 0) == 1,
+          "create the server database");
+    Check(pg.Open(name, "{PostgreSQL Unicode}", "127.0.0.1", std::atoi(port.c_str()), user,
+                  password, 0) == 1,
+          "open the server database");
+    OdbcEngine odbcEngine(*static_cast<ODBCConnection*>(pg.GetNativeHandle()));
+    onServer = Measure(pg, odbcEngine, runs);
+  }
+
+  std::printf("Order save: 20 lines, 4 add-ons, 2 payments; median of %d runs.\n", runs);
+  std::printf("SQLite: a file, the engine's default durability. PostgreSQL: a local server\n");
+  std::printf("through ODBC. The baseline writes the same rows with prepared statements over\n");
+  std::printf("the same connection.\n\n");
+  std::printf("%-12s %-12s %12s %12s %8s %12s\n", "engine", "", "order save", "baseline", "ratio",
+              "statements");
+  Print("SQLite", onSqlite);
+  if (server) {
+    Print("PostgreSQL", onServer);
+  } else {
+    std::printf("PostgreSQL   (no server named: run bench/order_save.sh)\n");
+  }
+  std::printf("\ngoal: ratio under 3 on SQLite, under 2 on PostgreSQL\n");
   return 0;
 }

@@ -50,6 +50,10 @@ class SqlDialect {
   // inserted) instead of failing the statement; empty where the engine has no
   // such clause and reports the duplicate as an error.
   virtual std::string SkipDuplicateClause() const { return {}; }
+  // Added last to an INSERT so that it answers with the new row's number
+  // (one round trip instead of an INSERT and a SELECT); empty where the
+  // number is read with a SELECT after the insert.
+  virtual std::string ReturnRowNumberClause() const { return {}; }
   // True when a failed statement only broke a unique key.
   virtual bool IsDuplicateKey(const std::string& state, const std::string& message) const = 0;
   // True when a transaction failed only because another connection's
@@ -120,6 +124,7 @@ class PostgresDialect : public SqlDialect {
   std::string CatalogueName(const std::string& table) const override;
   std::string ListTablesQuery() const override;
   std::string SkipDuplicateClause() const override { return " ON CONFLICT DO NOTHING"; }
+  std::string ReturnRowNumberClause() const override { return " RETURNING NativeID"; }
   bool IsDuplicateKey(const std::string& state, const std::string& message) const override;
   bool IsRetryable(const std::string& state, const std::string& message) const override;
   std::string DefaultProvider() const override { return "{PostgreSQL Unicode}"; }

@@ -367,7 +367,8 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
   // millisecond with the same counter make the same key: the row that comes
   // second takes the next key instead of failing the save.
   const std::string skip = Dialect().SkipDuplicateClause();
-  std::string key;
+  const std::string returning = Dialect().ReturnRowNumberClause();
+  std::string key, id;
   bool inserted = false;
   for (int attempt = 1; attempt <= kKeyAttempts && !inserted; ++attempt) {
     std::string date, time;
@@ -376,24 +377,39 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
         "INSERT INTO " + table + "(" + columns + ") VALUES(" + sql::Quote(key) + "," +
         sql::Quote(date) + "," + sql::Quote(time) + "," + sql::Quote(date + time) + "," +
         sql::Quote(locationCode_) + ",'Y'," + sql::Quote(date) + values + ")";
-    const bool last = attempt == kKeyAttempts;
     // The last attempt runs without the skipping clause, so that a row
     // refused for another reason (another unique column) says why.
-    if (Run(last ? statement : statement + skip)) {
+    const bool last = attempt == kKeyAttempts;
+    const std::string tried = last ? statement : statement + skip;
+    if (!returning.empty()) {
+      // A skipped row answers with no row number.
+      ReadOnlyCursor cursor(*this, tried + returning);
+      if (!cursor.Open()) {
+        lastError_ = cursor.Error();
+        return 0;
+      }
+      inserted = cursor.Next();
+      if (inserted) id = cursor.Get(size_t{0});
+      continue;
+    }
+    if (Run(tried)) {
       inserted = !skip.empty() && !last ? rowsAffected_ > 0 : true;
       continue;
     }
     if (last || !Dialect().IsDuplicateKey(lastState_, lastError_)) return 0;
   }
   if (!inserted) return 0;
-  ReadOnlyCursor cursor(*this,
-                        "SELECT NativeID FROM " + table + " WHERE wcsuid=" + sql::Quote(key));
-  if (!cursor.Open()) {
-    lastError_ = cursor.Error();
-    return 0;
+  if (returning.empty()) {
+    ReadOnlyCursor cursor(*this,
+                          "SELECT NativeID FROM " + table + " WHERE wcsuid=" + sql::Quote(key));
+    if (!cursor.Open()) {
+      lastError_ = cursor.Error();
+      return 0;
+    }
+    id = cursor.Next() ? cursor.Get(size_t{0}) : std::string();
   }
   wcsuid = key;
-  nativeId = cursor.Next() ? cursor.Get(size_t{0}) : std::string();
+  nativeId = id;
   return 1;
 }
 

@@ -193,6 +193,23 @@ int Product::AdjustStock(wcsDatabase& db, const std::string& productId,
                  message);
 }
 
+int Product::AdjustStocks(wcsDatabase& db,
+                          const std::vector<std::pair<std::string, long long>>& moves,
+                          std::string& message) {
+  std::string cases, keys;
+  for (const auto& [product, units] : moves) {
+    if (product.empty() || units == 0) continue;
+    cases += " WHEN " + sql::Quote(product) + " THEN " + std::to_string(units);
+    keys += (keys.empty() ? "" : ",") + sql::Quote(product);
+  }
+  if (keys.empty()) return 1;
+  return Execute(db,
+                 "UPDATE " + Descriptor().table +
+                     " SET CurrentInventory=COALESCE(CurrentInventory,0)+CASE wcsuid" + cases +
+                     " END WHERE wcsuid IN (" + keys + ")",
+                 message);
+}
+
 int Product::ChangeSku(wcsDatabase& db, const std::string& productId, const std::string& oldSku,
                        const std::string& newSku, std::string& message) {
   if (productId.empty()) return Refuse(message, "Product ID cannot be blank");

@@ -107,6 +107,11 @@ struct Product {
   // product's `CurrentInventory` moves. A quantity of 0 writes nothing.
   static int AdjustStock(wcsDatabase& db, const std::string& productId,
                          const std::string& serialNumber, int quantity, std::string& message);
+  // Moves the CurrentInventory of several products (key, units) with one
+  // relative statement; pairs with 0 units or no key are left out.
+  static int AdjustStocks(wcsDatabase& db,
+                          const std::vector<std::pair<std::string, long long>>& moves,
+                          std::string& message);
 
   // Gives the product a new sku, refusing a sku another live product has.
   static int ChangeSku(wcsDatabase& db, const std::string& productId, const std::string& oldSku,

@@ -75,9 +75,8 @@ class Effects {
     Sums stock = stock_, balance = balance_;
     std::sort(stock.begin(), stock.end());
     std::sort(balance.begin(), balance.end());
-    for (const auto& [product, quantity] : stock) {
-      if (!movements::MoveStock(db, product, "", static_cast<int>(quantity), message)) return false;
-    }
+    // Every product of the order in one statement: one round trip to a server.
+    if (!Product::AdjustStocks(db, stock, message)) return false;
     for (const auto& [customer, cents] : balance) {
       if (!movements::MoveBalance(db, customer, static_cast<double>(cents) / 100, message)) {
         return false;

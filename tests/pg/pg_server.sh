@@ -6,6 +6,8 @@
 #                              "port", "user" and "password" files into STATE
 #   pg_server.sh stop STATE    stops the server and removes its folder
 # The server refuses to run as root: then it runs as the postgres system user.
+# Tests run it without flushing to disk; ZADO_PG_DURABLE=1 (the benchmarks)
+# keeps the server's durable default.
 set -euo pipefail
 
 action=${1:?start or stop}
@@ -55,10 +57,12 @@ rm -f "$cluster/pwfile"
 
 # A free port: the system hands one out, the server takes it a moment later;
 # when someone else took it in between, the next try gets another.
+fsync="-c fsync=off"
+if [ "${ZADO_PG_DURABLE:-0}" = 1 ]; then fsync=""; fi
 for attempt in 1 2 3 4 5; do
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   if as_server "$bin/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 60 \
-       -o "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories=$cluster -c fsync=off -c max_connections=50" \
+       -o "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories=$cluster $fsync -c max_connections=50" \
        start >/dev/null; then
     echo "$port" > "$state/port"
     echo "$user" > "$state/user"
