@@ -9,6 +9,7 @@
 
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
+#include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
 #include "model/UpgradeSchema.h"
@@ -195,6 +196,62 @@ TEST_F(PostgresTest, CreatingTheDatabaseMakesItOnceAndOpensIt) {
   wcsDatabase admin;
   ASSERT_TRUE(testsupport::OpenPostgres(admin, "postgres"));
   EXPECT_EQ(admin.ExecuteSQL("DROP DATABASE " + sql::QuoteName(fresh)), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A save that the server stopped because another till's transaction got in
+// its way (here: a deadlock reported for one statement) is run again whole;
+// one that keeps being stopped gives up with a clear message and leaves
+// nothing behind.
+TEST_F(PostgresTest, ASaveStoppedByAnotherTillsTransactionIsRunAgainWhole) {
+  ASSERT_EQ(db.ExecuteSQL("CREATE TABLE Till(Note varchar(20))"), 1) << Error();
+  int deadlocks = 0;
+  db.SetStatementHook([&](std::string_view statement, std::string& error) {
+    if (deadlocks > 0 && statement.find("'second'") != std::string_view::npos) {
+      --deadlocks;
+      error = "ERROR: deadlock detected";
+      db.NoteFailure(error, "40P01");
+      return false;
+    }
+    return true;
+  });
+  auto save = [&](std::string& message) {
+    int runs = 0;
+    const int ok = UnitOfWork::RunRetrying(db, message, [&] {
+      ++runs;
+      if (db.ExecuteSQL("INSERT INTO Till VALUES('first')") &&
+          db.ExecuteSQL("INSERT INTO Till VALUES('second')")) {
+        return true;
+      }
+      db.GetLastError(message);
+      return false;
+    });
+    return std::make_pair(ok, runs);
+  };
+  std::string message;
+  deadlocks = 2;
+  EXPECT_EQ(save(message), std::make_pair(1, 3));
+  EXPECT_EQ(Rows(db, "SELECT Note FROM Till"), (std::vector<std::string>{"first", "second"}));
+
+  deadlocks = 100;
+  EXPECT_EQ(save(message), std::make_pair(0, UnitOfWork::kAttempts));
+  EXPECT_EQ(message,
+            "Other tills kept changing the same records at the same moment, so nothing was saved. "
+            "Please try again.");
+  EXPECT_EQ(Rows(db, "SELECT Note FROM Till"), (std::vector<std::string>{"first", "second"}));
+
+  // Any other failure is not tried again.
+  db.SetStatementHook([](std::string_view statement, std::string& error) {
+    if (statement.find("'second'") == std::string_view::npos) return true;
+    error = "disk full";
+    return false;
+  });
+  EXPECT_EQ(save(message), std::make_pair(0, 1));
+  EXPECT_EQ(message, "disk full");
+  db.SetStatementHook({});
 }
 
 }  // namespace
