@@ -8,6 +8,10 @@ namespace {
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 // The most statements kept: a screen's queries come in a few dozen shapes.
 constexpr size_t kMostKept = 128;
+// How long a statement waits for another connection's lock.
+constexpr int kBusyMilliseconds = 5000;
+// How long the checkpoint at close waits for another connection.
+constexpr int kCheckpointWaitMilliseconds = 250;
 }  // namespace
 
 NativeConnection::~NativeConnection() { Close(); }
@@ -22,18 +26,48 @@ bool NativeConnection::Open(const std::string& path, std::string& error) {
     return false;
   }
   // Another program (or a second window) may hold the file briefly.
-  sqlite3_busy_timeout(handle, 5000);
+  sqlite3_busy_timeout(handle, kBusyMilliseconds);
   Close();
   handle_ = handle;
+  UseDurableJournal();
   return true;
+}
+
+// A write-ahead log with a full sync at every commit: a committed sale is on
+// the disk before the till goes on (it survives a power cut), a commit
+// appends to the log instead of rewriting the file, and readers (a report,
+// a second window) go on reading while a sale commits. The mode is stored in
+// the file; synchronous belongs to the connection and is set every time. A
+// file that cannot take the log (an in-memory one, a folder that is read
+// only) keeps the journal it has.
+void NativeConnection::UseDurableJournal() {
+  journalMode_.clear();
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(handle_, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    const unsigned char* mode = sqlite3_column_text(statement, 0);
+    if (mode) journalMode_ = reinterpret_cast<const char*>(mode);
+  }
+  sqlite3_finalize(statement);
+  sqlite3_exec(handle_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 }
 
 void NativeConnection::Close() {
   DropKept();
   if (handle_) {
+    // The log goes back into the file before the program lets go of it, so
+    // that the file alone holds everything (a copy of it, a backup tool).
+    // Another program that still reads or writes is not waited for long:
+    // its own close, or the next start, finishes the job.
+    if (journalMode_ == "wal" && sqlite3_get_autocommit(handle_)) {
+      sqlite3_busy_timeout(handle_, kCheckpointWaitMilliseconds);
+      sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
   }
+  journalMode_.clear();
 }
 
 bool NativeConnection::Execute(const std::string& statement, std::string& error) {

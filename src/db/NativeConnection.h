@@ -21,6 +21,8 @@ class NativeConnection {
   // Runs statements without result rows; false with SQLite's message on error.
   bool Execute(const std::string& statement, std::string& error);
   sqlite3* Handle() const { return handle_; }
+  // The journal mode the file runs in ("wal" normally; see UseDurableJournal).
+  const std::string& JournalMode() const { return journalMode_; }
   // Rows that the last statement changed.
   long long RowsAffected() const;
 
@@ -39,7 +41,9 @@ class NativeConnection {
     bool busy = false;
   };
   void DropKept();
+  void UseDurableJournal();
 
   sqlite3* handle_ = nullptr;
+  std::string journalMode_;
   std::unordered_map<std::string, Kept> kept_;
 };
