@@ -1,6 +1,9 @@
 #include "app/DatabaseSettings.h"
 
+#include <algorithm>
+
 #include "app/wcsIniFile.h"
+#include "db/Backups.h"
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
 #include "platform/Flags.h"
@@ -41,6 +44,15 @@ bool LoadDatabaseSettings(const std::string& iniPath, const std::string& default
   settings.serverLoginPassword = OrDefault(ini.GetValue("Connection", "ServerLoginPassword"),
                                            wcsDatabase::DefaultServerLoginPassword());
   return true;
+}
+
+int LoadBackupsKept(const std::string& iniPath) {
+  wcsIniFile ini;
+  if (!ini.Load(iniPath)) return backups::kDefaultKeep;
+  const std::string value = text::TrimSpace(ini.GetValue("BACKUP", "KeepBackups"));
+  const long long kept = text::ToInteger(value, 0);
+  if (kept < 1 || std::to_string(kept) != value) return backups::kDefaultKeep;
+  return static_cast<int>(std::min<long long>(kept, 100000));
 }
 
 int DatabaseTypeFromDialect(const std::string& dialect) {

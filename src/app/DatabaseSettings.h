@@ -42,5 +42,9 @@ void ChooseDatabaseKind(wcsDatabase& database, const std::string& dialect);
 // file, or the server and database name. Never the login or its password.
 std::string DescribeDatabase(const DatabaseSettings& settings);
 
+// [BACKUP] KeepBackups: how many backups are kept; the default when it is
+// missing or not a whole number of at least 1.
+int LoadBackupsKept(const std::string& iniPath);
+
 // Sets RebuildDatabase to "Y" or "N" and saves the ini in place.
 bool SaveRebuildFlag(const std::string& iniPath, bool rebuild);

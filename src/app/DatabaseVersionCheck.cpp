@@ -2,6 +2,7 @@
 
 #include "app/App_Software.h"
 #include "app/wcsApplication.h"
+#include "db/Backups.h"
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
 #include "model/SettingsTables.h"
@@ -46,6 +47,7 @@ void RebuildDatabaseCommand(wcsDatabase& database) {
   wcsMessageBox("Rebuilding the Database, Please wait", "Rebuild Database", wcsMB_OK,
                 wcsICON_INFORMATION);
   app.WriteLog("Rebuild Database started");
+  backups::MakeAutomatic(database, "before the schema upgrade");
   UpgradeSchema(database);
   std::string message;
   if (!StoreProgramVersion(database, message)) {

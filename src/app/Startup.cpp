@@ -8,9 +8,11 @@
 #include "app/TessaroMainFrame.h"
 #include "app/Theme.h"
 #include "app/wcsApplication.h"
+#include "db/Backups.h"
 #include "db/wcsDatabase.h"
 #include "model/UpgradeSchema.h"
 #include "payments/wcsPaymentGatewayHelper.h"
+#include "platform/FileLock.h"
 #include "platform/Folders.h"
 #include "ui/wcsToolkit.h"
 
@@ -53,6 +55,8 @@ void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPat
                             settings.trusted ? 1 : 0);
     if (OpenWithSettings(database, settings)) {
       bool brandNew = StoredDatabaseVersion(database).empty();
+      // A database with data in it is copied before its tables change.
+      if (!brandNew) backups::MakeAutomatic(database, "before the schema upgrade");
       UpgradeSchema(database);
       if (brandNew) {
         std::string message;
@@ -76,6 +80,10 @@ void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPat
 }
 
 }  // namespace
+
+const char* const kRestoreRunningText =
+    "The database is being restored from a backup right now.\nStart the program again when the "
+    "restore has finished.";
 
 std::string ConnectionErrorText(const std::string& error, const std::string& iniPath) {
   return error + "\nMake sure the application settings file " + iniPath +
@@ -116,11 +124,33 @@ int RunZaDividOrErav(const std::string& root) {
   wcsPaymentGatewayHelper::SetEndpoints(LoadGatewaySettings(files.iniFile));
   app.AddLoginHook([](wcsDatabase& db) { wcsPaymentGatewayHelper::ConfigureFromDatabase(db); });
 
+  // Backups of the embedded database go to the data folder's backups folder.
+  backups::Configure({{files.backupsFolder, software.edition, LoadBackupsKept(files.iniFile)},
+                      [&app](const std::string& line) { app.WriteLog(line); },
+                      [](const std::string& text, const std::string& title) {
+                        wcsMessageBox(text, title, wcsMB_OK, wcsICON_EXCLAMATION);
+                      }});
+
   DatabaseSettings settings;
   LoadDatabaseSettings(files.iniFile, files.databaseFile, settings);
   if (settings.rebuild) RebuildDatabase(settings, files.iniFile);
 
   wcsDatabase* database = app.GetDatabase();
+  // Every program on the database file holds it shared while it runs; a
+  // restore of a backup holds it alone, and the program does not start
+  // in the middle of one.
+  FileLock inUse;
+  if (database->GetType() == kDatabaseSQLite) {
+    bool busy = false;
+    std::string error;
+    if (!inUse.Take(backups::InUseLockPath(settings.databaseName), FileLock::Kind::kShared, busy,
+                    error) &&
+        busy) {
+      app.WriteLog("The database is being restored from a backup; the program did not start");
+      wcsMessageBox(kRestoreRunningText, "Database in use", wcsMB_OK, wcsICON_EXCLAMATION, nullptr);
+      return 0;
+    }
+  }
   if (!app.ConnectDatabase(*database, files.iniFile)) {
     std::string error;
     database->GetLastError(error);
@@ -131,6 +161,7 @@ int RunZaDividOrErav(const std::string& root) {
     return 0;
   }
   app.WriteLog("Database opened: " + DescribeDatabase(settings));
+  backups::MakeFirstOfDay(*database);
 
   UpgradeLoginColumns(*database);
   LoadLanguageSettings(database);

@@ -8,5 +8,8 @@
 // `root` (see folders::PlatformRoot). Always returns 0.
 int RunZaDividOrErav(const std::string& root);
 
+// Shown when a restore of the database is running as the program starts.
+extern const char* const kRestoreRunningText;
+
 // The "Connection Error" text shown when the database cannot be opened.
 std::string ConnectionErrorText(const std::string& error, const std::string& iniPath);

@@ -2,6 +2,7 @@
 
 #include "cash/CashCountPanel.h"
 #include "cash/ShiftText.h"
+#include "db/Backups.h"
 #include "db/wcsDatabase.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
@@ -178,6 +179,8 @@ bool App_CloseCashierShiftDialog::CloseShift() {
   }
   shift_ = shift;
   Print();  // the shift's figures, for the day's records
+  // The day's takings are counted: a copy of the database that holds them.
+  backups::MakeAutomatic(db_, "shift closed");
   return true;
 }
 

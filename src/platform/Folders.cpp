@@ -1,6 +1,12 @@
 #include "platform/Folders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -38,6 +44,7 @@ wcsFileLocations Locations(const std::string& root, const std::string& applicati
   l.databaseFile = l.dataFolder + "/" + edition + ".db";
   l.logFile = l.dataFolder + "/" + edition + "Log.txt";
   l.helpFile = l.dataFolder + "/" + edition + ".chm";
+  l.backupsFolder = l.dataFolder + "/backups";
   return l;
 }
 
@@ -75,6 +82,63 @@ bool CopyFile(const std::string& from, const std::string& to) {
     return false;
   }
   return true;
+}
+
+bool MoveNoReplace(const std::string& from, const std::string& to, std::string& error) {
+  // A second name made for the file fails when the name is taken (no window
+  // in which another program could put a file there), then the first goes.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  const int linkError = errno;
+  if (linkError == EEXIST) {
+    error = to + " already exists";
+    return false;
+  }
+  // A file system without second names (FAT, some network shares): a plain
+  // rename, checked first.
+  if (linkError == EPERM || linkError == ENOTSUP || linkError == EOPNOTSUPP || linkError == EXDEV) {
+    if (FileExists(to)) {
+      error = to + " already exists";
+      return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  }
+  error = std::strerror(errno);
+  return false;
+}
+
+bool SyncFolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::vector<std::string> FileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+bool RemoveFile(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return !std::filesystem::exists(path, ec);
+}
+
+long long SecondsSinceWritten(const std::string& path) {
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(path, ec);
+  if (ec) return -1;
+  const auto age = std::filesystem::file_time_type::clock::now() - written;
+  return std::chrono::duration_cast<std::chrono::seconds>(age).count();
 }
 
 }  // namespace folders

@@ -5,16 +5,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct wcsFileLocations {
   std::string root;
-  std::string dataFolder;    // root + application name
-  std::string iniFile;       // data folder + "/" + edition + ".ini"
-  std::string themeFile;     // data folder + "/AppTheme.ini"
-  std::string imagesFolder;  // data folder + "/images"
-  std::string databaseFile;  // data folder + "/" + edition + ".db"
-  std::string logFile;       // data folder + "/" + edition + "Log.txt"
-  std::string helpFile;      // data folder + "/" + edition + ".chm"
+  std::string dataFolder;     // root + application name
+  std::string iniFile;        // data folder + "/" + edition + ".ini"
+  std::string themeFile;      // data folder + "/AppTheme.ini"
+  std::string imagesFolder;   // data folder + "/images"
+  std::string databaseFile;   // data folder + "/" + edition + ".db"
+  std::string logFile;        // data folder + "/" + edition + "Log.txt"
+  std::string helpFile;       // data folder + "/" + edition + ".chm"
+  std::string backupsFolder;  // data folder + "/backups"
 };
 
 namespace folders {
@@ -31,5 +33,20 @@ bool FileExists(const std::string& path);
 // Copies a file over `to` (written under a temporary name first, so that a
 // failed copy leaves what was there); true when the copy is in place.
 bool CopyFile(const std::string& from, const std::string& to);
+
+// Moves a file to a name that must not exist yet: false (with the reason)
+// when something is there, which is then left as it was. The move is whole or
+// not at all, also when the program is stopped in the middle.
+bool MoveNoReplace(const std::string& from, const std::string& to, std::string& error);
+// Writes a folder's entries to the disk, so that a file just moved into it
+// is still there after a power cut.
+bool SyncFolder(const std::string& path);
+// The names of the plain files of a folder (not its subfolders), unsorted;
+// empty when the folder is missing.
+std::vector<std::string> FileNames(const std::string& folder);
+// Removes a file; true when it is gone afterwards.
+bool RemoveFile(const std::string& path);
+// Seconds since the file was last written; -1 when it cannot be read.
+long long SecondsSinceWritten(const std::string& path);
 
 }  // namespace folders

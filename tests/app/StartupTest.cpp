@@ -161,13 +161,18 @@ TEST_F(StartupTest, TheLogTellsTheOperatorWhatHappened) {
                                              "Rebuilding the database completed successfully",
                                              "The old password is not correct"}));
   const std::string at = "2026-03-01T09:05:07: ";
+  const std::string backups = Data() + "/backups";
   std::string log = ReadFile(Data() + "/VuDadezadLog.txt");
   EXPECT_EQ(log, at + "ZaDividOrErav 2.46 started, edition VuDadezad\n" + at +
                      "Database rebuild asked for in " + Ini() + ": SQLite file " + db + "\n" + at +
                      "New database: version 2.46 recorded\n" + at + "Database rebuild finished\n" +
                      at + "Database opened: SQLite file " + db + "\n" + at +
+                     "Backup made (first start of the day): " + backups +
+                     "/VuDadezad-20260301-090507.db\n" + at +
                      "Failed login for user name \"Ann\"\n" + at + "Rebuild Database started\n" +
-                     at + "Rebuild Database finished; database version 2.46\n" + at +
+                     at + "Backup made (before the schema upgrade): " + backups +
+                     "/VuDadezad-20260301-090507-2.db\n" + at +
+                     "Rebuild Database finished; database version 2.46\n" + at +
                      "User CHIEF logged in at location 1\n" + at +
                      "Password change failed for user CHIEF: The old password is not correct\n" +
                      at + "User CHIEF logged out\n" + at + "ZaDividOrErav closed\n");

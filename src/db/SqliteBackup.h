@@ -1,0 +1,41 @@
+// Verified copies of an SQLite database, made with SQLite's online backup:
+// the copy is read from a consistent moment of the database while the
+// program goes on selling, written under a temporary name, checked, and only
+// then given its name. A copy that fails anywhere leaves no file behind, and
+// a file with a backup's name is always a whole, checked database.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace sqlitebackup {
+
+// Called between the steps of a copy ("copied", "checked", "placed"), so that
+// a test can stop the program there.
+using StageHook = std::function<void(std::string_view stage)>;
+
+// The temporary name a copy to `target` is written under while it is made:
+// beside it, hidden, with the process number ("<folder>/.<name>.<pid>.partial").
+std::string PartialName(const std::string& target);
+// Whether a file name is such a temporary name.
+bool IsPartialName(std::string_view name);
+
+// Copies the main database of the open connection `source` into the new
+// file `target` (which must not exist), as one plain file without a log.
+// False with the reason when the copy cannot be written, fails its
+// integrity check, or `target` is taken; nothing is left behind then.
+bool CopyVerified(sqlite3* source, const std::string& target, std::string& error,
+                  const StageHook& hook = {});
+// The same from a database file, opened read only.
+bool CopyFileVerified(const std::string& source, const std::string& target, std::string& error,
+                      const StageHook& hook = {});
+// Opens the file read only and runs the integrity check; false with a reason
+// a person can act on when it is not a whole SQLite database.
+bool CheckFile(const std::string& path, std::string& error);
+// The answer of PRAGMA integrity_check on an open connection ("ok" when whole).
+std::string IntegrityCheck(sqlite3* db);
+
+}  // namespace sqlitebackup
