@@ -107,7 +107,7 @@ void Prune(const Place& place) {
 }
 
 bool Make(wcsDatabase& db, const Place& place, std::string& path, std::string& error,
-          const sqlitebackup::StageHook& hook) {
+          const sqlitebackup::StageHook& hook, bool prune) {
   NativeConnection* native = db.SqliteConnection();
   if (!native) {
     error = "Only the embedded database is backed up this way";
@@ -123,7 +123,7 @@ bool Make(wcsDatabase& db, const Place& place, std::string& path, std::string& e
     path = place.folder + "/" + (number == 1 ? name : stem + "-" + std::to_string(number) + ".db");
     if (folders::FileExists(path)) continue;
     if (sqlitebackup::CopyVerified(native->Handle(), path, error, hook)) {
-      Prune(place);
+      if (prune) Prune(place);
       return true;
     }
     // Another program took the name in the same moment: the next number.

@@ -44,9 +44,11 @@ void Prune(const Place& place);
 
 // Makes a backup of the open SQLite database now; its path in `path`. False
 // with the reason when it cannot be made (nothing is left behind then, and
-// no backup is removed). Not for a server database.
+// no backup is removed). The oldest backups beyond the number kept go
+// afterwards, unless `prune` is false (a restore keeps the one it restores
+// from until it is done). Not for a server database.
 bool Make(wcsDatabase& db, const Place& place, std::string& path, std::string& error,
-          const sqlitebackup::StageHook& hook = {});
+          const sqlitebackup::StageHook& hook = {}, bool prune = true);
 
 // The file every program that uses the database file holds a shared lock on
 // while it runs, and that a restore holds alone ("<database>.inuse").
