@@ -119,9 +119,17 @@ bool Make(wcsDatabase& db, const Place& place, std::string& path, std::string& e
   }
   const std::string name = FileName(place.edition, wcsClock::Now());
   const std::string stem = name.substr(0, name.size() - 3);
-  for (int number = 1; number <= 99; ++number) {
+  // A second backup in the same second is numbered after the highest one
+  // there, so that the newest always sorts last.
+  int number = 1;
+  for (const std::string& existing : folders::FileNames(place.folder)) {
+    Parsed parsed;
+    if (Parse(place.edition, existing, parsed) && existing.compare(0, stem.size(), stem) == 0) {
+      number = std::max(number, parsed.number + 1);
+    }
+  }
+  for (; number <= 9999; ++number) {
     path = place.folder + "/" + (number == 1 ? name : stem + "-" + std::to_string(number) + ".db");
-    if (folders::FileExists(path)) continue;
     if (sqlitebackup::CopyVerified(native->Handle(), path, error, hook)) {
       if (prune) Prune(place);
       return true;
