@@ -1,6 +1,7 @@
 // An order save killed in the middle: the save runs in a child process that
 // is killed (SIGKILL) before one of its statements, or at some moment of a
-// run of saves. Reopened, the database passes its integrity check and holds
+// run of saves, with the database in write-ahead-log mode as the program
+// runs it. Reopened, the database passes its integrity check and holds
 // either the whole order or nothing of it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -88,6 +89,10 @@ class OrderCrashTest : public ::testing::Test {
   // What a fresh connection finds: the integrity check's answer, then the
   // order's rows and the effects, as one line of text.
   std::string Inspect() {
+    // The file's header says which journal it ran with when the writer was
+    // killed (bytes 18 and 19 are 2 in write-ahead-log mode).
+    const std::string header = ReadFile(path).substr(0, 20);
+    const std::string journal = header.size() == 20 && header[18] == 2 ? "wal " : "rollback ";
     wcsDatabase db;
     EXPECT_EQ(db.Open(path, "", "", 0, "", "", 0), 1);
     auto value = [&](const std::string& statement) {
@@ -95,7 +100,7 @@ class OrderCrashTest : public ::testing::Test {
       EXPECT_TRUE(cursor.Open()) << cursor.Error();
       return cursor.Next() ? cursor.Get(size_t{0}) : std::string("<none>");
     };
-    return value("PRAGMA integrity_check") + " orders " +
+    return journal + value("PRAGMA integrity_check") + " orders " +
            value("SELECT count(*) FROM OrderHeader") + " lines " +
            value("SELECT count(*) FROM OrderDetail") + " add-ons " +
            value("SELECT count(*) FROM OrderDetailAddOn") + " payments " +
@@ -107,9 +112,9 @@ class OrderCrashTest : public ::testing::Test {
   }
 
   static constexpr const char* kNothing =
-      "ok orders 0 lines 0 add-ons 0 payments 0 stock 100,100,100 balance 0";
+      "wal ok orders 0 lines 0 add-ons 0 payments 0 stock 100,100,100 balance 0";
   static constexpr const char* kWhole =
-      "ok orders 1 lines 20 add-ons 4 payments 2 stock 93,86,82 balance 109.5";
+      "wal ok orders 1 lines 20 add-ons 4 payments 2 stock 93,86,82 balance 109.5";
 
   TempFolder folder;
   const std::string path = folder.File("shop.db");
