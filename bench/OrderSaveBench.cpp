@@ -1,7 +1,8 @@
 // The order save against a bare baseline: a new order of 20 lines (4 of them
 // with an add-on) and 2 payments is saved, then saved again unchanged, on an
-// SQLite file with the engine's default durability and, when a PostgreSQL
-// server is named (ZADO_PG_STATE, the folder tests/pg/pg_server.sh writes;
+// SQLite file with a full sync at every commit (in write-ahead-log mode, as
+// the program runs it, and with the rollback journal it used before) and,
+// when a PostgreSQL server is named (ZADO_PG_STATE, the folder tests/pg/pg_server.sh writes;
 // bench/order_save.sh starts one), on a database of that server through ODBC.
 // The baseline writes the same rows with prepared statements in one
 // transaction over the same connection: for the new order it inserts the
@@ -316,9 +317,9 @@ Figures Measure(wcsDatabase& db, Engine& engine, int runs) {
 }
 
 void Print(const char* engine, const Figures& f) {
-  std::printf("%-12s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "new order", f.saveNew,
+  std::printf("%-14s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "new order", f.saveNew,
               f.bareNew, f.saveNew / f.bareNew, f.statementsNew);
-  std::printf("%-12s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "saved again", f.saveAgain,
+  std::printf("%-14s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "saved again", f.saveAgain,
               f.bareAgain, f.saveAgain / f.bareAgain, f.statementsAgain);
 }
 
@@ -340,12 +341,24 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "bench.db").string();
 
-  wcsDatabase sqlite;
-  Check(sqlite.Open(path, "", "", 0, "", "", 0) == 1, "open", path);
-  SqliteEngine sqliteEngine(static_cast<sqlite3*>(sqlite.GetNativeHandle()));
-  const Figures onSqlite = Measure(sqlite, sqliteEngine, runs);
-  sqlite.Close();
-  std::filesystem::remove_all(folder);
+  // The file as the program runs it (a write-ahead log, a full sync at every
+  // commit), and as it ran before: a rollback journal with the same sync.
+  auto onFile = [&](bool writeAheadLog) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    wcsDatabase sqlite;
+    Check(sqlite.Open(path, "", "", 0, "", "", 0) == 1, "open", path);
+    if (!writeAheadLog) {
+      Check(sqlite.ExecuteSQL("PRAGMA journal_mode=DELETE") == 1, "rollback journal", path);
+    }
+    SqliteEngine sqliteEngine(static_cast<sqlite3*>(sqlite.GetNativeHandle()));
+    const Figures figures = Measure(sqlite, sqliteEngine, runs);
+    sqlite.Close();
+    std::filesystem::remove_all(folder);
+    return figures;
+  };
+  const Figures onRollbackJournal = onFile(false);
+  const Figures onSqlite = onFile(true);
 
   // The server named by the state folder of tests/pg/pg_server.sh.
   const char* state = std::getenv("ZADO_PG_STATE");
@@ -370,12 +383,14 @@ int main(int argc, char** argv) {
   }
 
   std::printf("Order save: 20 lines, 4 add-ons, 2 payments; median of %d runs.\n", runs);
-  std::printf("SQLite: a file, the engine's default durability. PostgreSQL: a local server\n");
-  std::printf("through ODBC. The baseline writes the same rows with prepared statements over\n");
-  std::printf("the same connection.\n\n");
-  std::printf("%-12s %-12s %12s %12s %8s %12s\n", "engine", "", "order save", "baseline", "ratio",
+  std::printf("SQLite: a file with a full sync at every commit, before (a rollback journal)\n");
+  std::printf("and after (a write-ahead log, as the program runs it). PostgreSQL: a local\n");
+  std::printf("server through ODBC. The baseline writes the same rows with prepared\n");
+  std::printf("statements over the same connection, in the same mode.\n\n");
+  std::printf("%-14s %-12s %12s %12s %8s %12s\n", "engine", "", "order save", "baseline", "ratio",
               "statements");
-  Print("SQLite", onSqlite);
+  Print("SQLite before", onRollbackJournal);
+  Print("SQLite WAL", onSqlite);
   if (server) {
     Print("PostgreSQL", onServer);
   } else {
