@@ -1,6 +1,7 @@
-// Two tills on one PostgreSQL database at the same moment: two processes of
-// this program (each a "till" started with the TillChild test) save orders
-// of the same products and customers side by side.
+// Two tills on one database at the same moment: two processes of this
+// program (each a "till" started with the TillChild test) save orders of the
+// same products and customers side by side, on the PostgreSQL server or on
+// one SQLite file that two programs share.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -109,7 +110,6 @@ class TwoTillsTest : public ShopFixture {
 };
 
 TEST_F(TwoTillsTest, TwoHundredOrdersFromEachTillAtOnceKeepStockAndBalancesRight) {
-  if (!testsupport::UsingPostgres()) GTEST_SKIP() << "runs on the PostgreSQL server";
   const std::string pin = AddProduct("PIN", 5000);
   const std::string chain = AddProduct("CHAIN", 5000);
   // The tills ring the products in opposite orders.
@@ -143,7 +143,6 @@ TEST_F(TwoTillsTest, TwoHundredOrdersFromEachTillAtOnceKeepStockAndBalancesRight
 }
 
 TEST_F(TwoTillsTest, OneCertificateSpentFromBothTillsAtOnceIsSpentOnce) {
-  if (!testsupport::UsingPostgres()) GTEST_SKIP() << "runs on the PostgreSQL server";
   auto results =
       RunTills("certificate", {"ZADO_TILL_PRODUCTS=" + ring, "ZADO_TILL_CUSTOMERS=" + ann},
                {"ZADO_TILL_PRODUCTS=" + ring, "ZADO_TILL_CUSTOMERS=" + bob});
@@ -163,7 +162,11 @@ TEST(TillChild, Run) {
   const std::string database = Env("ZADO_TILL_DB");
   if (database.empty()) GTEST_SKIP() << "a till of the two-till tests";
   wcsDatabase db;
-  ASSERT_TRUE(testsupport::OpenPostgres(db, database));
+  if (testsupport::UsingPostgres()) {
+    ASSERT_TRUE(testsupport::OpenPostgres(db, database));
+  } else {
+    ASSERT_EQ(db.Open(database, "", "", 0, "", "", 0), 1);
+  }
   const std::vector<std::string> products = Split(Env("ZADO_TILL_PRODUCTS"));
   const std::vector<std::string> customers = Split(Env("ZADO_TILL_CUSTOMERS"));
   while (!std::filesystem::exists(Env("ZADO_TILL_GO"))) {
