@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/App_Software.h"
+#include "app/DatabaseSettings.h"
 #include "app/DatabaseVersionCheck.h"
 #include "app/Startup.h"
 #include "app/TessaroMainFrame.h"
@@ -11,6 +12,7 @@
 #include "db/wcsDatabase.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
+#include "platform/FileLock.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -207,6 +209,56 @@ TEST_F(StartupTest, WithoutDatabaseNameTheDefaultFileIsUsed) {
   EXPECT_TRUE(std::filesystem::exists(Data() + "/VuDadezad.db"));
   // No rebuild was asked for, so the ini is left as it was.
   EXPECT_EQ(ReadFile(Ini()), "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+}
+
+TEST_F(StartupTest, AProgramHoldsItsDatabaseSharedAndWaitsOutARestore) {
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+  const std::string inUse = Data() + "/VuDadezad.db.inuse";
+  bool busy = false;
+  std::string error;
+  {
+    // A restore holds the database alone: the program says so and stops.
+    FileLock restore;
+    ASSERT_TRUE(restore.Take(inUse, FileLock::Kind::kExclusive, busy, error)) << error;
+    EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+    ASSERT_EQ(toolkit.Transcript().size(), 1u);
+    EXPECT_EQ(toolkit.Transcript()[0].title, "Database in use");
+    EXPECT_EQ(toolkit.Transcript()[0].text,
+              "The database is being restored from a backup right now.\nStart the program again "
+              "when the restore has finished.");
+    EXPECT_EQ(toolkit.FramesRun(), 0);
+    EXPECT_FALSE(std::filesystem::exists(Data() + "/VuDadezad.db"));
+  }
+  // A running program lets a second one in, but not a restore.
+  bool restoreRefused = false, secondLetIn = false;
+  toolkit.OnFrame([&](HeadlessScreen&) {
+    FileLock restore, second;
+    restoreRefused = !restore.Take(inUse, FileLock::Kind::kExclusive, busy, error) && busy;
+    secondLetIn = second.Take(inUse, FileLock::Kind::kShared, busy, error);
+  });
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_EQ(toolkit.FramesRun(), 1);
+  EXPECT_TRUE(restoreRefused);
+  EXPECT_TRUE(secondLetIn);
+  // Once it has closed, a restore may run.
+  FileLock restore;
+  EXPECT_TRUE(restore.Take(inUse, FileLock::Kind::kExclusive, busy, error)) << error;
+}
+
+TEST_F(StartupTest, TheNumberOfBackupsKeptComesFromTheIni) {
+  EXPECT_EQ(LoadBackupsKept(Ini()), 30);  // no ini at all
+  const std::pair<const char*, int> cases[] = {{"", 30},
+                                               {"KeepBackups=5\n", 5},
+                                               {"KeepBackups= 7 \n", 7},
+                                               {"KeepBackups=0\n", 30},
+                                               {"KeepBackups=-3\n", 30},
+                                               {"KeepBackups=ten\n", 30},
+                                               {"KeepBackups=2.5\n", 30}};
+  for (const auto& [line, kept] : cases) {
+    SCOPED_TRACE(line);
+    WriteIni(std::string("[BACKUP]\n") + line);
+    EXPECT_EQ(LoadBackupsKept(Ini()), kept);
+  }
 }
 
 TEST_F(StartupTest, MariaDbCannotConnect) {
