@@ -8,6 +8,8 @@
 #include "cash/App_StartCashierShiftDialog.h"
 #include "cash/CurrencyDenominationsSetupDialog.h"
 #include "cash/ShiftText.h"
+#include "db/Backups.h"
+#include "db/ReadOnlyCursor.h"
 #include "model/CashTables.h"
 #include "model/SettingsTables.h"
 #include "printing/wcsPrinterRecordManager.h"
@@ -151,9 +153,24 @@ TEST_F(ShiftDialogsTest, ClosingSetsTheCountedCashAgainstTheTakings) {
   EXPECT_EQ(close.Figure("Credit Cards Counted:"), "30.00");
   EXPECT_EQ(close.Figure("Over/Short:"), "0.00");
   screen.Type("Note:", "Quiet morning");
+  // The closed shift's database is backed up.
+  std::vector<std::string> log;
+  backups::Configure({{folder.File("backups"), "VuDadezad", 30},
+                      [&](const std::string& line) { log.push_back(line); },
+                      {}});
   toolkit.AnswerMessage(wcsIDYES);
   screen.Click("Close Shift");
+  backups::Configure({});
   EXPECT_TRUE(close.IsEnded());
+  const std::string backup = folder.File("backups/VuDadezad-20260402-110000.db");
+  EXPECT_EQ(log, std::vector<std::string>{"Backup made (shift closed): " + backup});
+  {
+    wcsDatabase copy;
+    ASSERT_EQ(copy.Open(backup, "", "", 0, "", "", 0), 1);
+    ReadOnlyCursor closed(copy, "SELECT IsCheckedOut FROM CashierShift");
+    ASSERT_TRUE(closed.Open() && closed.Next());
+    EXPECT_EQ(closed.Get(size_t{0}), "Y");
+  }
   EXPECT_EQ(Said().back(),
             "Are you sure you want to close this shift? | If you close the shift, "
             "you will not be able to modify this information again.");
