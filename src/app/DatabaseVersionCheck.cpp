@@ -3,11 +3,11 @@
 #include "app/App_Software.h"
 #include "app/wcsApplication.h"
 #include "db/Backups.h"
+#include "db/Restore.h"
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
-#include "platform/Text.h"
 #include "ui/wcsToolkit.h"
 
 std::string StoredDatabaseVersion(wcsDatabase& database) {
@@ -16,15 +16,15 @@ std::string StoredDatabaseVersion(wcsDatabase& database) {
 }
 
 VersionCheckResult CheckDatabaseVersion(wcsDatabase& database) {
-  double difference =
-      text::ToDouble(kProgramVersion) - text::ToDouble(StoredDatabaseVersion(database));
-  if (difference > 0.009) {
+  const restore::VersionOrder order =
+      restore::CompareVersions(StoredDatabaseVersion(database), kProgramVersion);
+  if (order == restore::VersionOrder::kOlder) {
     wcsMessageBox("Your database is outdated. Click OK to rebuild the database.", "Warning",
                   wcsMB_OK, wcsICON_EXCLAMATION);
     RebuildDatabaseCommand(database);
     return VersionCheckResult::kRebuilt;
   }
-  if (difference < -0.009) {
+  if (order == restore::VersionOrder::kNewer) {
     wcsMessageBox(
         "You are using an older version of the software, please download the latest update "
         "from\nour website at " +
