@@ -1,0 +1,139 @@
+#include "cli/AdminCommands.h"
+
+#include <functional>
+
+#include "app/App_Software.h"
+#include "cli/Commands.h"
+#include "db/wcsDatabase.h"
+
+namespace {
+
+struct CommandEntry {
+  const char* name;
+  // "FILE" when the command takes a file, "[FILE]" when it may.
+  const char* argument;
+  std::function<int(admin::Session&, const std::string&)> run;
+};
+
+const std::vector<CommandEntry>& Commands() {
+  static const std::vector<CommandEntry> commands = {
+      {"backup", "[FILE]", admin::Backup},
+      {"restore", "FILE", admin::Restore},
+      {"check", "", [](admin::Session& s, const std::string&) { return admin::Check(s); }},
+      {"upgrade-schema", "",
+       [](admin::Session& s, const std::string&) { return admin::UpgradeSchema(s); }},
+      {"rebuild-inventory", "",
+       [](admin::Session& s, const std::string&) { return admin::RebuildInventory(s); }},
+      {"rebuild-balances", "",
+       [](admin::Session& s, const std::string&) { return admin::RebuildBalances(s); }},
+      {"export-text", "FILE", admin::ExportText},
+  };
+  return commands;
+}
+
+int UsageError(std::ostream& err, const std::string& problem) {
+  err << problem << "\n\n" << AdminUsage();
+  return kAdminUsage;
+}
+
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+// Database messages go to the error stream while the tool runs, and
+// nowhere once it is done.
+class MessagesTo {
+ public:
+  explicit MessagesTo(std::ostream& err) {
+    wcsDatabase::SetMessageHandler([&err](const std::string& text, const std::string& title) {
+      err << title << ": " << text << "\n";
+    });
+  }
+  ~MessagesTo() { wcsDatabase::SetMessageHandler({}); }
+  MessagesTo(const MessagesTo&) = delete;
+  MessagesTo& operator=(const MessagesTo&) = delete;
+};
+
+}  // namespace
+
+std::string AdminUsage() {
+  return "Usage: zadividorerav-admin [--root DIR] COMMAND [ARGS]\n"
+         "\n"
+         "Looks after the database of ZaDividOrErav that the settings file names\n"
+         "(ZaDividOrErav/" +
+         std::string(kStartEdition) +
+         ".ini in the root folder).\n"
+         "\n"
+         "Commands:\n"
+         "  backup [FILE]       make a checked backup, into the backups folder or into FILE\n"
+         "                      (which must not exist yet)\n"
+         "  restore FILE        put the backup FILE in place of the database; the database\n"
+         "                      as it is is kept in the backups folder first\n"
+         "  check               check that the database is whole and of this program's version\n"
+         "  upgrade-schema      bring the database's tables up to this program's version\n"
+         "                      (after a backup)\n"
+         "  rebuild-inventory   write every product's stock count anew from the stored rows\n"
+         "  rebuild-balances    write every customer's balance anew from the stored rows\n"
+         "  export-text FILE    write every table as text into FILE (which must not exist yet)\n"
+         "\n"
+         "Options:\n"
+         "  --root DIR          the root folder that holds the data folder (default:\n"
+         "                      $ZADIVIDORERAV_ROOT, else $XDG_DATA_HOME, else ~/.local/share)\n"
+         "  --help              show this text\n"
+         "\n"
+         "Exit status: 0 done, 1 failed, 2 wrong usage.\n";
+}
+
+int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const sqlitebackup::StageHook& hook) {
+  for (const std::string& arg : args) {
+    if (arg == "--help") {
+      out << AdminUsage();
+      return kAdminOk;
+    }
+  }
+  std::string root;
+  bool rootGiven = false;
+  size_t at = 0;
+  for (; at < args.size() && IsOption(args[at]); ++at) {
+    const std::string& option = args[at];
+    if (option == "--root") {
+      if (at + 1 == args.size()) return UsageError(err, "The option --root needs a folder");
+      root = args[++at];
+      rootGiven = true;
+    } else if (option.rfind("--root=", 0) == 0) {
+      root = option.substr(7);
+      rootGiven = true;
+    } else {
+      return UsageError(err, "Unknown option: " + option);
+    }
+  }
+  if (rootGiven && root.empty()) return UsageError(err, "The option --root needs a folder");
+  if (at == args.size()) return UsageError(err, "No command given");
+  const std::string& name = args[at];
+  const CommandEntry* command = nullptr;
+  for (const CommandEntry& entry : Commands()) {
+    if (name == entry.name) command = &entry;
+  }
+  if (!command) return UsageError(err, "Unknown command: " + name);
+  std::vector<std::string> rest(args.begin() + static_cast<long>(at) + 1, args.end());
+  for (const std::string& arg : rest) {
+    if (IsOption(arg)) return UsageError(err, "Unknown option: " + arg);
+  }
+  const std::string argument = command->argument;
+  const size_t most = argument.empty() ? 0 : 1;
+  if (rest.size() > most) {
+    return UsageError(err, "Too many arguments for " + name + ": " + rest[most]);
+  }
+  if (argument == "FILE" && rest.empty()) return UsageError(err, "Missing FILE for " + name);
+  if (!rest.empty() && rest[0].empty()) return UsageError(err, "An empty FILE for " + name);
+
+  MessagesTo messages(err);
+  admin::Session session(out, err);
+  session.hook = hook;
+  session.files = folders::Locations(rootGiven ? root : folders::PlatformRoot(),
+                                     App_Software::Instance().applicationName, kStartEdition);
+  if (!folders::FileExists(session.files.iniFile)) {
+    return session.Fail("The settings file " + session.files.iniFile + " is missing");
+  }
+  LoadDatabaseSettings(session.files.iniFile, session.files.databaseFile, session.settings);
+  return command->run(session, rest.empty() ? std::string() : rest[0]);
+}

@@ -1,0 +1,73 @@
+#include "cli/AdminSession.h"
+
+#include "app/App_Software.h"
+#include "app/wcsApplication.h"
+#include "db/IDatabase.h"
+#include "db/wcsDatabase.h"
+
+namespace admin {
+
+bool Session::IsSqlite() const {
+  return DatabaseTypeFromDialect(settings.dialect) == kDatabaseSQLite;
+}
+
+bool Session::IsPostgres() const {
+  return DatabaseTypeFromDialect(settings.dialect) == kDatabaseODBC &&
+         DialectFromSetting(settings.dialect) == kDialectPostgreSQL;
+}
+
+backups::Place Session::BackupPlace() const {
+  return {files.backupsFolder, kStartEdition, LoadBackupsKept(files.iniFile)};
+}
+
+void Session::Stage(std::string_view stage) const {
+  if (hook) hook(stage);
+}
+
+bool Session::LockShared(FileLock& lock) {
+  if (!IsSqlite()) return true;
+  bool busy = false;
+  std::string error;
+  if (lock.Take(backups::InUseLockPath(DatabaseFile()), FileLock::Kind::kShared, busy, error)) {
+    return true;
+  }
+  Fail(busy ? std::string(kRestoreRunning) : "The database cannot be used: " + error);
+  return false;
+}
+
+bool Session::Open(wcsDatabase& db, FileLock& lock) {
+  ChooseDatabaseKind(db, settings.dialect);
+  if (IsSqlite() && !folders::FileExists(DatabaseFile())) {
+    Fail("The database file " + DatabaseFile() + " does not exist");
+    return false;
+  }
+  if (!LockShared(lock)) return false;
+  if (OpenWithSettings(db, settings)) return true;
+  std::string error;
+  db.GetLastError(error);
+  Fail("The database could not be opened (" + DescribeDatabase(settings) +
+       "): " + WithoutPassword(error));
+  return false;
+}
+
+int Session::Fail(const std::string& reason) const {
+  err << reason << "\n";
+  return 1;
+}
+
+std::string Session::WithoutPassword(std::string text) const {
+  const std::string& secret = settings.password;
+  if (secret.empty()) return text;
+  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3)) {
+    text.replace(at, secret.size(), "***");
+  }
+  return text;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace admin
