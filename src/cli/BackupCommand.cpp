@@ -69,6 +69,7 @@ int BackupPostgres(Session& session, const std::string& file) {
   if (!connection.Prepare(error) || !pgtools::Dump(connection, target, error)) {
     return session.Fail("The database could not be backed up: " + session.WithoutPassword(error));
   }
+  if (file.empty()) backups::Prune(session.BackupPlace());
   session.out << "Backup made: " << target << "\n";
   return 0;
 }

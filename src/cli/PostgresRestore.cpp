@@ -81,6 +81,7 @@ int RestorePostgres(Session& session, const std::string& file) {
     return session.Fail("The restore failed:\n" + session.WithoutPassword(error) + "\n" +
                         kNothingRestored + "\nThe backup made of it first is kept in " + aside);
   }
+  backups::Prune(session.BackupPlace());
   session.out << "Restored " << file << " (version " << (version.empty() ? "none" : version)
               << ") into the database " << database << " on " << session.settings.server << "\n"
               << "The database as it was before is kept in " << aside << "\n";

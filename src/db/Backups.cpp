@@ -28,9 +28,14 @@ struct Parsed {
 
 bool Parse(const std::string& edition, const std::string& name, Parsed& parsed) {
   const std::string head = edition + "-";
-  const std::string tail = ".db";
+  // A copy of the embedded database, or a dump of a server database.
+  const auto endsWith = [&](const std::string& end) {
+    return name.size() >= end.size() &&
+           name.compare(name.size() - end.size(), end.size(), end) == 0;
+  };
+  const std::string tail = endsWith(".dump") ? ".dump" : ".db";
   if (name.size() < head.size() + 15 + tail.size() || name.compare(0, head.size(), head) != 0 ||
-      name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+      !endsWith(tail)) {
     return false;
   }
   const std::string middle = name.substr(head.size(), name.size() - head.size() - tail.size());

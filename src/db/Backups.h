@@ -4,8 +4,9 @@
 //
 // A backup is a whole, checked copy of the database named
 // "<edition>-YYYYMMDD-HHMMSS.db" in the backups folder of the data folder
-// (with "-2", "-3"... when two are made in the same second). The newest ones
-// are kept, the older ones removed.
+// (with "-2", "-3"... when two are made in the same second; a server
+// database's dump ends in ".dump" instead). The newest ones are kept, the
+// older ones removed.
 #pragma once
 
 #include <functional>
