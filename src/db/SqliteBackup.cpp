@@ -78,6 +78,14 @@ std::string PartialName(const std::string& target) {
 }
 
 bool IsPartialName(std::string_view name) {
+  // The copy's own journal or log, which SQLite keeps beside it while it
+  // writes, is part of it.
+  for (std::string_view side : {"-journal", "-wal", "-shm"}) {
+    if (name.size() > side.size() && name.substr(name.size() - side.size()) == side) {
+      name.remove_suffix(side.size());
+      break;
+    }
+  }
   return name.size() > kPartialEnd.size() + 1 && name.front() == '.' &&
          name.substr(name.size() - kPartialEnd.size()) == kPartialEnd;
 }
@@ -114,8 +122,7 @@ bool CopyVerified(sqlite3* source, const std::string& target, std::string& error
   folders::RemoveFile(partial);
   auto fail = [&](const std::string& why) {
     error = why;
-    folders::RemoveFile(partial);
-    folders::RemoveFile(partial + "-journal");
+    for (const char* side : {"", "-journal", "-wal", "-shm"}) folders::RemoveFile(partial + side);
     return false;
   };
   std::string reason;

@@ -20,7 +20,8 @@ using StageHook = std::function<void(std::string_view stage)>;
 // The temporary name a copy to `target` is written under while it is made:
 // beside it, hidden, with the process number ("<folder>/.<name>.<pid>.partial").
 std::string PartialName(const std::string& target);
-// Whether a file name is such a temporary name.
+// Whether a file name is such a temporary name, or the name of the journal
+// or log SQLite keeps beside one.
 bool IsPartialName(std::string_view name);
 
 // Copies the main database of the open connection `source` into the new

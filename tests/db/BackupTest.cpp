@@ -160,9 +160,13 @@ TEST_F(BackupTest, OnlyTheNewestAreKeptAndNothingElseIsTouched) {
   // A copy stopped part way long ago goes; one being written now stays.
   const std::string stale = Backup(".VuDadezad-20261212-080000.db.4242.partial");
   const std::string fresh = Backup(".VuDadezad-20261213-183000.db.4243.partial");
-  WriteFile(stale, "half");
-  WriteFile(fresh, "half");
-  fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  // With the journal and log SQLite keeps beside a copy.
+  for (const std::string& file : {stale, stale + "-wal", stale + "-shm", fresh, fresh + "-wal"}) {
+    WriteFile(file, "half");
+  }
+  for (const std::string& file : {stale, stale + "-wal", stale + "-shm"}) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(2));
+  }
   std::string made, error;
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(backups::Make(db, place, made, error)) << error;
@@ -170,7 +174,8 @@ TEST_F(BackupTest, OnlyTheNewestAreKeptAndNothingElseIsTouched) {
   }
   EXPECT_EQ(Names(place.folder),
             (std::vector<std::string>{
-                ".VuDadezad-20261213-183000.db.4243.partial", "Other-20200101-000000.db",
+                ".VuDadezad-20261213-183000.db.4243.partial",
+                ".VuDadezad-20261213-183000.db.4243.partial-wal", "Other-20200101-000000.db",
                 "VuDadezad-20261213-183207.db", "VuDadezad-20261213-183308.db",
                 "VuDadezad-20261213-183409.db", "VuDadezad.db", "notes.txt"}));
 }
@@ -360,8 +365,7 @@ void ExpectNothingHalfWritten(const backups::Place& place, const std::string& pa
     if (backups::IsBackupName(kEdition, name)) {
       EXPECT_EQ(Contents(place.folder + "/" + name), expected);
     } else {
-      EXPECT_TRUE(sqlitebackup::IsPartialName(name) ||
-                  name.find(".partial-journal") != std::string::npos);
+      EXPECT_TRUE(sqlitebackup::IsPartialName(name));
     }
   }
 }
