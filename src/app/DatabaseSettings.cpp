@@ -46,6 +46,14 @@ bool LoadDatabaseSettings(const std::string& iniPath, const std::string& default
   return true;
 }
 
+std::string WithoutPassword(std::string text, const std::string& password) {
+  if (password.empty()) return text;
+  for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at + 3)) {
+    text.replace(at, password.size(), "***");
+  }
+  return text;
+}
+
 int LoadBackupsKept(const std::string& iniPath) {
   wcsIniFile ini;
   if (!ini.Load(iniPath)) return backups::kDefaultKeep;

@@ -46,5 +46,10 @@ std::string DescribeDatabase(const DatabaseSettings& settings);
 // missing or not a whole number of at least 1.
 int LoadBackupsKept(const std::string& iniPath);
 
+// A text from the database or a driver, which may echo what it was given,
+// with every occurrence of the password replaced by "***": fit for the log
+// or the screen.
+std::string WithoutPassword(std::string text, const std::string& password);
+
 // Sets RebuildDatabase to "Y" or "N" and saves the ini in place.
 bool SaveRebuildFlag(const std::string& iniPath, bool rebuild);

@@ -23,16 +23,6 @@ std::string& IniPathSetting() {
   return path;
 }
 
-// Error texts from a driver may echo what it was given; the log never gets
-// the password.
-std::string WithoutSecret(std::string text, const std::string& secret) {
-  if (secret.empty()) return text;
-  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3)) {
-    text.replace(at, secret.size(), "***");
-  }
-  return text;
-}
-
 // The one-shot rebuild that the ini can ask for: a separate database object
 // creates the database, runs the schema pass and is dropped again. The request
 // is always cleared afterwards, whether or not it worked.
@@ -73,7 +63,7 @@ void RebuildDatabase(const DatabaseSettings& settings, const std::string& iniPat
       std::string error;
       database.GetLastError(error);
       app.WriteLog("Database rebuild skipped, the database could not be opened: " +
-                   WithoutSecret(error, settings.password));
+                   WithoutPassword(error, settings.password));
     }
   }
   SaveRebuildFlag(iniPath, false);
@@ -155,7 +145,7 @@ int RunZaDividOrErav(const std::string& root) {
     std::string error;
     database->GetLastError(error);
     app.WriteLog("The database could not be opened (" + DescribeDatabase(settings) +
-                 "): " + WithoutSecret(error, settings.password));
+                 "): " + WithoutPassword(error, settings.password));
     wcsMessageBox(ConnectionErrorText(error, files.iniFile), "Connection Error", wcsMB_OK,
                   wcsICON_EXCLAMATION, nullptr);
     return 0;

@@ -1,5 +1,7 @@
 #include "cli/AdminSession.h"
 
+#include <utility>
+
 #include "app/App_Software.h"
 #include "app/wcsApplication.h"
 #include "db/IDatabase.h"
@@ -56,18 +58,7 @@ int Session::Fail(const std::string& reason) const {
 }
 
 std::string Session::WithoutPassword(std::string text) const {
-  const std::string& secret = settings.password;
-  if (secret.empty()) return text;
-  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3)) {
-    text.replace(at, secret.size(), "***");
-  }
-  return text;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return ::WithoutPassword(std::move(text), settings.password);
 }
 
 }  // namespace admin

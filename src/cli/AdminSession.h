@@ -51,7 +51,4 @@ struct Session {
   std::string WithoutPassword(std::string text) const;
 };
 
-// The folder part of a path ("." for a bare name).
-std::string FolderOf(const std::string& path);
-
 }  // namespace admin

@@ -44,12 +44,6 @@ std::string Absolute(const std::string& path) {
   return ec ? path : full.string();
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A name of a COPY line as written ("public.databaseversion",
 // "\"DatabaseVersion\""), without its schema and quotes.
 std::string BareName(std::string name) {
@@ -193,7 +187,7 @@ bool Dump(const Connection& connection, const std::string& target, std::string& 
     folders::RemoveFile(partial);
     return false;
   }
-  folders::SyncFolder(FolderOf(target));
+  folders::SyncFolder(folders::FolderOf(target));
   return true;
 }
 

@@ -73,7 +73,7 @@ int Restore(Session& session, const std::string& file) {
   if (session.IsPostgres()) return RestorePostgres(session, file);
   if (!session.IsSqlite()) return session.Fail(OnlySqliteOrPostgres(session));
   const std::string& database = session.DatabaseFile();
-  folders::MakeFolder(FolderOf(database));
+  folders::MakeFolder(folders::FolderOf(database));
   FileLock lock;
   bool busy = false;
   std::string error;

@@ -19,17 +19,6 @@ namespace {
 // Versions closer than this are the same version.
 constexpr double kSameVersion = 0.009;
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The first column of the first row of a query; false with SQLite's message
 // when it cannot run. No row leaves `value` empty.
 bool QueryText(sqlite3* db, const std::string& query, std::string& value, std::string& error) {
@@ -59,7 +48,7 @@ bool CopyBytes(const std::string& from, const std::string& to, std::string& erro
   std::error_code ec;
   std::filesystem::remove(partial, ec);
   if (!std::filesystem::copy_file(from, partial, ec)) {
-    error = from + " could not be copied to " + FolderOf(to) + ": " + ec.message();
+    error = from + " could not be copied to " + folders::FolderOf(to) + ": " + ec.message();
     std::filesystem::remove(partial, ec);
     return false;
   }
@@ -67,7 +56,7 @@ bool CopyBytes(const std::string& from, const std::string& to, std::string& erro
   const bool synced = fd >= 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
   if (!synced || !folders::MoveNoReplace(partial, to, error)) {
-    if (!synced) error = from + " could not be written to the disk in " + FolderOf(to);
+    if (!synced) error = from + " could not be written to the disk in " + folders::FolderOf(to);
     folders::RemoveFile(partial);
     return false;
   }
@@ -76,8 +65,8 @@ bool CopyBytes(const std::string& from, const std::string& to, std::string& erro
 
 // The copies a restore stopped midway left beside the database.
 void RemoveLeftovers(const std::string& databaseFile) {
-  const std::string folder = FolderOf(databaseFile);
-  const std::string start = NameOf(databaseFile) + ".restoring.";
+  const std::string folder = folders::FolderOf(databaseFile);
+  const std::string start = folders::NameOf(databaseFile) + ".restoring.";
   for (const std::string& name : folders::FileNames(folder)) {
     const size_t dots = name.find_first_not_of('.');
     if (dots == 0 || dots == std::string::npos) continue;
@@ -162,12 +151,12 @@ bool KeepDamaged(const std::string& databaseFile, const std::string& keptAs,
     }
     kept.push_back(to);
   }
-  folders::SyncFolder(FolderOf(keptAs));
+  folders::SyncFolder(folders::FolderOf(keptAs));
   return true;
 }
 
 std::string IncomingName(const std::string& databaseFile) {
-  return FolderOf(databaseFile) + "/." + NameOf(databaseFile) + ".restoring." +
+  return folders::FolderOf(databaseFile) + "/." + folders::NameOf(databaseFile) + ".restoring." +
          std::to_string(::getpid());
 }
 
@@ -186,7 +175,7 @@ bool PutInPlace(const std::string& backup, const std::string& databaseFile, std:
       return false;
     }
   }
-  const std::string folder = FolderOf(databaseFile);
+  const std::string folder = folders::FolderOf(databaseFile);
   folders::SyncFolder(folder);
   if (hook) hook("cleared");
   if (std::rename(incoming.c_str(), databaseFile.c_str()) != 0) {

@@ -18,12 +18,6 @@ void Stage(const StageHook& hook, std::string_view stage) {
   if (hook) hook(stage);
 }
 
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Opens a file with the given flags and waits for a busy database.
 sqlite3* OpenFile(const std::string& path, int flags, std::string& error) {
   sqlite3* db = nullptr;
@@ -71,10 +65,8 @@ bool CopyPages(sqlite3* source, sqlite3* target, std::string& error) {
 }  // namespace
 
 std::string PartialName(const std::string& target) {
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  return folder + "." + name + "." + std::to_string(::getpid()) + std::string(kPartialEnd);
+  return folders::FolderOf(target) + "/." + folders::NameOf(target) + "." +
+         std::to_string(::getpid()) + std::string(kPartialEnd);
 }
 
 bool IsPartialName(std::string_view name) {
@@ -128,7 +120,8 @@ bool CopyVerified(sqlite3* source, const std::string& target, std::string& error
   std::string reason;
   sqlite3* copy = OpenFile(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
   if (!copy)
-    return fail("The backup file cannot be created in " + FolderOf(target) + ": " + reason);
+    return fail("The backup file cannot be created in " + folders::FolderOf(target) + ": " +
+                reason);
   // Written with a full sync, and left as one plain file: a backup needs no
   // log beside it to be read.
   bool ok = Run(copy, "PRAGMA synchronous=FULL", reason) && CopyPages(source, copy, reason) &&
@@ -145,12 +138,13 @@ bool CopyVerified(sqlite3* source, const std::string& target, std::string& error
     ok = false;
     reason = "the copy could not be closed";
   }
-  if (!ok) return fail("The backup could not be written to " + FolderOf(target) + ": " + reason);
+  if (!ok)
+    return fail("The backup could not be written to " + folders::FolderOf(target) + ": " + reason);
   Stage(hook, "checked");
   if (!folders::MoveNoReplace(partial, target, reason)) {
     return fail("The backup could not be given its name: " + reason);
   }
-  folders::SyncFolder(FolderOf(target));
+  folders::SyncFolder(folders::FolderOf(target));
   Stage(hook, "placed");
   return true;
 }

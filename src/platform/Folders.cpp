@@ -84,6 +84,17 @@ bool CopyFile(const std::string& from, const std::string& to) {
   return true;
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool MoveNoReplace(const std::string& from, const std::string& to, std::string& error) {
   // A second name made for the file fails when the name is taken (no window
   // in which another program could put a file there), then the first goes.

@@ -34,6 +34,10 @@ bool FileExists(const std::string& path);
 // failed copy leaves what was there); true when the copy is in place.
 bool CopyFile(const std::string& from, const std::string& to);
 
+// The folder part of a path ("." for a bare name, "/" at the root) and the
+// name after the last "/".
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
 // Moves a file to a name that must not exist yet: false (with the reason)
 // when something is there, which is then left as it was. The move is whole or
 // not at all, also when the program is stopped in the middle.
