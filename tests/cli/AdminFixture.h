@@ -61,26 +61,52 @@ inline std::string Version(const std::string& path) {
   return rows.empty() ? std::string() : rows.front();
 }
 
-// The program's schema, its version, Ann and a ring: built once, copied for
-// every test.
+// The program's schema, its version, Ann and a ring, on any engine.
+inline void DeclareShop(wcsDatabase& db) {
+  UpgradeSchema(db);
+  std::string message;
+  EXPECT_TRUE(StoreProgramVersion(db, message)) << message;
+  Customer ann;
+  ann.Name = "Ann Lee";
+  EXPECT_EQ(Customer::Save(db, ann, message), 1) << message;
+  Product ring;
+  ring.Sku = "RING";
+  ring.Name = "Gold ring";
+  ring.CategoryID = "CAT";
+  ring.InitialInventory = 10;
+  EXPECT_EQ(record::Save(db, ring, message), 1) << message;
+}
+
+// Saves an order of one ring for Ann, known by its note.
+inline void SaveOrder(wcsDatabase& db, const std::string& note) {
+  const auto customers = record::LoadAll<Customer>(db);
+  const auto products = record::LoadAll<Product>(db);
+  ASSERT_EQ(customers.size(), 1u);
+  ASSERT_EQ(products.size(), 1u);
+  OrderHeader order;
+  order.OrderDate = "20260301";
+  order.CustomerID = customers[0].wcsuid;
+  order.OrderNote = note;
+  OrderDetail line;
+  line.ItemType = "SALE";
+  line.ProductID = products[0].wcsuid;
+  line.Name = "Gold ring";
+  line.OrderQuantity = 1;
+  line.UnitPrice = 100;
+  order.Lines.push_back(line);
+  std::string message;
+  ASSERT_EQ(OrderHeader::Save(db, order, true, message, {}), 1) << message;
+}
+
+// The shop of DeclareShop in an SQLite file: built once, copied for every
+// test.
 inline const std::string& TemplateDatabase() {
   static TempFolder folder;
   static const std::string file = [] {
     const std::string path = folder.File("template.db");
     wcsDatabase db;
     EXPECT_EQ(db.Open(path, "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);
-    std::string message;
-    EXPECT_TRUE(StoreProgramVersion(db, message)) << message;
-    Customer ann;
-    ann.Name = "Ann Lee";
-    EXPECT_EQ(Customer::Save(db, ann, message), 1) << message;
-    Product ring;
-    ring.Sku = "RING";
-    ring.Name = "Gold ring";
-    ring.CategoryID = "CAT";
-    ring.InitialInventory = 10;
-    EXPECT_EQ(record::Save(db, ring, message), 1) << message;
+    DeclareShop(db);
     db.Close();
     return path;
   }();
@@ -112,27 +138,10 @@ class AdminFixture : public ::testing::Test {
     return code;
   }
 
-  // Saves an order of one ring for Ann, known by its note.
   void AddOrder(const std::string& note) {
     wcsDatabase db;
     ASSERT_EQ(db.Open(Database(), "", "", 0, "", "", 0), 1);
-    std::string message;
-    const auto customers = record::LoadAll<Customer>(db);
-    const auto products = record::LoadAll<Product>(db);
-    ASSERT_EQ(customers.size(), 1u);
-    ASSERT_EQ(products.size(), 1u);
-    OrderHeader order;
-    order.OrderDate = "20260301";
-    order.CustomerID = customers[0].wcsuid;
-    order.OrderNote = note;
-    OrderDetail line;
-    line.ItemType = "SALE";
-    line.ProductID = products[0].wcsuid;
-    line.Name = "Gold ring";
-    line.OrderQuantity = 1;
-    line.UnitPrice = 100;
-    order.Lines.push_back(line);
-    ASSERT_EQ(OrderHeader::Save(db, order, true, message, {}), 1) << message;
+    SaveOrder(db, note);
     db.Close();
   }
 

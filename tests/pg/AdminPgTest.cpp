@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DatabaseVersionCheck.h"
 #include "cli/AdminCommands.h"
+#include "cli/AdminFixture.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
-#include "model/CatalogueTables.h"
-#include "model/OrderTables.h"
-#include "model/PeopleTables.h"
-#include "model/UpgradeSchema.h"
 #include "support/PgSupport.h"
 #include "support/TestSupport.h"
 
@@ -24,28 +20,12 @@ namespace {
 using Lines = std::vector<std::string>;
 const std::string kNothingRestored = "Nothing was restored; the database is as it was.\n";
 
-// The program's schema and version, Ann and a ring.
-void DeclareShop(wcsDatabase& db) {
-  UpgradeSchema(db);
-  std::string message;
-  EXPECT_TRUE(StoreProgramVersion(db, message)) << message;
-  Customer ann;
-  ann.Name = "Ann Lee";
-  EXPECT_EQ(Customer::Save(db, ann, message), 1) << message;
-  Product ring;
-  ring.Sku = "RING";
-  ring.Name = "Gold ring";
-  ring.CategoryID = "CAT";
-  ring.InitialInventory = 10;
-  EXPECT_EQ(record::Save(db, ring, message), 1) << message;
-}
-
 class AdminPgTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testsupport::UsingPostgres()) GTEST_SKIP() << "runs on the PostgreSQL test server";
     ASSERT_TRUE(testsupport::PostgresServer(server));
-    name = testsupport::NewPostgresDatabaseFrom("admin_shop", DeclareShop);
+    name = testsupport::NewPostgresDatabaseFrom("admin_shop", admintest::DeclareShop);
     ASSERT_FALSE(name.empty());
     WriteSettings(root, name);
   }
@@ -83,23 +63,7 @@ class AdminPgTest : public ::testing::Test {
   void AddOrder(const std::string& note) {
     wcsDatabase db;
     ASSERT_TRUE(testsupport::OpenPostgres(db, name));
-    const auto customers = record::LoadAll<Customer>(db);
-    const auto products = record::LoadAll<Product>(db);
-    ASSERT_EQ(customers.size(), 1u);
-    ASSERT_EQ(products.size(), 1u);
-    OrderHeader order;
-    order.OrderDate = "20260301";
-    order.CustomerID = customers[0].wcsuid;
-    order.OrderNote = note;
-    OrderDetail line;
-    line.ItemType = "SALE";
-    line.ProductID = products[0].wcsuid;
-    line.Name = "Gold ring";
-    line.OrderQuantity = 1;
-    line.UnitPrice = 100;
-    order.Lines.push_back(line);
-    std::string message;
-    ASSERT_EQ(OrderHeader::Save(db, order, true, message, {}), 1) << message;
+    admintest::SaveOrder(db, note);
   }
 
   Lines Orders() {
