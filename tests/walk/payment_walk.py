@@ -44,11 +44,7 @@ def set_up_shop(ui, s, database):
     """Logs in as the administrator and sets up what a card sale needs: the gateway's test
     account, a card method, the product GR-1 at 80.00 and an employee, Mary, for tips."""
     app = s.app
-    ui.type_keys("chief")
-    ui.key("Return")
-    ui.type_keys("chief")
-    ui.key("Return")
-    ui.wait_text(app, "Logged In as", timeout=20)
+    s.log_in()
 
     # The manager: the gateway's test account, a card method, a product, an employee for tips.
     s.open_window("Settings", "Settings")

@@ -43,11 +43,7 @@ def keep_picture(path, name):
 def walk(ui, s, database):
     app = s.app
     receipts = os.path.join(os.path.dirname(database), "receipts")
-    ui.type_keys("chief")
-    ui.key("Return")
-    ui.type_keys("chief")
-    ui.key("Return")
-    ui.wait_text(app, "Logged In as", timeout=20)
+    s.log_in()
     location = ui.sql(database, "SELECT locationid FROM PaymentMethod LIMIT 1")[0]
     ui.sql(database, "INSERT INTO BusinessProfile (wcsuid, locationnumber, companyname, "
                      "companyaddress, companycity, companystate, companyzipcode, "

@@ -25,53 +25,6 @@ def expect(ui, what, seen, wanted):
         raise ui.Fail("%s: %r, not %r" % (what, seen, wanted))
 
 
-def log_in(ui, app):
-    ui.type_keys("chief")
-    ui.key("Return")
-    ui.type_keys("chief")
-    ui.key("Return")
-    ui.wait_text(app, "Logged In as", timeout=20)
-
-
-def set_up_ring(ui, s):
-    app = s.app
-    s.open_window("Settings", "Settings")
-    s.open_window("Categories", "Categories")
-    ui.set_text(app, "Name", "Rings")
-    ui.click(app, "Save")
-    ui.wait_text(app, "Category saved")
-    s.close_window("Categories")
-    s.open_window("Products", "Products")
-    ui.set_text(app, "Name", "Gold Ring")
-    ui.set_text(app, "SKU", "GR-1")
-    ui.choose(app, "Category", "Rings")
-    ui.set_text(app, "Price", "50")
-    ui.set_text(app, "Initial Inventory", "5")
-    ui.click(app, "Save")
-    ui.wait_text(app, "Product saved")
-    s.close_window("Products")
-    s.close_window("Settings")
-
-
-def sell(ui, s):
-    app = s.app
-    s.open_window("New Order", "New Order")
-    ui.set_text(app, "CODE (SKU): [Enter] ", "GR-1")
-    ui.key("Return")
-    time.sleep(1)
-    ui.click(app, "Select Walk-In Customer")
-    time.sleep(0.5)
-    s.open_window("Pay and Finalize", "Payments")
-    ui.click(app, "Cash 50")
-    time.sleep(0.5)
-    ui.wait_text(app, "Remaining Balance: 0.00")
-    ui.click(app, "Save")
-    s.wait_box("Confirm printing")
-    ui.answer(app, "No")
-    time.sleep(1.5)
-    expect(ui, "the windows after paying", s.windows(), [])
-
-
 def admin(ui, root, *arguments):
     command = [state["admin"], "--root", root] + list(arguments)
     done = subprocess.run(command, capture_output=True, text=True)
@@ -86,10 +39,10 @@ def walk(ui, s, database):
     shots = os.environ.get("ZDV_WALK_SHOTS")
     root = os.path.dirname(os.path.dirname(database))
     sales = "SELECT count(*), sum(OrderTotal) FROM OrderHeader WHERE OrderStatus='Settled'"
-    log_in(ui, s.app)
-    set_up_ring(ui, s)
-    sell(ui, s)
-    sell(ui, s)
+    s.log_in()
+    s.add_ring(50)
+    s.sell_ring_in_cash()
+    s.sell_ring_in_cash()
     expect(ui, "the day's sales", ui.sql(database, sales), ["2|100"])
     ui.stop(s.app)
 
@@ -106,7 +59,7 @@ def walk(ui, s, database):
         boxes = ui.answer_alerts(app)
         if boxes:
             raise ui.Fail("unexpected boxes at start-up: %s" % boxes)
-        log_in(ui, app)
+        s.log_in()
         s.open_window("Settings", "Settings")
         s.open_window("Products", "Products")
         time.sleep(1)

@@ -60,29 +60,6 @@ def place(app, x, size=False):
             subprocess.run(["xdotool", "windowsize", window, "960", "1000"])
 
 
-def sell(ui, s, shots, name):
-    app = s.app
-    s.open_window("New Order", "New Order")
-    x = 0 if name == "till1" else 960
-    place(app, x)
-    focus(app, x)
-    ui.set_text(app, "CODE (SKU): [Enter] ", "GR-1")
-    ui.key("Return")
-    time.sleep(1)
-    ui.click(app, "Select Walk-In Customer")
-    time.sleep(0.5)
-    s.open_window("Pay and Finalize", "Payments")
-    place(app, x)
-    ui.click(app, "Cash 50")
-    time.sleep(0.5)
-    ui.wait_text(app, "Remaining Balance: 0.00")
-    ui.click(app, "Save")
-    s.wait_box("Confirm printing")
-    ui.answer(app, "No")
-    time.sleep(1.5)
-    expect(ui, "the windows after paying at %s" % name, s.windows(), [])
-
-
 def products(ui, s, x):
     s.open_window("Settings", "Settings")
     s.open_window("Products", "Products")
@@ -123,29 +100,14 @@ def walk(driver, images, shots):
                     raise
                 if n == 1:
                     # The manager sets up the product at the first till.
-                    s = apps[0]
-                    s.open_window("Settings", "Settings")
-                    s.open_window("Categories", "Categories")
-                    place(app, 0)
-                    ui.set_text(app, "Name", "Rings")
-                    ui.click(app, "Save")
-                    ui.wait_text(app, "Category saved")
-                    s.close_window("Categories")
-                    s.open_window("Products", "Products")
-                    place(app, 0)
-                    ui.set_text(app, "Name", "Gold Ring")
-                    ui.set_text(app, "SKU", "GR-1")
-                    ui.choose(app, "Category", "Rings")
-                    ui.set_text(app, "Price", "50")
-                    ui.set_text(app, "Initial Inventory", "5")
-                    ui.click(app, "Save")
-                    ui.wait_text(app, "Product saved")
-                    s.close_window("Products")
-                    s.close_window("Settings")
+                    apps[0].add_ring(50, arrange=lambda: place(app, 0))
             expect(ui, "the product", psql(state, "SELECT sku, currentinventory FROM product"),
                    ["GR-1|5.00"])
-            for s, name in zip(apps, ("till1", "till2")):
-                sell(ui, s, shots, name)
+            for s, x in zip(apps, (0, 960)):
+                def arrange(s=s, x=x):
+                    place(s.app, x)
+                    focus(s.app, x)
+                s.sell_ring_in_cash(arrange)
             expect(ui, "the sales", psql(state, "SELECT count(*), sum(ordertotal) FROM orderheader"
                                                 " WHERE orderstatus='Settled'"), ["2|100.00"])
             seen = [products(ui, s, x) for s, x in zip(apps, (0, 960))]

@@ -60,6 +60,60 @@ class Screen:
                         return
         raise self.ui.Fail("no window %r to close" % title)
 
+    def log_in(self, user="chief", password="chief"):
+        """Logs in from the keyboard alone: the user name has the focus, Enter moves on."""
+        self.ui.type_keys(user)
+        self.ui.key("Return")
+        self.ui.type_keys(password)
+        self.ui.key("Return")
+        self.ui.wait_text(self.app, "Logged In as", timeout=20)
+
+    def add_ring(self, price, arrange=lambda: None):
+        """The manager's set-up in Settings: the category Rings and the ring GR-1, "Gold Ring",
+        at `price` with 5 in stock. `arrange` runs as each window opens (to place it)."""
+        ui, app = self.ui, self.app
+        self.open_window("Settings", "Settings")
+        self.open_window("Categories", "Categories")
+        arrange()
+        ui.set_text(app, "Name", "Rings")
+        ui.click(app, "Save")
+        ui.wait_text(app, "Category saved")
+        self.close_window("Categories")
+        self.open_window("Products", "Products")
+        arrange()
+        ui.set_text(app, "Name", "Gold Ring")
+        ui.set_text(app, "SKU", "GR-1")
+        ui.choose(app, "Category", "Rings")
+        ui.set_text(app, "Price", str(price))
+        ui.set_text(app, "Initial Inventory", "5")
+        ui.click(app, "Save")
+        ui.wait_text(app, "Product saved")
+        self.close_window("Products")
+        self.close_window("Settings")
+
+    def sell_ring_in_cash(self, arrange=lambda: None):
+        """The cashier rings GR-1 for the walk-in customer, pays with the "Cash 50" button and
+        saves without printing. `arrange` runs as each window opens."""
+        ui, app = self.ui, self.app
+        self.open_window("New Order", "New Order")
+        arrange()
+        ui.set_text(app, "CODE (SKU): [Enter] ", "GR-1")
+        ui.key("Return")
+        time.sleep(1)
+        ui.click(app, "Select Walk-In Customer")
+        time.sleep(0.5)
+        self.open_window("Pay and Finalize", "Payments")
+        arrange()
+        ui.click(app, "Cash 50")
+        time.sleep(0.5)
+        ui.wait_text(app, "Remaining Balance: 0.00")
+        ui.click(app, "Save")
+        self.wait_box("Confirm printing")
+        ui.answer(app, "No")
+        time.sleep(1.5)
+        if self.windows():
+            raise ui.Fail("windows left open after paying: %s" % self.windows())
+
     def wait_box(self, title, timeout=8):
         end = time.time() + timeout
         while time.time() < end:
