@@ -19,28 +19,6 @@ namespace {
 // Versions closer than this are the same version.
 constexpr double kSameVersion = 0.009;
 
-// The first column of the first row of a query; false with SQLite's message
-// when it cannot run. No row leaves `value` empty.
-bool QueryText(sqlite3* db, const std::string& query, std::string& value, std::string& error) {
-  value.clear();
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-    error = sqlite3_errmsg(db);
-    sqlite3_finalize(statement);
-    return false;
-  }
-  const int rc = sqlite3_step(statement);
-  bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
-  if (rc == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(statement, 0);
-    if (text) value = reinterpret_cast<const char*>(text);
-  } else if (!ok) {
-    error = sqlite3_errmsg(db);
-  }
-  sqlite3_finalize(statement);
-  return ok;
-}
-
 // A file's bytes under a new name that must not exist: written under a
 // temporary name, flushed to the disk, then given its name.
 bool CopyBytes(const std::string& from, const std::string& to, std::string& error) {
@@ -94,16 +72,18 @@ VersionRead ReadVersion(const std::string& path, std::string& version, std::stri
   sqlite3_busy_timeout(db, 5000);
   std::string tables, reason;
   VersionRead read = VersionRead::kUnreadable;
-  if (QueryText(db,
-                "SELECT count(*) FROM sqlite_master WHERE type=" + sql::Quote("table") +
-                    " AND name=" + sql::Quote("DatabaseVersion") + " COLLATE NOCASE",
-                tables, reason)) {
+  if (sqlitebackup::QueryText(
+          db,
+          "SELECT count(*) FROM sqlite_master WHERE type=" + sql::Quote("table") +
+              " AND name=" + sql::Quote("DatabaseVersion") + " COLLATE NOCASE",
+          tables, reason)) {
     if (tables == "0") {
       read = VersionRead::kNoTable;
-    } else if (QueryText(db,
-                         "SELECT VersionNo FROM DatabaseVersion WHERE " + sql::LiveRow() +
-                             " ORDER BY updatedatetime ASC, NativeID ASC LIMIT 1",
-                         version, reason)) {
+    } else if (sqlitebackup::QueryText(db,
+                                       "SELECT VersionNo FROM DatabaseVersion WHERE " +
+                                           sql::LiveRow() +
+                                           " ORDER BY updatedatetime ASC, NativeID ASC LIMIT 1",
+                                       version, reason)) {
       read = VersionRead::kFound;
     }
   }

@@ -82,22 +82,29 @@ bool IsPartialName(std::string_view name) {
          name.substr(name.size() - kPartialEnd.size()) == kPartialEnd;
 }
 
-std::string IntegrityCheck(sqlite3* db) {
+bool QueryText(sqlite3* db, const std::string& query, std::string& value, std::string& error) {
+  value.clear();
   sqlite3_stmt* statement = nullptr;
-  std::string answer;
-  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK) {
-    answer = sqlite3_errmsg(db);
-  } else {
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(statement, 0);
-      answer = text ? reinterpret_cast<const char*>(text) : "";
-    } else {
-      answer = sqlite3_errmsg(db);
-    }
+  if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    return false;
+  }
+  const int rc = sqlite3_step(statement);
+  const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    if (text) value = reinterpret_cast<const char*>(text);
+  } else if (!ok) {
+    error = sqlite3_errmsg(db);
   }
   sqlite3_finalize(statement);
-  return answer;
+  return ok;
+}
+
+std::string IntegrityCheck(sqlite3* db) {
+  std::string answer, error;
+  return QueryText(db, "PRAGMA integrity_check", answer, error) ? answer : error;
 }
 
 bool CopyVerified(sqlite3* source, const std::string& target, std::string& error,

@@ -36,6 +36,9 @@ bool CopyFileVerified(const std::string& source, const std::string& target, std:
 // Opens the file read only and runs the integrity check; false with a reason
 // a person can act on when it is not a whole SQLite database.
 bool CheckFile(const std::string& path, std::string& error);
+// The first column of the first row of a query on an open connection (empty
+// without a row); false with SQLite's message when it cannot run.
+bool QueryText(sqlite3* db, const std::string& query, std::string& value, std::string& error);
 // The answer of PRAGMA integrity_check on an open connection ("ok" when whole).
 std::string IntegrityCheck(sqlite3* db);
 
