@@ -133,6 +133,10 @@ struct OrderHeader {
   // When the stored order last changed (its updatedatetime); empty when it
   // cannot be read.
   static std::string ChangeStamp(wcsDatabase& db, const std::string& key);
+  // Moves the stored order's change stamp, inside the caller's transaction:
+  // every write that touches an order (its payments, its kitchen marks, its
+  // status) calls it, so a screen that loaded the order before is refused.
+  static bool Touch(wcsDatabase& db, const std::string& key, std::string& message);
   // Loads the order, then its lines (each with its add-ons) and its
   // payments, in the order they were saved. 0 when the order is not found
   // or a read fails (the record is then cleared).

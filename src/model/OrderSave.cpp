@@ -428,6 +428,10 @@ std::string OrderHeader::ChangeStamp(wcsDatabase& db, const std::string& key) {
   return record::ChangeStamp(db, Descriptor().table, key);
 }
 
+bool OrderHeader::Touch(wcsDatabase& db, const std::string& key, std::string& message) {
+  return record::Touch(db, Descriptor().table, key, message);
+}
+
 void OrderDetail::RoundToStored(OrderDetail& line) {
   line = record::AsStored(line);
   for (OrderDetailAddOn& addOn : line.AddOns) addOn = record::AsStored(addOn);

@@ -5,6 +5,7 @@
 
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "platform/Clock.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 
@@ -175,6 +176,24 @@ bool CheckUnchanged(wcsDatabase& db, const std::string& table, const std::string
   if (now.empty() || now == stamp) return true;
   message = kRecordChangedElsewhere;
   return false;
+}
+
+bool Touch(wcsDatabase& db, const std::string& table, const std::string& key,
+           std::string& message) {
+  if (key.empty()) return true;
+  if (!sql::IsPlainName(table)) {
+    message = "Invalid table name: " + table;
+    return false;
+  }
+  const wcsDateTime now = wcsClock::Now();
+  const std::string date = wcsClock::DateText(now);
+  const std::string time = wcsClock::TimeStampText(now);
+  return Execute(db,
+                 "UPDATE " + table + " SET lastupdatedate=" + sql::Quote(date) +
+                     ",lastupdatetime=" + sql::Quote(time) +
+                     ",updatedatetime=" + sql::Quote(date + time) + " WHERE wcsuid=" +
+                     sql::Quote(key),
+                 message);
 }
 
 int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,

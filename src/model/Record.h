@@ -90,6 +90,11 @@ bool LockRow(wcsDatabase& db, const std::string& table, const std::string& key,
 // a row that is gone pass. False with kRecordChangedElsewhere.
 bool CheckUnchanged(wcsDatabase& db, const std::string& table, const std::string& key,
                     const std::string& stamp, std::string& message);
+// Moves the row's change stamp to now, so that a screen that loaded the row
+// before this write is refused at its save. Runs inside the caller's
+// transaction; a row that is gone passes. False with the database's reason.
+bool Touch(wcsDatabase& db, const std::string& table, const std::string& key,
+           std::string& message);
 }  // namespace record
 
 // Creates the table, adds each column in order and creates the indexes.
