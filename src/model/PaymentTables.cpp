@@ -45,6 +45,10 @@ int SaveAllOrNothing(wcsDatabase& db, T& r, std::string& message, Step step) {
 
 }  // namespace
 
+bool OrderPayment::IsHeldForReview() const {
+  return text::EqualsNoCase(PaymentType, kCreditCardType) && GatewayStatusCode == kHeldForReviewCode;
+}
+
 const TableDescriptor<OrderPayment>& OrderPayment::Descriptor() {
   static const TableDescriptor<OrderPayment> d = [] {
     using R = OrderPayment;

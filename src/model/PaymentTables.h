@@ -11,6 +11,9 @@
 inline constexpr const char* kCashType = "Cash";
 inline constexpr const char* kGiftCardType = "GiftCard";
 inline constexpr const char* kCreditCardType = "CreditCard";
+// The card gateway's reply code (GatewayStatusCode) of a charge it holds for
+// review: not money received until the gateway approves it.
+inline constexpr const char* kHeldForReviewCode = "4";
 // The notes of the refunds the order screens write.
 inline constexpr const char* kChangeRefundNote = "Change Amount";
 inline constexpr const char* kVoidRefundNote = "Order Voided";
@@ -37,6 +40,8 @@ struct OrderPayment {
   double PaymentAmount = 0;
 
   static const TableDescriptor<OrderPayment>& Descriptor();
+  // A card charge the gateway holds for review: it does not count as paid.
+  bool IsHeldForReview() const;
 
   // Saves the payment with its balance effect, all or nothing. The payment
   // method name is filled from the method of the payment type (kept as given
