@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "db/SqlDialect.h"
 #include "db/SqlText.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
@@ -82,7 +83,8 @@ VersionRead ReadVersion(const std::string& path, std::string& version, std::stri
     } else if (sqlitebackup::QueryText(db,
                                        "SELECT VersionNo FROM DatabaseVersion WHERE " +
                                            sql::LiveRow() +
-                                           " ORDER BY updatedatetime ASC, NativeID ASC LIMIT 1",
+                                           " ORDER BY updatedatetime ASC, NativeID ASC" +
+                                           SqliteDialect().PagingClause(0, 1),
                                        version, reason)) {
       read = VersionRead::kFound;
     }

@@ -2,6 +2,7 @@
 
 #include "db/LocationScope.h"
 #include "db/ReadOnlyCursor.h"
+#include "db/SqlDialect.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/PeopleTables.h"
@@ -50,8 +51,8 @@ std::vector<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, 
   }
   where += ")";
   std::string message;
-  record::SelectWhere(db, where, "LastName ASC, NativeID ASC LIMIT " + std::to_string(limit), found,
-                      message);
+  record::SelectWhere(db, where, "LastName ASC, NativeID ASC" + db.Dialect().PagingClause(0, limit),
+                      found, message);
   return found;
 }
 
