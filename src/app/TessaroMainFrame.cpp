@@ -11,6 +11,7 @@
 #include "cash/App_CloseCashierShiftDialog.h"
 #include "cash/App_StartCashierShiftDialog.h"
 #include "cash/CashDrawer.h"
+#include "cellphone/CellphoneSalePolicy.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
@@ -22,10 +23,12 @@
 #include "platform/Folders.h"
 #include "platform/Text.h"
 #include "restaurant/App_ModifierSelectionDialog.h"
+#include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
 #include "staff/Login.h"
 #include "staff/Permissions.h"
 #include "ui/wcsToolkit.h"
+#include "wholesale/WholesaleSalePolicy.h"
 
 namespace {
 
@@ -350,16 +353,20 @@ void TessaroMainFrame::OpenSale(const std::string& orderKey, bool sellGiftCard) 
   context.db = db;
   context.employeeId = app.Login().employeeKey;
   context.userName = app.Login().userName;
-  context.vertical = software.IsRestaurant()  ? SaleVertical::kRestaurant
-                     : software.IsWholesale() ? SaleVertical::kWholesale
-                     : software.IsCellphone() ? SaleVertical::kCellphone
-                                              : SaleVertical::kOther;
+  context.login = app.Login();
+  // What differs in this shop's business.
+  const WholesaleSalePolicy wholesale;
+  const CellphoneSalePolicy cellphone;
+  const RestaurantSalePolicy restaurant(
+      [this, db](const std::string& lineName, std::vector<OrderDetailAddOn>& chosen) {
+        App_ModifierSelectionDialog dialog(*db, lineName);
+        return dialog.Choose(chosen, this);
+      });
+  context.policy = software.IsRestaurant()  ? static_cast<const SalePolicy*>(&restaurant)
+                   : software.IsWholesale() ? static_cast<const SalePolicy*>(&wholesale)
+                   : software.IsCellphone() ? static_cast<const SalePolicy*>(&cellphone)
+                                            : &CounterSalePolicy();
   context.log = [&app](const std::string& line) { app.WriteLog(line); };
-  context.chooseModifiers = [db](const std::string& lineName, std::vector<OrderDetailAddOn>& chosen,
-                                 wcsComponent* owner) {
-    App_ModifierSelectionDialog dialog(*db, lineName);
-    return dialog.Choose(chosen, owner);
-  };
   App_SaleDialog sale(context, software.IsRestaurant() ? "DineIn" : "");
   if (!orderKey.empty()) {
     if (!sale.LoadOrder(orderKey)) return;

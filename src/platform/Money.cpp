@@ -64,6 +64,13 @@ std::string Format(double value, int decimals) {
   return text;
 }
 
+std::string FormatPlain(double value) {
+  std::string s = Format(value, 2);
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
 double Parse(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;

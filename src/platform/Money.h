@@ -22,6 +22,10 @@ double RoundCents(double value);
 // "-0.00"; a value that is not finite is written as 0.
 std::string Format(double value, int decimals = 2);
 
+// A figure as people read it: Format(value, 2) without trailing zeros
+// ("10", "12.5", "0.05").
+std::string FormatPlain(double value);
+
 // The number at the start of the text (after blanks, an optional sign), as
 // atof reads it in the C locale: "12.50abc" is 12.5, "" and "abc" are 0.
 double Parse(std::string_view text);

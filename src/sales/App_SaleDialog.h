@@ -1,46 +1,18 @@
-// The sale screen: a cashier builds one order, picks its customer, adds
-// products by SKU, by name, from the category buttons or the lookups, changes
-// quantities, prices, discounts and the surcharge, and saves, holds, settles
-// or voids the order. Nothing reaches the database until the order is saved;
-// every save is the all-or-nothing order save.
+// The sale screen: lays out the code and name fields, the category and item
+// buttons, the customer's history, the cart and the commands, and forwards
+// every command to the sale controller, which does the work.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "model/OrderHeaderTables.h"
-#include "model/OrderSave.h"
-#include "model/PeopleTables.h"
+#include "sales/SaleController.h"
+#include "sales/SaleDialogQuestions.h"
 #include "sales/wcsRestaurantSalesReceipt.h"
 #include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
-
-class wcsDatabase;
-class wcsPaymentGatewayHelper;
-
-// The business the program serves decides a few words and buttons.
-enum class SaleVertical { kRestaurant, kWholesale, kCellphone, kOther };
-
-// What the sale screen takes from the running program.
-struct SaleContext {
-  wcsDatabase* db = nullptr;
-  // The logged-in employee's key ("0" for the administrator) and user name.
-  std::string employeeId;
-  std::string userName;
-  SaleVertical vertical = SaleVertical::kOther;
-  // Whether stock moves at fulfilment (see OrderSaveContext).
-  bool fulfilmentFlag = false;
-  // Writes a line to the application log.
-  std::function<void(const std::string&)> log;
-  // The card gateway; none: the program's own.
-  wcsPaymentGatewayHelper* gateway = nullptr;
-  // Lets the cashier choose the modifiers of the line of that name (the
-  // restaurant's); false when nothing was chosen.
-  std::function<bool(const std::string& lineName, std::vector<OrderDetailAddOn>& chosen,
-                     wcsComponent* owner)>
-      chooseModifiers;
-};
 
 // Told after every successful save (restaurant tables bind the order).
 class App_SaleDialogListener {
@@ -61,14 +33,16 @@ class App_SaleDialog : public wcsDialog {
   bool LoadOrder(const std::string& key);
   // Starts a new empty order after the close check.
   bool StartNewOrder();
+  // Starts a new order from given lines (a quote, a layaway, a table).
+  bool StartFrom(const SaleStart& start);
 
   // The order's key once saved (empty until then).
-  const std::string& SavedKey() const { return order_.wcsuid; }
-  const OrderHeader& Order() const { return order_; }
-  bool IsEditable() const { return editable_; }
-  bool IsPayable() const { return payable_; }
-  // Unsaved changes: the cart's, or tenders taken and not saved yet.
-  bool IsDirty() const;
+  const std::string& SavedKey() const { return sale_->Order().wcsuid; }
+  const OrderHeader& Order() const { return sale_->Order(); }
+  bool IsEditable() const { return sale_->IsEditable(); }
+  bool IsPayable() const { return sale_->IsPayable(); }
+  bool IsDirty() const { return sale_->IsDirty(); }
+  SaleController& Sale() { return *sale_; }
   wcsRestaurantSalesReceipt& Receipt() { return *receipt_; }
   void SetListener(App_SaleDialogListener* listener) { listener_ = listener; }
 
@@ -80,7 +54,6 @@ class App_SaleDialog : public wcsDialog {
   void LookupProduct(bool services);
   void ChangePrice();
   void AddModifier();
-  // The selected line's quantity on the number pad.
   void ChangeQuantity();
   void ApplyDiscount();
   void AddSurcharge();
@@ -91,8 +64,7 @@ class App_SaleDialog : public wcsDialog {
   void SetCustomer(const std::string& key, const std::string& name);
   void CustomerNote();
   void SellGiftCard();
-  // The save shared by Pay, Hold and Close, Settle Order and the close
-  // check; true when the order was saved.
+  // The save shared by the saving commands; true when the order was saved.
   bool Save(bool settle);
   void Pay();
   void HoldAndClose();
@@ -106,53 +78,31 @@ class App_SaleDialog : public wcsDialog {
 
  private:
   void Build();
+  void BuildCommands(wcsPanel& body, const SaleScreenWords& words);
   void BuildCategories(wcsPanel& strip);
   void ShowCategory(const std::string& categoryId);
-  // Adds a product line; `returnPrice` set makes it a return at that price.
-  bool AddLine(const Product& product, int quantity, const double* returnPrice = nullptr,
-               const std::string& giftCertificateId = {});
-  void SetFlagsFromStatus();
+  // Shows the order as the controller holds it now.
   void Refresh();
+  void ShowFlags();
+  void ShowCustomer();
+  void ShowHistory();
+  void AddFromHistory(bool services, int row);
   // The selected cart line; -1 (after saying so) when none is selected.
   int SelectedLine();
-  void ShowCustomer();
-  double Balance() const;
-  double NetPaid() const { return order_.NetPaid(); }
-  wcsPaymentGatewayHelper& Gateway();
-  // Voids the card payments charged for this order that were never saved.
-  void VoidUnsavedCards();
-  // Voids at the gateway the stored card payments of the order before the
-  // order itself is voided; false (and a message) when one will not void.
-  bool VoidStoredCards();
-  // Splits an over-payment into a tip and change; false when the cashier
-  // cancelled. The change goes into the order's refunds.
-  bool AllocateOverPayment(OrderHeader& order, double& change);
-  bool IsWalkIn() const { return order_.CustomerID == Customer::kWalkInKey; }
-  // Shows a message under this screen's title.
-  void Tell(const std::string& text, int icon = 0);
-  // The typed figure of a number pad prompt, or false (with a message).
-  bool AskFigure(const std::string& title, const std::string& caption, double& value,
-                 const std::string& start = {});
-  // Runs a saving command once: pressed again while it runs does nothing.
-  bool RunOnce(const std::function<bool()>& command);
-  void DeleteNewGiftCertificates();
+  // Takes the new customer's fields into the sale.
+  void TakeNewCustomer();
+  // After a command: the screen follows, the code field takes the focus.
+  bool After(const SaleOutcome& outcome);
+  // After a save: the listener hears of it.
+  bool AfterSave(const SaleOutcome& outcome);
   void FocusCode();
-  // Fills the customer's service and product history (none for the walk-in
-  // customer or without a customer).
-  void ShowHistory();
-  // A double click on a history row: asks, then adds the product.
-  void AddFromHistory(bool services, int row);
 
   SaleContext context_;
-  OrderHeader order_;
-  std::string loadedStamp_;  // the stored order's change stamp when loaded
-  std::string customerName_;
-  // The store's tax rates, read when the order starts or is opened.
-  StoreTaxRates rates_;
-  bool editable_ = true;
-  bool payable_ = true;
-  bool busy_ = false;
+  SaleDialogQuestions questions_;
+  std::unique_ptr<SaleController> sale_;
   App_SaleDialogListener* listener_ = nullptr;
+  std::vector<SaleHistoryLine> serviceHistory_, productHistory_;
+  int historyVersion_ = -1;
 
   wcsRestaurantSalesReceipt* receipt_ = nullptr;
   wcsTextField* code_ = nullptr;
@@ -168,8 +118,7 @@ class App_SaleDialog : public wcsDialog {
   wcsLabel* balanceCaption_ = nullptr;
   wcsLabel* balance_ = nullptr;
   wcsPanel* items_ = nullptr;
-  wcsListView* serviceHistory_ = nullptr;
-  wcsListView* productHistory_ = nullptr;
-  std::vector<std::string> serviceHistoryProducts_, productHistoryProducts_;
+  wcsListView* serviceList_ = nullptr;
+  wcsListView* productList_ = nullptr;
   std::vector<wcsButton*> lineButtons_;  // the commands that follow the editable flag
 };

@@ -17,10 +17,14 @@ set(allowed_cash        platform db model ui staff printing cash)
 set(allowed_payments    platform db model ui staff printing cash payments)
 set(allowed_sales       platform db model ui staff printing cash payments sales)
 set(allowed_restaurant  platform db model ui staff printing cash payments sales restaurant)
-set(allowed_app         platform db model ui staff printing cash payments sales restaurant app)
-set(allowed_cli         platform db model ui staff printing cash payments sales restaurant app cli)
-set(layers platform db model ui ui/headless ui/qt staff printing cash payments sales restaurant app
-           cli)
+set(allowed_wholesale   platform db model ui staff printing cash payments sales wholesale)
+set(allowed_cellphone   platform db model ui staff printing cash payments sales cellphone)
+set(allowed_app         platform db model ui staff printing cash payments sales restaurant wholesale
+                        cellphone app)
+set(allowed_cli         platform db model ui staff printing cash payments sales restaurant wholesale
+                        cellphone app cli)
+set(layers platform db model ui ui/headless ui/qt staff printing cash payments sales restaurant
+           wholesale cellphone app cli)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

@@ -9,6 +9,7 @@
 #include "model/CatalogueProducts.h"
 #include "model/UpgradeSchema.h"
 #include "restaurant/App_ModifierSelectionDialog.h"
+#include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
 #include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
@@ -52,12 +53,7 @@ class ModifierTest : public HeadlessTest {
     ASSERT_EQ(record::Save(db, burger, message), 1) << message;
     context.db = &db;
     context.employeeId = "0";
-    context.vertical = SaleVertical::kRestaurant;
-    context.chooseModifiers = [this](const std::string& line, std::vector<OrderDetailAddOn>& chosen,
-                                     wcsComponent* owner) {
-      App_ModifierSelectionDialog dialog(db, line);
-      return dialog.Choose(chosen, owner);
-    };
+    context.policy = &restaurant;
   }
 
   std::string Value(const std::string& statement) {
@@ -67,6 +63,11 @@ class ModifierTest : public HeadlessTest {
 
   TempFolder folder;
   wcsDatabase db;
+  RestaurantSalePolicy restaurant{
+      [this](const std::string& line, std::vector<OrderDetailAddOn>& chosen) {
+        App_ModifierSelectionDialog dialog(db, line);
+        return dialog.Choose(chosen, nullptr);
+      }};
   SaleContext context;
   std::string message;
   std::vector<std::string> categories;

@@ -12,6 +12,7 @@
 #include "model/UpgradeSchema.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
+#include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
 #include "support/TestSupport.h"
 
@@ -49,6 +50,9 @@ class SaleDialogTest : public HeadlessTest {
     ann = c.wcsuid;
     context.db = &db;
     context.employeeId = "0";
+    context.login.loggedIn = true;
+    context.login.employeeKey = "0";
+    context.login.employee.IsAdministrator = "Y";
   }
 
   std::string AddProduct(const std::string& sku, const std::string& name, double price,
@@ -91,6 +95,7 @@ class SaleDialogTest : public HeadlessTest {
   wcsDatabase db;
   std::string message, ring, chain, ann;
   SaleContext context;
+  RestaurantSalePolicy restaurant;
 };
 
 // Ring up, change, discount, hold, open again: the figures to the cent, the
@@ -128,7 +133,8 @@ TEST_F(SaleDialogTest, ACashierRingsUpHoldsAndReopensASale) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{
                          "New Order | No matching SKU found",
                          "Confirm Discount | Are you sure you want to apply 10% discount to all "
-                         "items in the cart?"}));
+                         "items in the cart?",
+                         "Hold and Close | Order 1 held"}));
   OrderHeader stored;
   ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, key), 1);
   EXPECT_EQ(stored.OrderStatus, "New");
@@ -301,9 +307,9 @@ TEST_F(SaleDialogTest, ASaveOverAnotherTillsChangeIsRefused) {
   two.PressRowButton("CART", "Gold Ring", "+");
   two.Click("Hold and Close");
   EXPECT_FALSE(second.IsEnded());
-  ASSERT_EQ(toolkit.Transcript().size(), 1u);
-  EXPECT_EQ(toolkit.Transcript()[0].title, "Error Saving the Cart");
-  EXPECT_EQ(toolkit.Transcript()[0].text, kOrderChangedElsewhere);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         "Hold and Close | Order 1 held", "Hold and Close | Order 1 held",
+                         std::string("Error Saving the Cart | ") + kOrderChangedElsewhere}));
   OrderHeader stored;
   ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, key), 1);
   ASSERT_EQ(stored.Lines.size(), 2u);
@@ -377,7 +383,7 @@ TEST_F(SaleDialogTest, QuantitiesAndSeatsOnTheNumberPad) {
   EXPECT_EQ(toolkit.Transcript()[0].title, "Quantity");
   EXPECT_EQ(toolkit.Transcript()[0].text, "The quantity must be a whole number of at least 1");
 
-  context.vertical = SaleVertical::kRestaurant;
+  context.policy = &restaurant;
   App_SaleDialog table(context, "DineIn");
   HeadlessScreen screen(toolkit, table);
   EXPECT_TRUE(screen.Shows("DineIn Order"));
@@ -548,12 +554,15 @@ TEST_F(SaleDialogTest, AGiftCertificateSoldWaitsForItsOrder) {
   screen.Click("Exit");
   EXPECT_EQ(certificates(), "1");
   const auto& shown = toolkit.Transcript();
-  // The first sale asked about printing; then the number in use was refused.
-  ASSERT_GE(shown.size(), 2u);
+  // The first sale asked about printing and was held; then the number in
+  // use was refused.
+  ASSERT_GE(shown.size(), 3u);
   EXPECT_EQ(shown[0].title, "Confirm Printing");
   EXPECT_EQ(shown[0].text, "Would you like to print a copy of the certificate?");
-  EXPECT_EQ(shown[1].title, "Duplicate certificate number found");
-  EXPECT_EQ(shown[1].text, "The gift certificate number you have entered is already in use.");
+  EXPECT_EQ(shown[1].title, "Hold and Close");
+  EXPECT_EQ(shown[1].text, "Order 1 held");
+  EXPECT_EQ(shown[2].title, "Duplicate certificate number found");
+  EXPECT_EQ(shown[2].text, "The gift certificate number you have entered is already in use.");
 }
 
 // A customer typed in: one with the same name on file is offered first;
@@ -593,9 +602,13 @@ TEST_F(SaleDialogTest, ATypedCustomerIsCheckedForTheSameName) {
       EXPECT_EQ(fresh.Telephone, "555-0100");
       EXPECT_EQ(fresh.AddressLine1, "12 Main Street");
     }
-    ASSERT_FALSE(toolkit.Transcript().empty());
-    EXPECT_EQ(toolkit.Transcript().back().title, "Duplicate customer name found");
-    EXPECT_EQ(toolkit.Transcript().back().text,
+    // Asked about the name, then told the held order's number.
+    const auto& shown = toolkit.Transcript();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back().title, "Hold and Close");
+    EXPECT_EQ(shown.back().text, "Order " + stored.NativeID + " held");
+    EXPECT_EQ(shown[shown.size() - 2].title, "Duplicate customer name found");
+    EXPECT_EQ(shown[shown.size() - 2].text,
               "1 customer(s) with a matching customer name is already in the database, please "
               "select an existing customer record if it belongs to this same customer, or click "
               "Cancel in the next popup to go ahead and save this as a new customer");
@@ -609,7 +622,7 @@ namespace {
 // A restaurant order saved sends the kitchen what it has not had yet, with
 // the order's number; the lines count as sent once the ticket printed.
 TEST_F(SaleDialogTest, ARestaurantOrderSendsTheKitchenOnlyWhatIsNew) {
-  context.vertical = SaleVertical::kRestaurant;
+  context.policy = &restaurant;
   std::string key;
   {
     App_SaleDialog table(context, "Delivery");

@@ -1,0 +1,324 @@
+// The sale controller without a window: the cashier's commands and what they
+// leave in the database, with a scripted cashier.
+#include <gtest/gtest.h>
+
+#include "db/ReadOnlyCursor.h"
+#include "db/SqlDialect.h"
+#include "db/wcsDatabase.h"
+#include "model/CatalogueProducts.h"
+#include "model/CatalogueTaxes.h"
+#include "model/OrderHeaderTables.h"
+#include "model/PaymentTables.h"
+#include "model/PeopleTables.h"
+#include "model/UpgradeSchema.h"
+#include "platform/Text.h"
+#include "restaurant/RestaurantSalePolicy.h"
+#include "sales/FakeSaleQuestions.h"
+#include "sales/SaleController.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+class SaleControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+    UpgradeSchema(db);
+    ring = AddProduct("RING-1", "Gold Ring", 10);
+    chain = AddProduct("CH-2", "Silver Chain", 25);
+    TaxRate rate;
+    rate.Tax1Rate = "5";
+    rate.Tax2Rate = "0";
+    rate.Tax3Rate = "0";
+    ASSERT_EQ(TaxRate::Save(db, rate, message), 1) << message;
+    Customer c;
+    c.FirstName = "Ann";
+    c.LastName = "Lee";
+    ASSERT_EQ(Customer::Save(db, c, message), 1) << message;
+    ann = c.wcsuid;
+    context.db = &db;
+    context.employeeId = "0";
+    context.login.loggedIn = true;
+    context.login.employeeKey = "0";
+    context.login.employee.IsAdministrator = "Y";
+  }
+
+  std::string AddProduct(const std::string& sku, const std::string& name, double price) {
+    Product p;
+    p.Sku = sku;
+    p.Name = name;
+    p.Price = price;
+    p.CategoryID = "CAT";
+    p.InitialInventory = 5;
+    EXPECT_EQ(record::Save(db, p, message), 1) << message;
+    return p.wcsuid;
+  }
+  std::string Value(const std::string& statement) {
+    ReadOnlyCursor cursor(db, statement);
+    EXPECT_TRUE(cursor.Open()) << cursor.Error();
+    return cursor.Next() ? cursor.Get(size_t{0}) : "<none>";
+  }
+  double Stock(const std::string& product) {
+    return text::ToDouble(
+        Value("SELECT CurrentInventory FROM Product WHERE wcsuid='" + product + "'"));
+  }
+  // Pays the whole amount due in cash on the payments screen.
+  void PayInCash() {
+    questions.payments = [](const SalePaymentsAsk& ask, std::vector<OrderPayment>& taken) {
+      taken = ask.payments;
+      OrderPayment cash;
+      cash.PaymentType = "Cash";
+      cash.PaymentAmount = ask.totalDue;
+      cash.PaymentDate = "20261213";
+      taken.push_back(cash);
+      return true;
+    };
+  }
+
+  TempFolder folder;
+  FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};
+  wcsDatabase db;
+  std::string message, ring, chain, ann;
+  SaleContext context;
+  FakeSaleQuestions questions;
+};
+
+// "Hold and Close" tells the cashier the number the held order can be found by.
+TEST_F(SaleControllerTest, HoldingTellsTheOrderNumber) {
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+  sale.SetCustomer(ann, "Ann Lee");
+  ASSERT_TRUE(sale.Hold().Done());
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sale.Order().wcsuid), 1);
+  EXPECT_EQ(stored.OrderStatus, "New");
+  EXPECT_EQ(questions.told,
+            (std::vector<std::string>{"Hold and Close | Order " + stored.NativeID + " held"}));
+}
+
+// A customer typed under "NEW CUSTOMER" is saved with the order when the
+// cashier pays, instead of being refused as no customer at all.
+TEST_F(SaleControllerTest, PayingTakesTheCustomerTypedOnTheScreen) {
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+  Customer typed;
+  typed.Name = "Zoe Park";
+  typed.Telephone = "555-0101";
+  sale.SetNewCustomer(typed);
+  PayInCash();
+  questions.confirms = {false};  // no receipt
+  bool closes = false;
+  ASSERT_TRUE(sale.Pay(closes).Done());
+  EXPECT_TRUE(closes);
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sale.Order().wcsuid), 1);
+  EXPECT_EQ(stored.OrderStatus, "Settled");
+  Customer saved;
+  ASSERT_EQ(record::LoadByWcsuid(db, saved, stored.CustomerID), 1);
+  EXPECT_EQ(saved.Name, "Zoe Park");
+  EXPECT_EQ(saved.Telephone, "555-0101");
+  EXPECT_EQ(sale.CustomerName(), "Zoe Park");
+
+  // With neither a customer nor a typed name the refusal stays.
+  SaleController other(context, questions);
+  other.StartNew("", "", "");
+  ASSERT_TRUE(other.AddBySku("RING-1").Done());
+  questions.told.clear();
+  EXPECT_FALSE(other.Pay(closes).Done());
+  EXPECT_EQ(questions.told,
+            (std::vector<std::string>{"Nothing Saved | You must select a customer first!"}));
+}
+
+// "Save changes? Yes" on an order that is not paid in full holds it; one
+// that is paid is settled.
+TEST_F(SaleControllerTest, SavingOnCloseHoldsAnUnpaidOrder) {
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+  sale.SetCustomer(ann, "Ann Lee");
+  questions.yesNoCancel = {SaleAnswer::kYes};
+  ASSERT_TRUE(sale.CloseCheck());
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sale.Order().wcsuid), 1);
+  EXPECT_EQ(stored.OrderStatus, "New");
+  EXPECT_EQ(questions.told, (std::vector<std::string>{"Confirm Save? | Save changes?"}));
+}
+
+// The cashier's typed figures: a negative surcharge is refused at entry.
+TEST_F(SaleControllerTest, ASurchargeCannotBeNegative) {
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+  EXPECT_FALSE(sale.AddSurcharge("-2.00").Done());
+  EXPECT_DOUBLE_EQ(sale.Cart().Surcharge(), 0);
+  EXPECT_TRUE(sale.AddSurcharge("2.50").Done());
+  EXPECT_DOUBLE_EQ(sale.Cart().Surcharge(), 2.5);
+  EXPECT_EQ(questions.told,
+            (std::vector<std::string>{"Add Surcharge | A surcharge cannot be negative."}));
+}
+
+// Discounts and promotions need the "Discount Orders" permission; the
+// refusal names it.
+TEST_F(SaleControllerTest, DiscountsNeedTheDiscountOrdersPermission) {
+  Employee clerk;
+  clerk.FirstName = "Cal";
+  clerk.LastName = "Clerk";
+  clerk.LocationNumber = "1";
+  ASSERT_EQ(record::Save(db, clerk, message), 1) << message;
+  EmployeePermissions rights;
+  rights.EmployeeID = clerk.wcsuid;
+  rights.DiscountOrders = "N";
+  ASSERT_EQ(record::Save(db, rights, message), 1) << message;
+  context.login.employeeKey = clerk.wcsuid;
+  context.login.employee = clerk;
+  const std::string refusal =
+      "Access Denied | You do not have the \"Discount Orders\" permission, which discounts and "
+      "promotions need.";
+  {
+    SaleController sale(context, questions);
+    sale.StartNew("", "", "");
+    ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+    EXPECT_FALSE(sale.ApplyDiscount("10").Done());
+    EXPECT_FALSE(sale.ApplyPromotion(0).Done());
+    EXPECT_DOUBLE_EQ(sale.Cart().Rows()[0].line.DiscountRate, 0);
+    EXPECT_EQ(questions.told, (std::vector<std::string>{refusal, refusal}));
+  }
+  rights.DiscountOrders = "Y";
+  ASSERT_EQ(record::Save(db, rights, message), 1) << message;
+  questions.told.clear();
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+  questions.confirms = {true};
+  EXPECT_TRUE(sale.ApplyDiscount("10").Done());
+  EXPECT_DOUBLE_EQ(sale.Cart().Rows()[0].line.DiscountRate, 10);
+}
+
+// The customer's history leaves out the lines of voided orders.
+TEST_F(SaleControllerTest, HistoryLeavesOutVoidedOrders) {
+  for (const char* sku : {"RING-1", "CH-2"}) {
+    SaleController sale(context, questions);
+    sale.StartNew("", "", "");
+    ASSERT_TRUE(sale.AddBySku(sku).Done());
+    sale.SetCustomer(ann, "Ann Lee");
+    ASSERT_TRUE(sale.Hold().Done());
+    if (std::string(sku) == "CH-2") {
+      questions.confirms = {true};
+      ASSERT_TRUE(sale.Void().Done());
+    }
+  }
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  sale.SetCustomer(ann, "Ann Lee");
+  bool failed = true;
+  const std::vector<SaleHistoryLine> history = sale.History(failed);
+  EXPECT_FALSE(failed);
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].name, "Gold Ring");
+  EXPECT_EQ(history[0].quantity, "1");
+  EXPECT_EQ(history[0].unitPrice, "10.00");
+}
+
+// A serial-numbered product offers only the units still in stock.
+TEST_F(SaleControllerTest, TheSerialPickerOffersUnitsInStockOnly) {
+  const std::string watch = AddProduct("WATCH", "Watch", 100);
+  for (const char* serial : {"SN-1", "SN-2", "SN-3"}) {
+    ProductPart unit;
+    unit.ProductID = watch;
+    unit.SerialNumber = serial;
+    unit.IsInStock = std::string(serial) == "SN-2" ? "N" : "Y";
+    ASSERT_EQ(record::Save(db, unit, message), 1) << message;
+  }
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  std::vector<ProductPart> units = record::LoadAll<ProductPart>(db, {{"SerialNumber", "SN-3"}});
+  ASSERT_EQ(units.size(), 1u);
+  questions.choices = {units[0].wcsuid};
+  ASSERT_TRUE(sale.AddBySku("WATCH").Done());
+  EXPECT_EQ(questions.offered, (std::vector<std::string>{"SN-1", "SN-3"}));
+  EXPECT_EQ(sale.Cart().Rows()[0].line.SerialNumber, "SN-3");
+  // The unit in the cart is not offered again: the one left is taken.
+  ASSERT_TRUE(sale.AddBySku("WATCH").Done());
+  EXPECT_EQ(sale.Cart().Rows()[1].line.SerialNumber, "SN-1");
+  EXPECT_FALSE(sale.AddBySku("WATCH").Done());
+  EXPECT_EQ(questions.told.back(), "New Order | Every unit of Watch has been sold.");
+}
+
+// A sale started from given lines stores the same order as the same lines
+// rung by hand.
+TEST_F(SaleControllerTest, ASaleStartedFromLinesStoresWhatRingingItUpStores) {
+  auto stored = [this](SaleController& sale) {
+    EXPECT_TRUE(sale.Hold().Done());
+    OrderHeader order;
+    EXPECT_EQ(OrderHeader::LoadByWcsuid(db, order, sale.Order().wcsuid), 1);
+    return order;
+  };
+  SaleController byHand(context, questions);
+  byHand.StartNew("Pickup", "T-7", "Appointment");
+  byHand.SetCustomer(ann, "Ann Lee");
+  ASSERT_TRUE(byHand.AddProduct(ring, 2).Done());
+  ASSERT_TRUE(byHand.AddProduct(chain).Done());
+  ASSERT_TRUE(byHand.ChangePrice(1, "20.00").Done());
+  byHand.Cart().Row(1).line.DiscountRate = 15;
+  const OrderHeader rung = stored(byHand);
+
+  SaleController fromLines(context, questions);
+  SaleStart start;
+  start.orderType = "Pickup";
+  start.referenceId = "T-7";
+  start.referenceType = "Appointment";
+  start.customerId = ann;
+  start.lines = {{ring, 2, -1, 0}, {chain, 1, 20, 15}};
+  ASSERT_TRUE(fromLines.StartFrom(start).Done());
+  EXPECT_TRUE(fromLines.IsDirty());
+  const OrderHeader started = stored(fromLines);
+
+  EXPECT_EQ(started.CustomerID, rung.CustomerID);
+  EXPECT_EQ(started.OrderType, rung.OrderType);
+  EXPECT_EQ(started.ReferenceID, "T-7");
+  EXPECT_EQ(started.ReferenceType, "Appointment");
+  EXPECT_DOUBLE_EQ(started.OrderTotal, rung.OrderTotal);
+  ASSERT_EQ(started.Lines.size(), rung.Lines.size());
+  for (size_t i = 0; i < rung.Lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    const OrderDetail& a = started.Lines[i];
+    const OrderDetail& b = rung.Lines[i];
+    EXPECT_EQ(a.ProductID, b.ProductID);
+    EXPECT_DOUBLE_EQ(a.OrderQuantity, b.OrderQuantity);
+    EXPECT_DOUBLE_EQ(a.UnitPrice, b.UnitPrice);
+    EXPECT_DOUBLE_EQ(a.DiscountRate, b.DiscountRate);
+    EXPECT_DOUBLE_EQ(a.Tax1Amount, b.Tax1Amount);
+  }
+  EXPECT_EQ(Stock(ring), 1);  // 5 less two sales of 2
+}
+
+// A stored restaurant order shows its type in the caption when it is opened.
+TEST_F(SaleControllerTest, LoadingAnOrderShowsItsTypeInTheCaption) {
+  RestaurantSalePolicy restaurant;
+  context.policy = &restaurant;
+  SaleController sale(context, questions);
+  sale.StartNew("Pickup", "", "");
+  EXPECT_EQ(sale.Caption(), "Pickup Order");
+  questions.numbers = {"4"};  // ticket 4
+  ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+  EXPECT_EQ(sale.Cart().Rows()[0].line.SeatOrCheckNo, "4");
+  sale.SetCustomer(ann, "Ann Lee");
+  ASSERT_TRUE(sale.Hold().Done());
+  EXPECT_EQ(questions.kitchenTickets, 1);
+
+  SaleController other(context, questions);
+  other.StartNew("DineIn", "", "");
+  EXPECT_EQ(other.Caption(), "DineIn Order");
+  ASSERT_TRUE(other.Load(sale.Order().wcsuid).Done());
+  EXPECT_EQ(other.Caption(), "Pickup Order");
+  EXPECT_EQ(other.Title(), "Order Number: " + sale.Order().NativeID);
+}
+
+// Paging is the dialect's: SQL Server's form is not SQLite's LIMIT.
+TEST(SaleQueriesTest, PagingFollowsTheEngine) {
+  EXPECT_EQ(SqlServerDialect().PagingClause(0, 500), " OFFSET 0 ROWS FETCH NEXT 500 ROWS ONLY");
+}
+
+}  // namespace
