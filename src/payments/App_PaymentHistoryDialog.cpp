@@ -223,6 +223,13 @@ bool App_PaymentHistoryDialog::CheckStatus() {
         kStatusTitle, wcsMB_OK, wcsICON_EXCLAMATION, this);
     return true;
   }
+  if (gateway_.IsUnconfirmedApproval()) {
+    wcsMessageBox("The card gateway answered that the payment of " + amount +
+                      " was approved but named no transaction, so the approval is not recorded. "
+                      "Check the payment in the gateway account.",
+                  "Payment Processing Error", wcsMB_OK, wcsICON_ERROR, this);
+    return false;
+  }
   wcsMessageBox(reason.empty() ? "The card gateway sent an answer that could not be read. Check "
                                  "the payment in the gateway account."
                                : reason,

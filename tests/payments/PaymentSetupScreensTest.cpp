@@ -242,14 +242,15 @@ TEST_F(CardHistoryTest, AHeldCardPaymentShowsAsHeldAndItsStatusCanBeAsked) {
   EXPECT_TRUE(http.Posts().empty());
   http.Reply("4|1|252|The transaction is still under review.|HLD1|Y|T-1003");
   http.Reply("2|1|253|The transaction was declined after review.||N|T-1003");
+  http.Reply("1|1|1|This transaction has been approved.|HLD1|Y|");  // no transaction
   http.Reply("1|1|1|This transaction has been approved.|HLD1|Y|T-1003");
   http.Reply("1|1|1|This transaction has been approved.|HLD1|Y|T-1003");
-  for (int ask = 0; ask < 4; ++ask) {
-    refusal = ask == 2 ? "database is locked" : "";
+  for (int ask = 0; ask < 5; ++ask) {
+    refusal = ask == 3 ? "database is locked" : "";
     screen.PickRow("Held for review");
     screen.Click("Check Status");
   }
-  ASSERT_EQ(http.Posts().size(), 4u);
+  ASSERT_EQ(http.Posts().size(), 5u);
   EXPECT_NE(http.Posts()[0].body.find("&x_type=STATUS&x_trans_id=T-1003"), std::string::npos);
   EXPECT_EQ(recorded, (std::vector<std::string>{held + " 1 This transaction has been approved.",
                                                 held + " 1 This transaction has been approved."}));
@@ -265,6 +266,9 @@ TEST_F(CardHistoryTest, AHeldCardPaymentShowsAsHeldAndItsStatusCanBeAsked) {
           "transaction is still under review.",
           "Check Status | The card gateway declined the payment of 25.00: The transaction was "
           "declined after review.\nIt pays nothing.",
+          "Payment Processing Error | The card gateway answered that the payment of 25.00 "
+          "was approved but named no transaction, so the approval is not recorded. Check the "
+          "payment in the gateway account.",
           "Database Error | The card gateway approved the payment of 25.00, but the approval "
           "could not be recorded: database is locked",
           "Check Status | The card gateway approved the payment of 25.00: This transaction "
