@@ -58,7 +58,7 @@ SETTLED = "2149186790"
 SETTLED_NO_CREDIT = "2149186792"
 NOT_FOUND = "2149186799"
 SETTLED_REFUSAL = ("reply", fields("3", "2", "311", "This transaction has settled and cannot be "
-                                   "voided; issue a credit instead.", "", "P", "0"))
+                                   "voided; refund it by a credit instead.", "", "P", "0"))
 NOT_FOUND_REFUSAL = ("reply", fields("3", "2", "16", "The transaction cannot be found.", "", "P",
                                      "0"))
 BY_TRANSACTION = {
