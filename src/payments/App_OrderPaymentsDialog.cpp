@@ -1,6 +1,7 @@
 #include "payments/App_OrderPaymentsDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "db/wcsDatabase.h"
 #include "model/Movements.h"
@@ -32,9 +33,8 @@ void VoidNewCardPayments(wcsPaymentGatewayHelper& gateway, std::vector<OrderPaym
       left.push_back(payment);
       continue;
     }
-    if (gateway.CancelTransaction(payment.GatewayAuthorizationCode, payment.GatewayTransactionID,
-                                  payment.GatewayAuthorizationType) &&
-        gateway.IsApproved()) {
+    std::string note, why;
+    if (gateway.TakeBack(payment, note, why)) {
       if (log) {
         log("Card payment of " + money::Format(payment.PaymentAmount) + " (authorization " +
             payment.GatewayAuthorizationCode + ") voided at the card gateway");
@@ -45,9 +45,9 @@ void VoidNewCardPayments(wcsPaymentGatewayHelper& gateway, std::vector<OrderPaym
                              " (authorization code " + payment.GatewayAuthorizationCode +
                              ", transaction " + payment.GatewayTransactionID +
                              ") could not be voided at the card gateway";
-    if (log) log(what + ": " + gateway.ResponseReasonText());
-    wcsMessageBox(what + ". Void it by hand at the card gateway.\n" + gateway.ResponseReasonText(),
-                  "Card Not Voided", wcsMB_OK, wcsICON_ERROR, owner);
+    if (log) log(what + ": " + why);
+    wcsMessageBox(what + ". Void it by hand at the card gateway.\n" + why, "Card Not Voided",
+                  wcsMB_OK, wcsICON_ERROR, owner);
   }
   payments = std::move(left);
 }
@@ -97,7 +97,9 @@ App_OrderPaymentsDialog::App_OrderPaymentsDialog(wcsDatabase& db, wcsPaymentGate
 
 double App_OrderPaymentsDialog::Paid() const {
   double paid = 0;
-  for (const OrderPayment& payment : payments_) paid += payment.PaymentAmount;
+  for (const OrderPayment& payment : payments_) {
+    if (!payment.IsHeldForReview()) paid += payment.PaymentAmount;
+  }
   return money::Round(paid - request_.refunded);
 }
 
@@ -111,6 +113,7 @@ void App_OrderPaymentsDialog::Refresh() {
   std::vector<double> sums(methods_.size(), 0);
   double unknown = 0;
   for (const OrderPayment& payment : payments_) {
+    if (payment.IsHeldForReview()) continue;  // not paid until the gateway approves it
     bool placed = false;
     for (size_t i = 0; i < methods_.size() && !placed; ++i) {
       if (text::EqualsNoCase(methods_[i].PaymentType, payment.PaymentType)) {
@@ -141,8 +144,8 @@ void App_OrderPaymentsDialog::Refresh() {
   for (const OrderPayment& payment : payments_) {
     std::string name =
         payment.PaymentMethodName.empty() ? payment.PaymentType : payment.PaymentMethodName;
-    std::string status = payment.wcsuid.empty() ? "New" : "Saved";
-    if (payment.GatewayStatusCode == "4") status += ", held for review";
+    std::string status = payment.wcsuid.empty() || IsChargedHere(payment) ? "New" : "Saved";
+    if (payment.IsHeldForReview()) status += ", held for review";
     tenders.push_back(
         {name, money::Format(payment.PaymentAmount), payment.PaymentReferenceNo, status});
   }
@@ -163,6 +166,8 @@ void App_OrderPaymentsDialog::TakePayment(int methodRow) {
   request.balance = std::max(0.0, Remaining());
   request.employeeId = request_.employeeId;
   request.invoiceNumber = request_.invoiceNumber;
+  request.storeCharge = request_.storeCharge;
+  request.log = request_.log;
   if (request_.numberOrder) {
     request.numberOrder = [this] {
       if (request_.invoiceNumber.empty()) request_.invoiceNumber = request_.numberOrder();
@@ -175,13 +180,18 @@ void App_OrderPaymentsDialog::TakePayment(int methodRow) {
   App_PaymentDialog dialog(db_, gateway_, std::move(request));
   OrderPayment entry;
   if (!dialog.Take(entry, this)) return;
+  if (text::EqualsNoCase(entry.PaymentType, kCreditCardType) &&
+      !entry.GatewayTransactionID.empty()) {
+    chargedHere_.push_back(entry.GatewayTransactionID);
+  }
   payments_.push_back(entry);
   Refresh();
 }
 
 void App_OrderPaymentsDialog::QuickCash(double amount) {
   if (amount <= 0) amount = Remaining();
-  if (amount <= money::kTolerance) {
+  amount = money::RoundCents(amount);
+  if (std::llround(amount * 100) < 1) {
     wcsMessageBox("Nothing is left to pay", kTitle, wcsMB_OK, wcsICON_INFORMATION, this);
     return;
   }
@@ -190,7 +200,7 @@ void App_OrderPaymentsDialog::QuickCash(double amount) {
   for (const PaymentMethod& method : methods_) {
     if (text::EqualsNoCase(method.PaymentType, kCashType)) cash.PaymentMethodName = method.Name;
   }
-  cash.PaymentAmount = money::Round(amount);
+  cash.PaymentAmount = amount;
   cash.EmployeeID = request_.employeeId;
   cash.PaymentDate = wcsClock::DateText(wcsClock::Now());
   payments_.push_back(cash);
@@ -218,6 +228,47 @@ void App_OrderPaymentsDialog::ShowCertificateBalance() {
   }
 }
 
+bool App_OrderPaymentsDialog::IsChargedHere(const OrderPayment& payment) const {
+  return text::EqualsNoCase(payment.PaymentType, kCreditCardType) &&
+         !payment.GatewayTransactionID.empty() &&
+         std::find(chargedHere_.begin(), chargedHere_.end(), payment.GatewayTransactionID) !=
+             chargedHere_.end();
+}
+
+void App_OrderPaymentsDialog::Log(const std::string& line) const {
+  if (request_.log) request_.log(line);
+}
+
+bool App_OrderPaymentsDialog::TakeBackCharge(const OrderPayment& payment) {
+  const std::string amount = money::Format(payment.PaymentAmount);
+  std::string note, why;
+  if (!gateway_.TakeBack(payment, note, why)) {
+    const std::string what = "The card payment of " + amount + " (authorization code " +
+                             payment.GatewayAuthorizationCode + ", transaction " +
+                             payment.GatewayTransactionID +
+                             ") could not be voided at the card gateway";
+    Log(what + ": " + why);
+    wcsMessageBox(what + ", so it stays on the list: save it with the order, or try again.\n" + why,
+                  "Card Not Voided", wcsMB_OK, wcsICON_ERROR, this);
+    return false;
+  }
+  Log("Card payment of " + amount + " (authorization " + payment.GatewayAuthorizationCode +
+      ") voided at the card gateway");
+  if (!payment.wcsuid.empty() && request_.dropCharge) {
+    std::string message;
+    if (!request_.dropCharge(payment, message)) {
+      Log("The voided card payment of " + amount + " (authorization " +
+          payment.GatewayAuthorizationCode + ") could not be removed from the order: " + message);
+      wcsMessageBox("The card payment of " + amount +
+                        " was voided at the card gateway, but it could not be removed from the "
+                        "stored order: " +
+                        message,
+                    "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+    }
+  }
+  return true;
+}
+
 void App_OrderPaymentsDialog::ClearPayment() {
   const int row = tenderList_->Selected();
   if (row < 0 || row >= static_cast<int>(payments_.size())) {
@@ -225,10 +276,13 @@ void App_OrderPaymentsDialog::ClearPayment() {
                   wcsICON_EXCLAMATION, this);
     return;
   }
-  OrderPayment& payment = payments_[static_cast<size_t>(row)];
-  if (!payment.wcsuid.empty() && text::EqualsNoCase(payment.PaymentType, kCreditCardType)) {
+  const OrderPayment payment = payments_[static_cast<size_t>(row)];
+  if (!payment.wcsuid.empty() && !IsChargedHere(payment)) {
+    // A payment of an earlier save may be a past day's takings: it goes only
+    // where its deletion is asked for and its card taken back.
     wcsMessageBox(
-        "A saved card payment is taken back in Payment History, where the card is voided first.",
+        "This payment was saved with the order before. A saved payment is deleted in Payment "
+        "History.",
         "Clear Payment", wcsMB_OK, wcsICON_EXCLAMATION, this);
     return;
   }
@@ -239,11 +293,10 @@ void App_OrderPaymentsDialog::ClearPayment() {
   }
   // A card charged here is voided at once; one the gateway will not void
   // stays on the list, since the money was taken.
-  std::vector<OrderPayment> one{payment};
-  VoidNewCardPayments(gateway_, one, request_.log, this);
-  if (one.empty() || !IsNewCard(one.front())) {
-    payments_.erase(payments_.begin() + row);
+  if (IsNewCard(payment) || IsChargedHere(payment)) {
+    if (!TakeBackCharge(payment)) return;
   }
+  payments_.erase(payments_.begin() + row);
   Refresh();
 }
 
@@ -256,20 +309,21 @@ bool App_OrderPaymentsDialog::Save() {
   return true;
 }
 
-void App_OrderPaymentsDialog::Cancel() {
-  // The cards charged here go back; what the order had stays.
-  std::vector<OrderPayment> added;
+void App_OrderPaymentsDialog::Cancel() { RequestClose(); }
+
+bool App_OrderPaymentsDialog::CanClose() {
+  // The cards charged here go back; what the order had stays. One the
+  // gateway keeps holds the dialog open: its money was taken.
+  bool allBack = true;
+  std::vector<OrderPayment> left;
   for (const OrderPayment& payment : payments_) {
-    if (IsNewCard(payment)) {
-      bool known = false;
-      for (const OrderPayment& before : request_.payments) {
-        known = known || (before.GatewayTransactionID == payment.GatewayTransactionID);
-      }
-      if (!known) added.push_back(payment);
-    }
+    if (IsChargedHere(payment) && TakeBackCharge(payment)) continue;
+    if (IsChargedHere(payment)) allBack = false;
+    left.push_back(payment);
   }
-  VoidNewCardPayments(gateway_, added, request_.log, this);
-  EndModal(wcsIDCANCEL);
+  payments_ = std::move(left);
+  Refresh();
+  return allBack;
 }
 
 bool App_OrderPaymentsDialog::Collect(std::vector<OrderPayment>& payments, wcsComponent* owner) {

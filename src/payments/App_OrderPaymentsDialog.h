@@ -31,14 +31,23 @@ struct PaymentsRequest {
   std::function<std::string()> numberOrder;
   // Writes a line to the application log (the card voids that failed).
   std::function<void(const std::string&)> log;
+  // Stores a card charge the moment the gateway took it (see PaymentRequest):
+  // the payment gets its key there. False with the reason: the card is
+  // voided at once and the cashier told.
+  std::function<bool(OrderPayment& payment, std::string& message)> storeCharge;
+  // Removes the stored row of a charge that left the list once the gateway
+  // voided it. False with the reason, which the cashier is shown.
+  std::function<bool(const OrderPayment& payment, std::string& message)> dropCharge;
 };
 
 class App_OrderPaymentsDialog : public wcsDialog {
  public:
   App_OrderPaymentsDialog(wcsDatabase& db, wcsPaymentGatewayHelper& gateway,
                           PaymentsRequest request);
-  // Shows the dialog; true with the tenders (each above 0) on Save. On
-  // Cancel the cards charged here are voided at the gateway.
+  // Shows the dialog; true with the tenders (each above 0) on Save. Closed
+  // any other way (Cancel, Escape, the close box) it first voids at the
+  // gateway the cards charged here; one the gateway will not void keeps it
+  // open, on the list.
   bool Collect(std::vector<OrderPayment>& payments, wcsComponent* owner = nullptr);
 
   // The commands, as the buttons and the rows run them.
@@ -48,18 +57,31 @@ class App_OrderPaymentsDialog : public wcsDialog {
   void QuickCash(double amount);
   void ShowCertificateBalance();
   bool Save();
+  // Closes the dialog as its close box does.
   void Cancel();
+  // What the tenders pay: a card held for review pays nothing yet.
   double Paid() const;
   double Remaining() const;
 
+ protected:
+  bool CanClose() override;
+
  private:
   void Refresh();
+  // A card charged while the dialog is open (stored by storeCharge or not).
+  bool IsChargedHere(const OrderPayment& payment) const;
+  // Takes a card charge back at the gateway and drops its stored row; true
+  // when it may leave the list. A charge the gateway keeps is named to the
+  // cashier and logged.
+  bool TakeBackCharge(const OrderPayment& payment);
+  void Log(const std::string& line) const;
 
   wcsDatabase& db_;
   wcsPaymentGatewayHelper& gateway_;
   PaymentsRequest request_;
   std::vector<PaymentMethod> methods_;  // the rows of the method list
   std::vector<OrderPayment> payments_;
+  std::vector<std::string> chargedHere_;  // their transaction ids
   bool saved_ = false;
   wcsListView* methodList_ = nullptr;
   wcsListView* tenderList_ = nullptr;

@@ -1,5 +1,7 @@
 #include "payments/App_PaymentDialog.h"
 
+#include <cmath>
+
 #include "db/wcsDatabase.h"
 #include "model/Movements.h"
 #include "payments/App_CreditCardScannerReaderDialog.h"
@@ -107,6 +109,21 @@ bool App_PaymentDialog::CheckCertificate(double amount) {
   return false;
 }
 
+void App_PaymentDialog::Log(const std::string& line) const {
+  if (request_.log) request_.log(line);
+}
+
+void App_PaymentDialog::ChargeUnknown(double amount, const std::string& answer,
+                                      const std::string& authorization) {
+  Log("Card charge of " + money::Format(amount) + " on order " + request_.invoiceNumber +
+      ": the card gateway " + answer + " (authorization " + authorization +
+      "); not taken as a payment, to be checked in the gateway account");
+  wcsMessageBox("The card gateway " + answer + ", so the charge of " + money::Format(amount) +
+                    " is not taken as a payment. Check it in the gateway account before charging "
+                    "the card again.",
+                "Card Charge Unknown", wcsMB_OK, wcsICON_ERROR, this);
+}
+
 bool App_PaymentDialog::Authorize(double amount) {
   if (request_.invoiceNumber.empty() && request_.numberOrder) {
     request_.invoiceNumber = request_.numberOrder();
@@ -118,8 +135,17 @@ bool App_PaymentDialog::Authorize(double amount) {
       text::TrimSpace(expiration_->Text()), "", "", request_.invoiceNumber);
   if (!replied) return false;  // the gateway showed why
   const bool held = gateway_.Status() == PaymentGatewayBase::kHeldForReview;
+  if (gateway_.IsUnconfirmedApproval() || (held && text::TrimSpace(transaction).empty())) {
+    ChargeUnknown(amount,
+                  held ? "held the charge for review but named no transaction"
+                       : "answered that the charge was approved but named no transaction",
+                  authorization);
+    return false;
+  }
   if (!gateway_.IsApproved() && !held) {
-    if (!gateway_.ResponseReasonText().empty()) {
+    if (gateway_.ResponseReasonText().empty()) {
+      ChargeUnknown(amount, "sent an answer that could not be read", authorization);
+    } else {
       wcsMessageBox(gateway_.ResponseReasonText(), "Payment Processing Error", wcsMB_OK,
                     wcsICON_ERROR, this);
     }
@@ -127,14 +153,44 @@ bool App_PaymentDialog::Authorize(double amount) {
   }
   entry_.GatewayAuthorizationCode = authorization;
   entry_.GatewayTransactionID = transaction;
-  entry_.GatewayStatusCode = gateway_.ResponseCodeText();
+  entry_.GatewayStatusCode = held ? kHeldForReviewCode : gateway_.ResponseCodeText();
   entry_.GatewayErrorText = gateway_.ResponseReasonText();
   entry_.GatewayID = gateway_.GatewayName();
   entry_.GatewayAuthorizationType = PaymentGatewayBase::kAuthCapture;
+  const std::string charge = "card payment of " + money::Format(amount);
+  std::string stored;
+  if (request_.storeCharge && !request_.storeCharge(entry_, stored)) {
+    // Money the order cannot keep goes back at once.
+    std::string note, why;
+    if (gateway_.TakeBack(entry_, note, why)) {
+      Log("The " + charge + " (authorization " + authorization +
+          ") could not be stored with the order and was voided at the card gateway: " + stored);
+      wcsMessageBox("The " + charge +
+                        " could not be stored with the order, so it was voided at the card "
+                        "gateway.\n" +
+                        stored,
+                    "Card Voided", wcsMB_OK, wcsICON_ERROR, this);
+      return false;
+    }
+    // Neither stored nor voided: it stays a tender of the order in hand,
+    // which its save stores.
+    Log("The " + charge + " (authorization " + authorization + ", transaction " + transaction +
+        ") could not be stored with the order (" + stored +
+        ") nor voided at the card gateway: " + why);
+    wcsMessageBox("The " + charge + " (authorization code " + authorization + ", transaction " +
+                      transaction +
+                      ") could not be stored with the order, nor voided at the card gateway. It "
+                      "stays on the order's payments: save the order, or void it by hand at the "
+                      "card gateway.\n" +
+                      stored + "\n" + why,
+                  "Card Not Voided", wcsMB_OK, wcsICON_ERROR, this);
+    return true;
+  }
   if (held) {
     wcsMessageBox(
         "The card gateway holds this payment for review: " + gateway_.ResponseReasonText() +
-            "\nIt is kept on the order as a pending card payment.",
+            "\nIt is kept on the order as a held card payment and does not pay the "
+            "balance until the gateway approves it.",
         "Payment Held for Review", wcsMB_OK, wcsICON_INFORMATION, this);
   }
   return true;
@@ -154,10 +210,10 @@ bool App_PaymentDialog::Accept(bool authorize) {
     wcsMessageBox("Payment Amount must be a number", kTitle, wcsMB_OK, wcsICON_EXCLAMATION, this);
     return false;
   }
-  amount = money::Round(amount);
-  // What the payment record refuses is refused here, before anything is
-  // charged: an amount of a cent or less.
-  if (amount <= money::kTolerance) {
+  // The amount is a number of cents from here on: what is checked is what
+  // is charged and stored.
+  amount = money::RoundCents(amount);
+  if (std::llround(amount * 100) < 1) {
     wcsMessageBox("Please enter the payment amount", kTitle, wcsMB_OK, wcsICON_EXCLAMATION, this);
     return false;
   }
@@ -189,7 +245,8 @@ bool App_PaymentDialog::Accept(bool authorize) {
 }
 
 bool App_PaymentDialog::Take(OrderPayment& entry, wcsComponent* owner) {
-  if (ShowModal(owner) != wcsIDOK || !accepted_) return false;
+  ShowModal(owner);
+  if (!accepted_) return false;
   entry = entry_;
   return true;
 }

@@ -34,12 +34,20 @@ struct PaymentRequest {
   // The tenders already on the order's list that are not stored yet: what
   // they take from a gift certificate is not there to spend twice.
   std::vector<OrderPayment> pending;
+  // Stores a card charge the moment the gateway took it (the sale screen
+  // keeps it with the held order and gives it its key), so that no charge
+  // lives only in memory. False with the reason: the card is voided at once.
+  std::function<bool(OrderPayment& payment, std::string& message)> storeCharge;
+  // Writes a line to the application log (charges whose outcome is unknown,
+  // voids that failed); never with a card number.
+  std::function<void(const std::string&)> log;
 };
 
 class App_PaymentDialog : public wcsDialog {
  public:
   App_PaymentDialog(wcsDatabase& db, wcsPaymentGatewayHelper& gateway, PaymentRequest request);
-  // Shows the dialog; true with the tender when the cashier saved one.
+  // Shows the dialog; true with the tender when the cashier saved one (a
+  // card charged is always handed back, however the dialog closed).
   bool Take(OrderPayment& entry, wcsComponent* owner = nullptr);
 
   // The buttons' commands. Accept runs "Save" (false) or "Authorize and
@@ -52,6 +60,9 @@ class App_PaymentDialog : public wcsDialog {
   void TypeChanged();
   bool CheckCertificate(double amount);
   bool Authorize(double amount);
+  // Tells the cashier (and the log) that a charge's outcome is unknown.
+  void ChargeUnknown(double amount, const std::string& answer, const std::string& authorization);
+  void Log(const std::string& line) const;
 
   wcsDatabase& db_;
   wcsPaymentGatewayHelper& gateway_;

@@ -20,8 +20,9 @@ constexpr int kMostRows = 5000;
 }  // namespace
 
 App_PaymentHistoryDialog::App_PaymentHistoryDialog(wcsDatabase& db,
-                                                   wcsPaymentGatewayHelper& gateway)
-    : wcsDialog(kTitle), db_(db), gateway_(gateway) {
+                                                   wcsPaymentGatewayHelper& gateway,
+                                                   PaymentApprovalRecorder recordApproval)
+    : wcsDialog(kTitle), db_(db), gateway_(gateway), recordApproval_(std::move(recordApproval)) {
   SetPreferredSize(800, 560);
   BusinessSettings::LoadFirst(db_, dates_);
   auto* filters = Add<wcsPanel>(wcsLayout::kHorizontal);
@@ -29,11 +30,13 @@ App_PaymentHistoryDialog::App_PaymentHistoryDialog(wcsDatabase& db,
   filters->Add<wcsButton>("Filter By Date", [this] { FilterByDate(); });
   filters->Add<wcsButton>("Clear Filters", [this] { ClearFilters(); });
   filters_ = filters->Add<wcsLabel>("");
-  list_ = Add<wcsListView>(std::vector<std::string>{"Customer", "Payment Date", "Payment Amount",
-                                                    "Payment Method", "Order Number", "Reference"},
-                           "Payments");
+  list_ = Add<wcsListView>(
+      std::vector<std::string>{"Customer", "Payment Date", "Payment Amount", "Payment Method",
+                               "Order Number", "Reference", "Status"},
+      "Payments");
   list_->SetStretch(1);
   auto* buttons = Add<wcsPanel>(wcsLayout::kHorizontal);
+  buttons->Add<wcsButton>("Check Status", [this] { CheckStatus(); });
   buttons->Add<wcsButton>("Delete", [this] { DeleteSelected(); });
   buttons->Add<wcsButton>("Close", [this] { EndModal(wcsIDOK); });
   Load();
@@ -73,7 +76,8 @@ void App_PaymentHistoryDialog::Load() {
     shown.push_back({names[p.CustomerID], dates_.ShowDate(p.PaymentDate),
                      money::Format(p.PaymentAmount),
                      p.PaymentMethodName.empty() ? p.PaymentType : p.PaymentMethodName,
-                     p.OrderID.empty() ? "" : numbers[p.OrderID], p.PaymentReferenceNo});
+                     p.OrderID.empty() ? "" : numbers[p.OrderID], p.PaymentReferenceNo,
+                     p.IsHeldForReview() ? "Held for review" : ""});
   }
   list_->SetRows(std::move(shown));
   std::string said;
@@ -148,24 +152,18 @@ bool App_PaymentHistoryDialog::DeleteSelected() {
     Load();
     return false;
   }
-  // A card payment goes only once the gateway took the charge back; one the
-  // gateway voided already (with its order) is not voided twice.
-  const std::string& charge = payment.GatewayAuthorizationType;
-  if (text::EqualsNoCase(payment.PaymentType, kCreditCardType) &&
-      payment.GatewayCancelAuthorizationCode.empty() &&
-      (charge == PaymentGatewayBase::kAuthOnly || charge == PaymentGatewayBase::kAuthCapture ||
-       charge == PaymentGatewayBase::kCaptureOnly)) {
-    if (!gateway_.CancelTransaction(payment.GatewayAuthorizationCode, payment.GatewayTransactionID,
-                                    payment.GatewayAuthorizationType)) {
-      return false;  // the gateway said why
-    }
-    if (!gateway_.IsApproved()) {
-      wcsMessageBox(gateway_.ResponseReasonText(), "Payment Processing Error", wcsMB_OK,
-                    wcsICON_ERROR, this);
-      return false;
-    }
+  // A card payment goes only once the gateway gave its money back; one
+  // taken back already (with its order) is not taken back twice.
+  std::string note, why;
+  if (!gateway_.TakeBack(payment, note, why)) {
+    wcsMessageBox(why, "Payment Processing Error", wcsMB_OK, wcsICON_ERROR, this);
+    return false;
+  }
+  if (!note.empty()) {
+    // Noted at once: should the deletion fail, the card is not taken back
+    // a second time.
     std::string noted;
-    OrderPayment::RecordCancel(db_, payment.wcsuid, gateway_.ResponseCodeText(), noted);
+    OrderPayment::RecordCancel(db_, payment.wcsuid, note, noted);
   }
   std::string message;
   if (!OrderPayment::Delete(db_, payment.wcsuid, message)) {
@@ -175,4 +173,66 @@ bool App_PaymentHistoryDialog::DeleteSelected() {
   }
   Load();
   return true;
+}
+
+bool App_PaymentHistoryDialog::CheckStatus() {
+  const int row = list_->Selected();
+  if (row < 0 || row >= static_cast<int>(payments_.size())) {
+    wcsMessageBox("No payment is currently selected", kTitle, wcsMB_OK, wcsICON_EXCLAMATION, this);
+    return false;
+  }
+  OrderPayment payment;
+  if (!record::LoadByWcsuid(db_, payment, payments_[static_cast<size_t>(row)].wcsuid)) {
+    wcsMessageBox("Error retrieving the selected payment info", kTitle, wcsMB_OK, wcsICON_ERROR,
+                  this);
+    Load();
+    return false;
+  }
+  constexpr const char* kStatusTitle = "Check Status";
+  if (!payment.IsHeldForReview()) {
+    wcsMessageBox("Only a card payment held for review waits for the card gateway's decision.",
+                  kStatusTitle, wcsMB_OK, wcsICON_INFORMATION, this);
+    return false;
+  }
+  if (!gateway_.QueryStatus(payment.GatewayTransactionID)) return false;  // it said why
+  const std::string amount = money::Format(payment.PaymentAmount);
+  const std::string reason = gateway_.ResponseReasonText();
+  if (gateway_.IsApproved()) {
+    std::string message = "No way to record the approval was given";
+    if (!recordApproval_ ||
+        recordApproval_(db_, payment.wcsuid, gateway_.ResponseCodeText(), reason, message) != 1) {
+      wcsMessageBox("The card gateway approved the payment of " + amount +
+                        ", but the approval could not be recorded: " + message,
+                    "Database Error", wcsMB_OK, wcsICON_ERROR, this);
+      return false;
+    }
+    wcsMessageBox("The card gateway approved the payment of " + amount + ": " + reason,
+                  kStatusTitle, wcsMB_OK, wcsICON_INFORMATION, this);
+    Load();
+    return true;
+  }
+  if (gateway_.Status() == PaymentGatewayBase::kHeldForReview) {
+    wcsMessageBox(
+        "The card gateway still holds the payment of " + amount + " for review: " + reason,
+        kStatusTitle, wcsMB_OK, wcsICON_INFORMATION, this);
+    return true;
+  }
+  if (gateway_.Status() == PaymentGatewayBase::kDeclined) {
+    wcsMessageBox(
+        "The card gateway declined the payment of " + amount + ": " + reason + "\nIt pays nothing.",
+        kStatusTitle, wcsMB_OK, wcsICON_EXCLAMATION, this);
+    return true;
+  }
+  if (gateway_.IsUnconfirmedApproval()) {
+    wcsMessageBox("The card gateway answered that the payment of " + amount +
+                      " was approved but named no transaction, so the approval is not recorded. "
+                      "Check the payment in the gateway account.",
+                  "Payment Processing Error", wcsMB_OK, wcsICON_ERROR, this);
+    return false;
+  }
+  wcsMessageBox(reason.empty() ? "The card gateway sent an answer that could not be read. Check "
+                                 "the payment in the gateway account."
+                               : reason,
+                "Payment Processing Error", wcsMB_OK, wcsICON_ERROR, this);
+  return false;
 }

@@ -14,7 +14,9 @@ bool PaymentGatewayBase::CancelTransaction(const std::string& authorizationCode,
 
 void PaymentGatewayBase::ClearResponse() {
   status_ = kError;
+  unconfirmedApproval_ = false;
   responseCode_.clear();
+  responseReasonCode_.clear();
   responseReasonText_.clear();
   authorizationCode_.clear();
   transactionId_.clear();

@@ -51,6 +51,12 @@ class PaymentGatewayBase {
   // its last four digits.
   virtual bool Credit(const std::string& amount, const std::string& transactionId,
                       const std::string& cardNumber) = 0;
+  // Asks where a transaction stands now (a charge held for review: approved
+  // since, still held, or declined); the reply reads like a charge's.
+  virtual bool QueryStatus(const std::string& transactionId) = 0;
+  // Whether the last reply refused a void because the charge has settled
+  // already: such a charge comes back only by a credit.
+  virtual bool RefusedAsSettled() const = 0;
   // Cancels a stored payment: nothing to do (true) unless the type is one of
   // the three authorization types, which CancelAuthorization voids.
   virtual bool CancelTransaction(const std::string& authorizationCode,
@@ -63,10 +69,16 @@ class PaymentGatewayBase {
     loginId_ = loginId;
     transactionKey_ = transactionKey;
   }
+  // Only a well-formed approval that names its transaction is approved.
   bool IsApproved() const { return status_ == kApproved; }
+  // The last reply said "approved" but named no transaction: whether money
+  // was taken is unknown, and nothing can void it.
+  bool IsUnconfirmedApproval() const { return unconfirmedApproval_; }
   std::int32_t Status() const { return status_; }
   const std::string& ResponseCodeText() const { return responseCode_; }
   const std::string& ResponseReasonText() const { return responseReasonText_; }
+  // The gateway's code for its reason (reply position 2).
+  const std::string& ResponseReasonCode() const { return responseReasonCode_; }
   const std::string& AuthorizationCode() const { return authorizationCode_; }
   const std::string& TransactionId() const { return transactionId_; }
   const std::string& ResponseField13() const { return responseField13_; }
@@ -77,11 +89,13 @@ class PaymentGatewayBase {
   void ClearResponse();
 
   std::int32_t status_ = kError;
+  bool unconfirmedApproval_ = false;
   std::int32_t testMode_ = 0;  // non-zero: the gateway's test host
   std::string loginId_;
   std::string transactionKey_;
   std::string responseCode_;
   std::string responseReasonText_;
+  std::string responseReasonCode_;
   std::string authorizationCode_;
   std::string transactionId_;
   std::string responseField13_;

@@ -11,6 +11,17 @@
 // Nothing here writes a request to a log: it carries the transaction key and
 // the card number.
 
+namespace {
+
+// Whether the reply named a transaction: not blank, and not the "0" the
+// gateway answers when no transaction was made.
+bool NamesTransaction(const std::string& id) {
+  const std::string trimmed = text::TrimSpace(id);
+  return !trimmed.empty() && trimmed.find_first_not_of('0') != std::string::npos;
+}
+
+}  // namespace
+
 wcsAuthorizeNet::wcsAuthorizeNet(GatewayEndpoints endpoints) : endpoints_(std::move(endpoints)) {}
 
 void wcsAuthorizeNet::GetGatewayName(std::string& name) const { name = kName; }
@@ -98,6 +109,15 @@ bool wcsAuthorizeNet::Credit(const std::string& amount, const std::string& trans
                {"x_amount", cents}});
 }
 
+bool wcsAuthorizeNet::QueryStatus(const std::string& transactionId) {
+  return Send({{"x_type", "STATUS"}, {"x_trans_id", transactionId}});
+}
+
+bool wcsAuthorizeNet::RefusedAsSettled() const {
+  return status_ != kApproved && !unconfirmedApproval_ &&
+         text::TrimSpace(responseReasonCode_) == kSettledReasonCode;
+}
+
 bool wcsAuthorizeNet::AmountText(const std::string& amount, std::string& cents) {
   double value = 0;
   if (money::ParseExact(amount, value) && std::isfinite(value) &&
@@ -141,24 +161,27 @@ void wcsAuthorizeNet::ReadReply(const std::string& reply) {
     if (bar == std::string::npos) break;
     start = bar + 1;
   }
-  responseCode_ = fields[0];
-  switch (text::ToInteger(fields[0], kError)) {
-    case kApproved:
-      status_ = kApproved;
-      break;
-    case kDeclined:
-      status_ = kDeclined;
-      break;
-    case kHeldForReview:
-      status_ = kHeldForReview;
-      break;
-    default:
-      status_ = kError;
-  }
   for (auto [index, field] :
-       {std::pair{size_t{3}, &responseReasonText_}, std::pair{size_t{4}, &authorizationCode_},
-        std::pair{size_t{6}, &transactionId_}, std::pair{size_t{13}, &responseField13_},
-        std::pair{size_t{14}, &responseField14_}}) {
+       {std::pair{size_t{2}, &responseReasonCode_}, std::pair{size_t{3}, &responseReasonText_},
+        std::pair{size_t{4}, &authorizationCode_}, std::pair{size_t{6}, &transactionId_},
+        std::pair{size_t{13}, &responseField13_}, std::pair{size_t{14}, &responseField14_}}) {
     if (index < fields.size()) *field = fields[index];
+  }
+  // The code is read as the gateway writes it: one digit, nothing around
+  // it. Anything else (a page of a proxy, a redirect's text) is no answer.
+  responseCode_ = fields[0];
+  status_ = kError;
+  if (responseCode_ == "1") {
+    // An approval that names no transaction cannot be voided, refunded or
+    // found again: it is not taken as one.
+    if (NamesTransaction(transactionId_)) {
+      status_ = kApproved;
+    } else {
+      unconfirmedApproval_ = true;
+    }
+  } else if (responseCode_ == "2") {
+    status_ = kDeclined;
+  } else if (responseCode_ == "4") {
+    status_ = kHeldForReview;
   }
 }

@@ -15,6 +15,9 @@ class wcsAuthorizeNet : public PaymentGatewayBase {
   // of the payments it authorized.
   static constexpr const char* kName = "Authorize.Net";
   static constexpr const char* kPath = "/gateway/transact.dll";
+  // The reason code with which the gateway refuses to void a charge that
+  // has settled (a credit gives that money back).
+  static constexpr const char* kSettledReasonCode = "311";
 
   explicit wcsAuthorizeNet(GatewayEndpoints endpoints = {});
 
@@ -38,6 +41,9 @@ class wcsAuthorizeNet : public PaymentGatewayBase {
   bool VoidTransaction(const std::string& transactionId) override;
   bool Credit(const std::string& amount, const std::string& transactionId,
               const std::string& cardNumber) override;
+  // Posts x_type=STATUS with the transaction id.
+  bool QueryStatus(const std::string& transactionId) override;
+  bool RefusedAsSettled() const override;
 
   // The address every request is posted to; it never carries the request.
   std::string Url() const;

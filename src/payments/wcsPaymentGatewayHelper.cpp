@@ -5,6 +5,8 @@
 #include "model/PaymentTables.h"
 #include "payments/wcsAuthorizeNet.h"
 #include "platform/Flags.h"
+#include "platform/Money.h"
+#include "platform/Text.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -13,6 +15,19 @@ std::mutex endpointsMutex;
 GatewayEndpoints& StoredEndpoints() {
   static GatewayEndpoints endpoints;
   return endpoints;
+}
+
+// Why the gateway did not do what was asked (`what`: "void", "refund").
+std::string Refusal(const PaymentGatewayBase& gateway, const std::string& what) {
+  if (gateway.IsUnconfirmedApproval()) {
+    return "The card gateway answered the " + what +
+           " without a transaction id. Check the card payment in the gateway account.";
+  }
+  if (gateway.ResponseReasonText().empty()) {
+    return "The card gateway sent an answer to the " + what +
+           " that could not be read. Check the card payment in the gateway account.";
+  }
+  return gateway.ResponseReasonText();
 }
 
 }  // namespace
@@ -140,6 +155,65 @@ bool wcsPaymentGatewayHelper::CancelTransaction(const std::string& authorization
                                                 const std::string& authorizationType) {
   PaymentGatewayBase* gateway = Gateway();
   return gateway && gateway->CancelTransaction(authorizationCode, transactionId, authorizationType);
+}
+
+bool wcsPaymentGatewayHelper::TakeBack(const OrderPayment& payment, std::string& note,
+                                       std::string& message) {
+  note.clear();
+  message.clear();
+  const std::string& type = payment.GatewayAuthorizationType;
+  const bool charged =
+      text::EqualsNoCase(payment.PaymentType, kCreditCardType) &&
+      !text::TrimSpace(payment.GatewayTransactionID).empty() &&
+      (type == PaymentGatewayBase::kAuthOnly || type == PaymentGatewayBase::kAuthCapture ||
+       type == PaymentGatewayBase::kCaptureOnly);
+  if (!charged || !payment.GatewayCancelAuthorizationCode.empty()) return true;
+  if (!gateway_) {
+    message = "No card gateway is set up, so the card payment of " +
+              money::Format(payment.PaymentAmount) + " cannot be taken back.";
+    return false;
+  }
+  if (!gateway_->VoidTransaction(payment.GatewayTransactionID)) {
+    message = "The card gateway could not be reached, so the card payment of " +
+              money::Format(payment.PaymentAmount) + " was not taken back.";
+    return false;
+  }
+  if (gateway_->IsApproved()) {
+    note = "VOIDED";
+    return true;
+  }
+  if (!gateway_->RefusedAsSettled()) {
+    message = Refusal(*gateway_, "void");
+    return false;
+  }
+  // Settled: the money has left the shop's account and comes back as a
+  // refund of what was captured. The gateway finds the card by the charge.
+  std::string lastFour = payment.PaymentReferenceNo;
+  lastFour.erase(0, lastFour.size() > 4 ? lastFour.size() - 4 : 0);
+  if (!gateway_->Credit(money::Format(payment.PaymentAmount), payment.GatewayTransactionID,
+                        lastFour)) {
+    message = "The card payment of " + money::Format(payment.PaymentAmount) +
+              " has settled, and the card gateway could not be reached to refund it.";
+    return false;
+  }
+  if (!gateway_->IsApproved()) {
+    message =
+        "The card payment of " + money::Format(payment.PaymentAmount) +
+        " has settled, and the card gateway refused its refund: " + Refusal(*gateway_, "refund");
+    return false;
+  }
+  note = ("REFUNDED " + gateway_->TransactionId()).substr(0, 100);
+  return true;
+}
+
+bool wcsPaymentGatewayHelper::QueryStatus(const std::string& transactionId) {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway && gateway->QueryStatus(transactionId);
+}
+
+bool wcsPaymentGatewayHelper::IsUnconfirmedApproval() {
+  PaymentGatewayBase* gateway = Gateway();
+  return gateway && gateway->IsUnconfirmedApproval();
 }
 
 bool wcsPaymentGatewayHelper::IsApproved() {

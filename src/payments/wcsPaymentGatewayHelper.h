@@ -12,6 +12,7 @@
 #include "payments/PaymentGatewayBase.h"
 
 class wcsDatabase;
+struct OrderPayment;
 
 class wcsPaymentGatewayHelper {
  public:
@@ -63,8 +64,21 @@ class wcsPaymentGatewayHelper {
   // GatewayTransactionID and GatewayAuthorizationType).
   bool CancelTransaction(const std::string& authorizationCode, const std::string& transactionId,
                          const std::string& authorizationType);
+  // Takes a card payment's money back: voids the charge, and when the
+  // gateway refuses because the charge has settled, credits its amount
+  // instead. True when the money is back, or when the payment holds nothing
+  // at the gateway (not a card charge, or taken back already: `note` empty);
+  // `note` is then what to keep in its GatewayCancelAuthorizationCode. False
+  // with the text to show the cashier in `message`. Says nothing itself but
+  // a transport failure (the gateway shows that).
+  bool TakeBack(const OrderPayment& payment, std::string& note, std::string& message);
+  // Asks the gateway where a transaction stands; read the answer as a
+  // charge's (IsApproved, Status).
+  bool QueryStatus(const std::string& transactionId);
 
   bool IsApproved();
+  // "Approved" without a transaction id: see PaymentGatewayBase.
+  bool IsUnconfirmedApproval();
   int Status();
   std::string ResponseCodeText();
   std::string ResponseReasonText();

@@ -123,7 +123,9 @@ bool CurlHttpClient::PostForm(const std::string& url, const std::string& body, s
   }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 400) {
+  // Only a 2xx status carries the server's answer: a redirect (never
+  // followed) or anything else is a failure, whatever its body says.
+  if (status < 200 || status >= 300) {
     reply.clear();
     error = "The server answered with HTTP status " + std::to_string(status);
     return false;

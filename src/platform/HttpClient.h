@@ -27,7 +27,8 @@ class HttpClient {
   // Posts `body` to `url` as application/x-www-form-urlencoded and puts the
   // reply body in `reply`. False, with the reason in `error`, when the
   // server could not be reached, its certificate could not be verified, the
-  // time ran out or it answered with an HTTP status of 400 or more.
+  // time ran out or it answered with an HTTP status outside 200-299 (a
+  // redirect included).
   virtual bool PostForm(const std::string& url, const std::string& body, std::string& reply,
                         std::string& error) = 0;
 };

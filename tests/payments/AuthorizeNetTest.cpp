@@ -87,6 +87,8 @@ TEST_F(AuthorizeNetTest, EveryOperationPostsItsPairsInOrderAfterTheAccount) {
          return g.CancelTransaction("AUTH01", "2149186775", "CAPTURE_ONLY");
        },
        "&x_type=VOID&x_trans_id=2149186775"},
+      {"status of a held charge", [](wcsAuthorizeNet& g) { return g.QueryStatus("2149186777"); },
+       "&x_type=STATUS&x_trans_id=2149186777"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
@@ -203,6 +205,50 @@ TEST_F(AuthorizeNetTest, RepliesAreReadFieldByField) {
     EXPECT_EQ(id, c.transactionId);
   }
   EXPECT_TRUE(toolkit.Transcript().empty());
+}
+
+// Only a reply whose code is exactly "1" and that names its transaction is an
+// approval; an "approval" without a transaction is told apart, since whether
+// money moved is unknown.
+TEST_F(AuthorizeNetTest, AnApprovalIsWellFormedAndNamesItsTransaction) {
+  struct Case {
+    const char* reply;
+    int status;
+    bool unconfirmed;
+    const char* reasonCode;
+    bool settled;  // a void refused because the charge has settled
+  };
+  const Case cases[] = {
+      {"1|1|1|This transaction has been approved.|AUTH01|Y|2149186775", 1, false, "1", false},
+      {"1|1|1|This transaction has been approved.|AUTH01|Y|", 0, true, "1", false},
+      {"1|1|1|This transaction has been approved.|AUTH01|Y|0", 0, true, "1", false},
+      {"1|1|1|This transaction has been approved.|AUTH01|Y| ", 0, true, "1", false},
+      {"1|1|1|This transaction has been approved.|AUTH01", 0, true, "1", false},
+      {"1", 0, true, "", false},
+      {" 1|1|1|This transaction has been approved.|AUTH01|Y|2149186775", 0, false, "1", false},
+      {"+1|1|1|This transaction has been approved.|AUTH01|Y|2149186775", 0, false, "1", false},
+      {"01|1|1|This transaction has been approved.|AUTH01|Y|2149186775", 0, false, "1", false},
+      {"1,1,1,This transaction has been approved.,AUTH01,Y,2149186775", 0, false, "", false},
+      {"4|1|252|Held.|HLD1|Y|2149186777", 4, false, "252", false},
+      {"3|2|311|This transaction has settled.||P|0", 0, false, "311", true},
+      {"3|2|16|The transaction cannot be found.||P|0", 0, false, "16", false},
+      {"2|2|311|Declined.||P|0", 2, false, "311", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    fake.Reply(c.reply);
+    EXPECT_TRUE(gateway.VoidTransaction("2149186775"));
+    EXPECT_EQ(gateway.Status(), c.status);
+    EXPECT_EQ(gateway.IsApproved(), c.status == 1);
+    EXPECT_EQ(gateway.IsUnconfirmedApproval(), c.unconfirmed);
+    EXPECT_EQ(gateway.ResponseReasonCode(), c.reasonCode);
+    EXPECT_EQ(gateway.RefusedAsSettled(), c.settled);
+  }
+  // The next call forgets the last one's answer.
+  fake.Fail("Connection reset by peer");
+  EXPECT_FALSE(gateway.VoidTransaction("2149186775"));
+  EXPECT_FALSE(gateway.IsUnconfirmedApproval());
+  EXPECT_FALSE(gateway.RefusedAsSettled());
 }
 
 TEST_F(AuthorizeNetTest, ATransportFailureShowsItsTextUnderAnEmptyCaptionAndClearsTheReply) {

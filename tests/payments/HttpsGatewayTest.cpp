@@ -7,8 +7,10 @@
 #include <regex>
 #include <string>
 
+#include "model/PaymentTables.h"
 #include "payments/LocalGatewayServer.h"
 #include "payments/wcsAuthorizeNet.h"
+#include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/HttpClient.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +24,12 @@ const char kOneFieldCard[] = "4000000000000028";
 const char kGarbageCard[] = "4000000000000036";
 const char kSlowCard[] = "4000000000000044";
 const char kServerErrorCard[] = "4000000000000051";
+const char kRedirectCard[] = "4000000000000069";
+const char kNoTransactionCard[] = "4000000000000077";
+// The transactions the server answers for by id.
+const char kSettled[] = "2149186790";
+const char kSettledNoCredit[] = "2149186792";
+const char kNotFound[] = "2149186799";
 
 class HttpsGatewayTest : public HeadlessTest {
  protected:
@@ -148,6 +156,158 @@ TEST_F(HttpsGatewayTest, AReplySlowerThanTheTimeOutIsATransportFailure) {
   ExpectOneTransportError("Operation timed out after [0-9]+ milliseconds with 0 bytes received");
   EXPECT_EQ(gateway->Status(), PaymentGatewayBase::kError);
   EXPECT_EQ(gateway->ResponseCodeText(), "");
+}
+
+// A redirect is never followed nor read, whatever its body says; an
+// "approval" that names no transaction is no approval either.
+TEST_F(HttpsGatewayTest, ARedirectOrAnApprovalWithoutATransactionIsNoApproval) {
+  auto gateway = Gateway();
+  EXPECT_FALSE(Authorize(*gateway, kRedirectCard));
+  ExpectOneTransportError("The server answered with HTTP status 302");
+  EXPECT_FALSE(gateway->IsApproved());
+  EXPECT_EQ(gateway->ResponseCodeText(), "");
+  EXPECT_EQ(gateway->TransactionId(), "");
+
+  EXPECT_TRUE(Authorize(*gateway, kNoTransactionCard));
+  EXPECT_FALSE(gateway->IsApproved());
+  EXPECT_TRUE(gateway->IsUnconfirmedApproval());
+  EXPECT_EQ(gateway->Status(), PaymentGatewayBase::kError);
+  EXPECT_EQ(id, "");
+  EXPECT_EQ(NewRequests().size(), 2u);  // the redirect's target was never asked
+  EXPECT_EQ(toolkit.Transcript().size(), 1u);
+}
+
+// Taking a card payment back: a void, or, once the charge has settled (the
+// gateway refuses the void), a credit of the amount to the card.
+TEST_F(HttpsGatewayTest, ACardPaymentIsTakenBackByAVoidOrOnceSettledByACredit) {
+  GatewayEndpoints endpoints;
+  endpoints.productionHost = server->Host();
+  endpoints.trustedCertificates = server->CertificateFile();
+  endpoints.timeoutSeconds = 10;
+  wcsPaymentGatewayHelper::SetEndpoints(endpoints);
+  wcsPaymentGatewayHelper facade;
+  ASSERT_TRUE(facade.SetPaymentGateway("Authorize.Net"));
+  wcsPaymentGatewayHelper::SetEndpoints({});
+  facade.SetCredentials("shop", "secret");
+  struct Case {
+    const char* what;
+    const char* paymentType;
+    const char* transaction;
+    const char* authorizationType;
+    const char* cancelled;  // GatewayCancelAuthorizationCode already noted
+    bool back;
+    const char* note;
+    const char* message;
+    std::vector<std::string> requests;  // x_type x_trans_id [x_amount x_card_num]
+  };
+  const std::vector<Case> cases = {
+      {"not settled: voided",
+       "CreditCard",
+       "2149186775",
+       "AUTH_CAPTURE",
+       "",
+       true,
+       "VOIDED",
+       "",
+       {"VOID 2149186775"}},
+      {"settled: credited",
+       "CreditCard",
+       kSettled,
+       "AUTH_CAPTURE",
+       "",
+       true,
+       "REFUNDED 2149186791",
+       "",
+       {"VOID 2149186790", "CREDIT 2149186790 40.00 1111"}},
+      {"settled, the credit refused",
+       "CreditCard",
+       kSettledNoCredit,
+       "AUTH_CAPTURE",
+       "",
+       false,
+       "",
+       "The card payment of 40.00 has settled, and the card gateway refused its refund: The "
+       "referenced transaction does not meet the criteria for issuing a credit.",
+       {"VOID 2149186792", "CREDIT 2149186792 40.00 1111"}},
+      {"the void refused otherwise: no credit",
+       "CreditCard",
+       kNotFound,
+       "AUTH_ONLY",
+       "",
+       false,
+       "",
+       "The transaction cannot be found.",
+       {"VOID 2149186799"}},
+      {"taken back already", "CreditCard", kSettled, "AUTH_CAPTURE", "VOIDED", true, "", "", {}},
+      {"never charged at the gateway", "CreditCard", "2149186775", "", "", true, "", "", {}},
+      {"not a card", "Check", "2149186775", "AUTH_CAPTURE", "", true, "", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t seenBefore = server->Requests().size();
+    OrderPayment payment;
+    payment.PaymentType = c.paymentType;
+    payment.PaymentAmount = 40;
+    payment.PaymentReferenceNo = "XXXX1111";
+    payment.GatewayTransactionID = c.transaction;
+    payment.GatewayAuthorizationCode = "AUTH42";
+    payment.GatewayAuthorizationType = c.authorizationType;
+    payment.GatewayCancelAuthorizationCode = c.cancelled;
+    std::string note = "old", message = "old";
+    EXPECT_EQ(facade.TakeBack(payment, note, message), c.back);
+    EXPECT_EQ(note, c.note);
+    EXPECT_EQ(message, c.message);
+    std::vector<std::string> sent;
+    const std::vector<ServerRequest> all = server->Requests();
+    for (size_t i = seenBefore; i < all.size(); ++i) {
+      std::map<std::string, std::string> f = all[i].fields;
+      std::string line = f["x_type"] + " " + f["x_trans_id"];
+      if (f["x_type"] == "CREDIT") line += " " + f["x_amount"] + " " + f["x_card_num"];
+      sent.push_back(line);
+    }
+    EXPECT_EQ(sent, c.requests);
+  }
+  EXPECT_TRUE(toolkit.Transcript().empty());  // the caller shows the message
+
+  // Without a gateway nothing is taken back, and the cashier is told why.
+  wcsPaymentGatewayHelper none;
+  OrderPayment payment;
+  payment.PaymentType = "CreditCard";
+  payment.PaymentAmount = 40;
+  payment.GatewayTransactionID = "2149186775";
+  payment.GatewayAuthorizationType = "AUTH_CAPTURE";
+  std::string note, message;
+  EXPECT_FALSE(none.TakeBack(payment, note, message));
+  EXPECT_EQ(message,
+            "No card gateway is set up, so the card payment of 40.00 cannot be taken back.");
+}
+
+// A charge held for review is asked about by its transaction id; the answer
+// reads like a charge's.
+TEST_F(HttpsGatewayTest, TheStatusOfAHeldChargeIsAskedByItsTransaction) {
+  struct Case {
+    const char* transaction;
+    int status;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"2149186777", 1, "This transaction has been approved."},
+      {"2149186778", 4, "The transaction is still under review."},
+      {"2149186779", 2, "The transaction was declined after review."},
+      {kNotFound, 0, "The transaction cannot be found."},
+  };
+  auto gateway = Gateway();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.transaction);
+    EXPECT_TRUE(gateway->QueryStatus(c.transaction));
+    EXPECT_EQ(gateway->Status(), c.status);
+    EXPECT_EQ(gateway->ResponseReasonText(), c.reason);
+    const std::vector<ServerRequest> requests = NewRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().fields.at("x_type"), "STATUS");
+    EXPECT_EQ(requests.back().fields.at("x_trans_id"), c.transaction);
+  }
+  EXPECT_TRUE(toolkit.Transcript().empty());
 }
 
 TEST_F(HttpsGatewayTest, AnHttpErrorStatusIsATransportFailure) {

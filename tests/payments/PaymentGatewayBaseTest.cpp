@@ -34,6 +34,8 @@ class RecordingGateway : public PaymentGatewayBase {
   }
   bool VoidTransaction(const std::string&) override { return false; }
   bool Credit(const std::string&, const std::string&, const std::string&) override { return false; }
+  bool QueryStatus(const std::string&) override { return false; }
+  bool RefusedAsSettled() const override { return false; }
 
   std::vector<std::string> cancelled;
   bool answer = true;

@@ -3,6 +3,8 @@
 // a tip and change.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/OrderTables.h"
@@ -14,6 +16,7 @@
 #include "payments/CardSwipe.h"
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
+#include "platform/Money.h"
 #include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
@@ -120,7 +123,9 @@ TEST_F(PaymentScreensTest, OneTenderIsCheckedAsThePaymentRecordWouldCheckIt) {
     const char* reference;
     const char* refusal;  // empty: taken
   } cases[] = {
-      {"Cash", "0.01", "", "Payment | Please enter the payment amount"},
+      {"Cash", "0.01", "", ""},  // the smallest payment there is
+      {"Cash", "0.0049", "", "Payment | Please enter the payment amount"},
+      {"Cash", "-5", "", "Payment | Please enter the payment amount"},
       {"Cash", "", "", "Payment | Please enter the payment amount"},
       {"Cash", "abc", "", "Payment | Payment Amount must be a number"},
       {"GiftCard", "5", "", "Payment | Please enter the gift certificate number"},
@@ -250,8 +255,8 @@ TEST_F(PaymentScreensTest, ACardIsChargedOnceAndOnlyItsLastFourDigitsAreKept) {
   ASSERT_TRUE(held.Accept(true));
   EXPECT_EQ(Texts().back(),
             "Payment Held for Review | The card gateway holds this payment for review: Your order "
-            "has been received and is held for review.\nIt is kept on the order as a pending card "
-            "payment.");
+            "has been received and is held for review.\nIt is kept on the order as a held card "
+            "payment and does not pay the balance until the gateway approves it.");
   toolkit.ExpectDialog("Payment", [&](HeadlessScreen&) { held.EndModal(wcsIDOK); });
   ASSERT_TRUE(held.Take(entry));
   EXPECT_EQ(entry.PaymentReferenceNo, "XXXX0004");
@@ -343,21 +348,350 @@ TEST_F(PaymentScreensTest, ACardTakenBackOrCancelledIsVoidedAtOnce) {
       screen.Click("Clear Payment");
       EXPECT_TRUE(screen.ListRows("Payments Taken").empty());
       chargeCard(screen);
+      // A card the gateway will not void keeps the screen open with it.
+      screen.Click("Cancel");
+      EXPECT_EQ(
+          screen.ListRows("Payments Taken"),
+          (std::vector<std::vector<std::string>>{{"CreditCard", "30.00", "XXXX1111", "New"}}));
+      http.Reply(kVoided);
       screen.Click("Cancel");
     });
     EXPECT_FALSE(dialog.Collect(taken));
   }
-  ASSERT_EQ(http.Posts().size(), 4u);
+  ASSERT_EQ(http.Posts().size(), 5u);
   EXPECT_EQ(Field(http.Posts()[1].body, "x_type"), "VOID");
   EXPECT_EQ(Field(http.Posts()[1].body, "x_trans_id"), "T-1001");
   EXPECT_EQ(Field(http.Posts()[3].body, "x_type"), "VOID");
+  EXPECT_EQ(Field(http.Posts()[4].body, "x_type"), "VOID");
   // A void the gateway refused is named, with its code, for voiding by hand.
   EXPECT_EQ(Texts().back(),
             "Card Not Voided | The card payment of 30.00 (authorization code AUTH42, transaction "
-            "T-1001) could not be voided at the card gateway. Void it by hand at the card "
-            "gateway.\nThis transaction has been declined.");
-  ASSERT_EQ(logged.size(), 2u);
+            "T-1001) could not be voided at the card gateway, so it stays on the list: save it "
+            "with the order, or try again.\nThis transaction has been declined.");
+  ASSERT_EQ(logged.size(), 3u);
   EXPECT_EQ(logged[1].find("4111"), std::string::npos);
+}
+
+// However the screen is closed but by Save, the cards charged on it go back
+// at once, and the stored row of each goes with it.
+TEST_F(PaymentScreensTest, ClosingTheScreenAnyWayButSaveVoidsTheCardsChargedOnIt) {
+  const std::vector<
+      std::pair<const char*, std::function<void(App_OrderPaymentsDialog&, HeadlessScreen&)>>>
+      closes = {
+          {"Cancel", [](App_OrderPaymentsDialog&, HeadlessScreen& s) { s.Click("Cancel"); }},
+          {"Escape", [](App_OrderPaymentsDialog&, HeadlessScreen& s) { s.PressEscape(); }},
+          {"the close box", [](App_OrderPaymentsDialog& d, HeadlessScreen&) { d.RequestClose(); }},
+      };
+  OrderPayment before;  // a card of an earlier visit to the screen stays
+  before.PaymentType = "CreditCard";
+  before.PaymentAmount = 5;
+  before.GatewayTransactionID = "T-0999";
+  before.GatewayAuthorizationType = "AUTH_CAPTURE";
+  for (const auto& [how, close] : closes) {
+    SCOPED_TRACE(how);
+    std::vector<std::string> stored, dropped;
+    PaymentsRequest request;
+    request.totalDue = 35;
+    request.payments = {before};
+    request.storeCharge = [&](OrderPayment& payment, std::string&) {
+      payment.wcsuid = "K-" + payment.GatewayTransactionID;
+      stored.push_back(payment.wcsuid + " " + money::Format(payment.PaymentAmount));
+      return true;
+    };
+    request.dropCharge = [&](const OrderPayment& payment, std::string&) {
+      dropped.push_back(payment.wcsuid);
+      return true;
+    };
+    const size_t posts = http.Posts().size();
+    http.Reply(kApproved);
+    http.Reply(kVoided);
+    App_OrderPaymentsDialog dialog(db, gateway, request);
+    std::vector<OrderPayment> taken;
+    toolkit.ExpectDialog("Payments", [&](HeadlessScreen& screen) {
+      toolkit.ExpectDialog("Payment", [](HeadlessScreen& one) {
+        one.Type("CreditCard Number:", "4111111111111111");
+        one.Type("Expiration Date:", "0130");
+        one.Click("Authorize and Save");
+      });
+      screen.PickRow("CreditCard", true);
+      EXPECT_EQ(stored, std::vector<std::string>{"K-T-1001 30.00"});  // stored before it shows
+      EXPECT_TRUE(screen.Shows("Remaining Balance: 0.00"));
+      close(dialog, screen);
+    });
+    EXPECT_FALSE(dialog.Collect(taken));
+    ASSERT_EQ(http.Posts().size(), posts + 2);
+    EXPECT_EQ(Field(http.Posts()[posts + 1].body, "x_type"), "VOID");
+    EXPECT_EQ(Field(http.Posts()[posts + 1].body, "x_trans_id"), "T-1001");
+    EXPECT_EQ(dropped, std::vector<std::string>{"K-T-1001"});
+  }
+  EXPECT_TRUE(Texts().empty());
+}
+
+// A payment stored by an earlier save is not cleared on the payments screen:
+// it may be a past day's takings, deleted (its card taken back) in Payment
+// History. A card charged and stored while the screen is open is cleared,
+// voided at once.
+TEST_F(PaymentScreensTest, ClearPaymentLeavesTheStoredPaymentsToPaymentHistory) {
+  OrderPayment cash;
+  cash.wcsuid = "K-1";
+  cash.PaymentType = "Cash";
+  cash.PaymentAmount = 10;
+  PaymentsRequest request;
+  request.totalDue = 30.01;
+  request.payments = {cash};
+  std::vector<std::string> dropped;
+  request.storeCharge = [](OrderPayment& payment, std::string&) {
+    payment.wcsuid = "K-2";
+    return true;
+  };
+  request.dropCharge = [&](const OrderPayment& payment, std::string& why) {
+    dropped.push_back(payment.wcsuid);
+    why = "database is locked";
+    return false;
+  };
+  http.Reply(kApproved);
+  http.Reply(kVoided);
+  App_OrderPaymentsDialog dialog(db, gateway, request);
+  std::vector<OrderPayment> taken;
+  toolkit.ExpectDialog("Payments", [&](HeadlessScreen& screen) {
+    screen.PickRow("Saved");
+    screen.Click("Clear Payment");
+    toolkit.ExpectDialog("Payment", [](HeadlessScreen& one) {
+      one.Type("Payment Amount:", "10");
+      one.Type("CreditCard Number:", "4111111111111111");
+      one.Click("Authorize and Save");
+    });
+    screen.PickRow("CreditCard", true);
+    toolkit.AnswerMessage(wcsIDYES);
+    screen.PickRow("XXXX1111");
+    screen.Click("Clear Payment");
+    EXPECT_EQ(screen.ListRows("Payments Taken"),
+              (std::vector<std::vector<std::string>>{{"Cash", "10.00", "", "Saved"}}));
+    screen.Click("Cash 20");
+    screen.Click("Exact Cash");  // the last cent
+    EXPECT_TRUE(screen.Shows("Total Paid: 30.01"));
+    screen.Click("Save");
+  });
+  ASSERT_TRUE(dialog.Collect(taken));
+  ASSERT_EQ(taken.size(), 3u);
+  EXPECT_EQ(taken[0].wcsuid, "K-1");
+  EXPECT_DOUBLE_EQ(taken[2].PaymentAmount, 0.01);
+  EXPECT_EQ(dropped, std::vector<std::string>{"K-2"});
+  EXPECT_EQ(Texts(),
+            (std::vector<std::string>{
+                "Clear Payment | This payment was saved with the order before. A saved payment is "
+                "deleted in Payment History.",
+                "Confirm Amount Reset | Are you sure you want to clear the payment amount for the "
+                "selected patment method?",
+                "Database Error | The card payment of 10.00 was voided at the card gateway, but it "
+                "could not be removed from the stored order: database is locked"}));
+}
+
+// A card held for review is kept on the list, but pays nothing yet.
+TEST_F(PaymentScreensTest, ACardHeldForReviewDoesNotPayTheBalance) {
+  PaymentsRequest request;
+  request.totalDue = 30;
+  http.Reply(kHeld);
+  App_OrderPaymentsDialog dialog(db, gateway, request);
+  std::vector<OrderPayment> taken;
+  toolkit.ExpectDialog("Payments", [&](HeadlessScreen& screen) {
+    toolkit.ExpectDialog("Payment", [](HeadlessScreen& one) {
+      one.Type("CreditCard Number:", "4111111111111111");
+      one.Click("Authorize and Save");
+    });
+    screen.PickRow("CreditCard", true);
+    EXPECT_EQ(screen.ListRows("Payments Taken"),
+              (std::vector<std::vector<std::string>>{
+                  {"CreditCard", "30.00", "XXXX1111", "New, held for review"}}));
+    EXPECT_EQ(screen.ListRows("Payment Methods")[2],
+              (std::vector<std::string>{"CreditCard", "0.00"}));
+    EXPECT_TRUE(screen.Shows("Total Paid: 0.00"));
+    EXPECT_TRUE(screen.Shows("Remaining Balance: 30.00"));
+    screen.Click("Save");
+    screen.Click("Exact Cash");
+    EXPECT_TRUE(screen.Shows("Total Paid: 30.00"));
+    screen.Click("Save");
+  });
+  ASSERT_TRUE(dialog.Collect(taken));
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(taken[0].GatewayStatusCode, "4");
+  EXPECT_TRUE(taken[0].IsHeldForReview());
+  EXPECT_EQ(
+      Texts(),
+      (std::vector<std::string>{
+          "Payment Held for Review | The card gateway holds this payment for review: Your "
+          "order has been received and is held for review.\nIt is kept on the order as a held "
+          "card payment and does not pay the balance until the gateway approves it.",
+          "Payments | Balance must be fully paid"}));
+}
+
+// What is checked is what is stored and charged: a typed amount becomes a
+// number of cents first.
+TEST_F(PaymentScreensTest, ATypedAmountIsRoundedToCentsBeforeItIsChecked) {
+  struct Case {
+    const char* type;
+    const char* typed;
+    double stored;  // 0: refused
+    const char* charged;
+  } cases[] = {
+      {"Cash", "0.0149", 0.01, ""},
+      {"Cash", "0.015", 0.02, ""},
+      {"Cash", "0.0049", 0, ""},
+      {"Cash", "12.345", 12.35, ""},
+      {"CreditCard", "0.0149", 0.01, "0.01"},
+      {"CreditCard", "0.004", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.typed);
+    const size_t posts = http.Posts().size();
+    const size_t messages = toolkit.Transcript().size();
+    if (*c.charged) http.Reply(kApproved);
+    PaymentRequest request;
+    request.type = c.type;
+    App_PaymentDialog dialog(db, gateway, request);
+    toolkit.ExpectDialog("Payment", [&](HeadlessScreen& one) {
+      one.Type("Payment Amount:", c.typed);
+      if (std::string(c.type) == "CreditCard") {
+        one.Type("CreditCard Number:", "4111111111111111");
+        one.Click("Authorize and Save");
+      } else {
+        one.Click("Save");
+      }
+      if (c.stored == 0) one.Click("Cancel");
+    });
+    OrderPayment entry;
+    EXPECT_EQ(dialog.Take(entry), c.stored > 0);
+    if (c.stored > 0) {
+      EXPECT_DOUBLE_EQ(entry.PaymentAmount, c.stored);
+      EXPECT_EQ(toolkit.Transcript().size(), messages);
+    } else {
+      ASSERT_EQ(toolkit.Transcript().size(), messages + 1);
+      EXPECT_EQ(Texts().back(), "Payment | Please enter the payment amount");
+    }
+    ASSERT_EQ(http.Posts().size(), posts + (*c.charged ? 1 : 0));
+    if (*c.charged) {
+      EXPECT_EQ(Field(http.Posts().back().body, "x_amount"), c.charged);
+    }
+  }
+}
+
+// A charge whose outcome the gateway did not make plain is not a payment: the
+// cashier is sent to the gateway account, and the log says so without the
+// card number.
+TEST_F(PaymentScreensTest, AChargeWithoutATransactionIsUnknownNotPaid) {
+  struct Case {
+    const char* reply;
+    const char* message;
+  } cases[] = {
+      {"1|1|1|This transaction has been approved.|AUTH44|Y||||||||",
+       "Card Charge Unknown | The card gateway answered that the charge was approved but named no "
+       "transaction, so the charge of 30.00 is not taken as a payment. Check it in the gateway "
+       "account before charging the card again."},
+      {"1|1|1|This transaction has been approved.|AUTH44|Y|0",
+       "Card Charge Unknown | The card gateway answered that the charge was approved but named no "
+       "transaction, so the charge of 30.00 is not taken as a payment. Check it in the gateway "
+       "account before charging the card again."},
+      {"4|1|252|Held.|AUTH44|Y|",
+       "Card Charge Unknown | The card gateway held the charge for review but named no "
+       "transaction, so the charge of 30.00 is not taken as a payment. Check it in the gateway "
+       "account before charging the card again."},
+      {"<html><body>Moved</body></html>",
+       "Card Charge Unknown | The card gateway sent an answer that could not be read, so the "
+       "charge of 30.00 is not taken as a payment. Check it in the gateway account before "
+       "charging the card again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    logged.clear();
+    bool stored = false;
+    PaymentRequest request;
+    request.type = "CreditCard";
+    request.balance = 30;
+    request.invoiceNumber = "1042";
+    request.log = [this](const std::string& line) { logged.push_back(line); };
+    request.storeCharge = [&](OrderPayment&, std::string&) { return stored = true; };
+    http.Reply(c.reply);
+    App_PaymentDialog dialog(db, gateway, request);
+    HeadlessScreen screen(toolkit, dialog);
+    screen.Type("CreditCard Number:", "4111111111111111");
+    screen.Type("Expiration Date:", "0130");
+    EXPECT_FALSE(dialog.Accept(true));
+    EXPECT_EQ(Texts().back(), c.message);
+    EXPECT_FALSE(stored);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("Card charge of 30.00 on order 1042: the card gateway ", 0), 0u)
+        << logged[0];
+    EXPECT_EQ(logged[0].find("1111"), std::string::npos);
+  }
+}
+
+// The moment the gateway takes a card it is stored with the order; a charge
+// the order cannot keep is voided at once.
+TEST_F(PaymentScreensTest, ACardChargeIsStoredTheMomentTheGatewayTakesIt) {
+  struct Case {
+    const char* what;
+    bool storable;
+    const char* voidReply;  // empty: no void
+    bool taken;
+    const char* message;  // empty: none
+  } cases[] = {
+      {"stored", true, "", true, ""},
+      {"not stored: voided", false, kVoided, false,
+       "Card Voided | The card payment of 30.00 could not be stored with the order, so it was "
+       "voided at the card gateway.\ndisk I/O error"},
+      {"neither stored nor voided: kept on the order in hand", false, kDeclined, true,
+       "Card Not Voided | The card payment of 30.00 (authorization code AUTH42, transaction "
+       "T-1001) could not be stored with the order, nor voided at the card gateway. It stays on "
+       "the order's payments: save the order, or void it by hand at the card gateway.\ndisk I/O "
+       "error\nThis transaction has been declined."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logged.clear();
+    std::vector<OrderPayment> stored;
+    PaymentRequest request;
+    request.type = "CreditCard";
+    request.balance = 30;
+    request.log = [this](const std::string& line) { logged.push_back(line); };
+    request.storeCharge = [&](OrderPayment& payment, std::string& why) {
+      stored.push_back(payment);
+      if (!c.storable) {
+        why = "disk I/O error";
+        return false;
+      }
+      payment.wcsuid = "K-7";
+      return true;
+    };
+    const size_t posts = http.Posts().size();
+    const size_t messages = toolkit.Transcript().size();
+    http.Reply(kApproved);
+    if (*c.voidReply) http.Reply(c.voidReply);
+    App_PaymentDialog dialog(db, gateway, request);
+    toolkit.ExpectDialog("Payment", [&](HeadlessScreen& one) {
+      one.Type("CreditCard Number:", "4111111111111111");
+      one.Type("Expiration Date:", "0130");
+      one.Click("Authorize and Save");
+      if (!c.taken) one.Click("Cancel");
+    });
+    OrderPayment entry;
+    EXPECT_EQ(dialog.Take(entry), c.taken);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].GatewayTransactionID, "T-1001");
+    EXPECT_EQ(stored[0].PaymentReferenceNo, "XXXX1111");
+    EXPECT_DOUBLE_EQ(stored[0].PaymentAmount, 30);
+    if (c.taken) {
+      EXPECT_EQ(entry.wcsuid, c.storable ? "K-7" : "");
+    }
+    ASSERT_EQ(http.Posts().size(), posts + (*c.voidReply ? 2 : 1));
+    if (*c.voidReply) {
+      EXPECT_EQ(Field(http.Posts().back().body, "x_type"), "VOID");
+    }
+    ASSERT_EQ(toolkit.Transcript().size(), messages + (*c.message ? 1 : 0));
+    if (*c.message) {
+      EXPECT_EQ(Texts().back(), c.message);
+    }
+    for (const std::string& line : logged) EXPECT_EQ(line.find("4111"), std::string::npos);
+  }
 }
 
 TEST_F(PaymentScreensTest, AnOverPaymentIsSplitIntoATipAndChange) {

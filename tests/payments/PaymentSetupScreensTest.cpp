@@ -142,8 +142,8 @@ TEST_F(PaymentSetupScreensTest, ACardPaymentIsDeletedOnlyOnceTheGatewayTookItBac
   HeadlessScreen screen(toolkit, dialog);
   EXPECT_EQ(screen.ListRows("Payments"),
             (std::vector<std::vector<std::string>>{
-                {"Ann Lee", "12/10/2026", "40.00", "CreditCard", "", "XXXX1111"},
-                {"Ann Lee", "12/01/2026", "12.50", "Cash", "", ""}}));
+                {"Ann Lee", "12/10/2026", "40.00", "CreditCard", "", "XXXX1111", ""},
+                {"Ann Lee", "12/01/2026", "12.50", "Cash", "", "", ""}}));
   toolkit.ExpectDialog("Date Range", [](HeadlessScreen& range) {
     range.Type("From (MM/DD/YYYY):", "12/05/2026");
     range.Click("OK");
@@ -181,6 +181,135 @@ TEST_F(PaymentSetupScreensTest, ACardPaymentIsDeletedOnlyOnceTheGatewayTookItBac
   EXPECT_EQ(Texts(), (std::vector<std::string>{
                          "Payment History | No payment is currently selected", question,
                          "Payment Processing Error | The transaction cannot be found.", question,
+                         question}));
+}
+
+// Card payments as the payments screen stores them: a charge the gateway
+// approved (T-1001) and one it holds for review (T-1003).
+class CardHistoryTest : public PaymentSetupScreensTest {
+ protected:
+  void SetUp() override {
+    PaymentSetupScreensTest::SetUp();
+    approved = Card("T-1001", "1", 40);
+    held = Card("T-1003", "4", 25);
+  }
+  std::string Card(const std::string& transaction, const std::string& status, double amount) {
+    OrderPayment p;
+    p.CustomerID = "C-1";
+    p.PaymentType = "CreditCard";
+    p.PaymentAmount = amount;
+    p.PaymentDate = "20261210";
+    p.PaymentReferenceNo = "XXXX1111";
+    p.GatewayTransactionID = transaction;
+    p.GatewayAuthorizationCode = "AUTH42";
+    p.GatewayAuthorizationType = "AUTH_CAPTURE";
+    p.GatewayStatusCode = status;
+    EXPECT_EQ(OrderPayment::Save(db, p, message), 1) << message;
+    return p.wcsuid;
+  }
+  std::string approved, held;
+};
+
+// A charge held for review shows as held, and the manager asks the gateway
+// where it stands; an approval is recorded on the payment.
+TEST_F(CardHistoryTest, AHeldCardPaymentShowsAsHeldAndItsStatusCanBeAsked) {
+  std::vector<std::string> recorded;
+  std::string refusal;
+  App_PaymentHistoryDialog dialog(
+      db, gateway,
+      [&](wcsDatabase& d, const std::string& key, const std::string& code,
+          const std::string& reason, std::string& why) {
+        recorded.push_back(key + " " + code + " " + reason);
+        if (!refusal.empty()) {
+          why = refusal;
+          return 0;
+        }
+        return record::Execute(d,
+                               "UPDATE OrderPayment SET GatewayStatusCode='" + code +
+                                   "' WHERE wcsuid='" + key + "'",
+                               why)
+                   ? 1
+                   : 0;
+      });
+  HeadlessScreen screen(toolkit, dialog);
+  EXPECT_EQ(screen.ListRows("Payments"),
+            (std::vector<std::vector<std::string>>{
+                {"", "12/10/2026", "25.00", "CreditCard", "", "XXXX1111", "Held for review"},
+                {"", "12/10/2026", "40.00", "CreditCard", "", "XXXX1111", ""}}));
+  screen.Click("Check Status");  // nothing selected
+  screen.PickRow("40.00");
+  screen.Click("Check Status");  // not held: nothing to ask
+  EXPECT_TRUE(http.Posts().empty());
+  http.Reply("4|1|252|The transaction is still under review.|HLD1|Y|T-1003");
+  http.Reply("2|1|253|The transaction was declined after review.||N|T-1003");
+  http.Reply("1|1|1|This transaction has been approved.|HLD1|Y|");  // no transaction
+  http.Reply("1|1|1|This transaction has been approved.|HLD1|Y|T-1003");
+  http.Reply("1|1|1|This transaction has been approved.|HLD1|Y|T-1003");
+  for (int ask = 0; ask < 5; ++ask) {
+    refusal = ask == 3 ? "database is locked" : "";
+    screen.PickRow("Held for review");
+    screen.Click("Check Status");
+  }
+  ASSERT_EQ(http.Posts().size(), 5u);
+  EXPECT_NE(http.Posts()[0].body.find("&x_type=STATUS&x_trans_id=T-1003"), std::string::npos);
+  EXPECT_EQ(recorded, (std::vector<std::string>{held + " 1 This transaction has been approved.",
+                                                held + " 1 This transaction has been approved."}));
+  EXPECT_EQ(Value("SELECT GatewayStatusCode FROM OrderPayment WHERE wcsuid='" + held + "'"), "1");
+  EXPECT_EQ(screen.ListRows("Payments")[0].back(), "");
+  EXPECT_EQ(
+      Texts(),
+      (std::vector<std::string>{
+          "Payment History | No payment is currently selected",
+          "Check Status | Only a card payment held for review waits for the card gateway's "
+          "decision.",
+          "Check Status | The card gateway still holds the payment of 25.00 for review: The "
+          "transaction is still under review.",
+          "Check Status | The card gateway declined the payment of 25.00: The transaction was "
+          "declined after review.\nIt pays nothing.",
+          "Payment Processing Error | The card gateway answered that the payment of 25.00 "
+          "was approved but named no transaction, so the approval is not recorded. Check the "
+          "payment in the gateway account.",
+          "Database Error | The card gateway approved the payment of 25.00, but the approval "
+          "could not be recorded: database is locked",
+          "Check Status | The card gateway approved the payment of 25.00: This transaction "
+          "has been approved."}));
+}
+
+// A charge the gateway has settled can no longer be voided: its money goes
+// back by a refund before the payment is deleted; a refused refund deletes
+// nothing.
+TEST_F(CardHistoryTest, ASettledCardPaymentIsRefundedBeforeItIsDeleted) {
+  App_PaymentHistoryDialog dialog(db, gateway);
+  HeadlessScreen screen(toolkit, dialog);
+  const char* settled = "3|2|311|This transaction has settled and cannot be voided.||P|0";
+  http.Reply(settled);
+  http.Reply(
+      "3|2|54|The referenced transaction does not meet the criteria for issuing a "
+      "credit.||P|0");
+  http.Reply(settled);
+  http.Reply("1|1|1|This transaction has been approved.||P|T-2001");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    toolkit.AnswerMessage(wcsIDYES);
+    screen.PickRow("40.00");
+    screen.Click("Delete");
+  }
+  EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment WHERE wcsuid='" + approved + "'"), "0");
+  EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment"), "1");
+  ASSERT_EQ(http.Posts().size(), 4u);
+  for (size_t i : {size_t{0}, size_t{2}}) {
+    EXPECT_NE(http.Posts()[i].body.find("&x_type=VOID&x_trans_id=T-1001"), std::string::npos);
+    EXPECT_NE(http.Posts()[i + 1].body.find(
+                  "&x_type=CREDIT&x_trans_id=T-1001&x_card_num=1111&x_amount=40.00"),
+              std::string::npos);
+  }
+  const std::string question =
+      "Confirm Deletion | The payment will be deleted permanently, are you sure you want to "
+      "delete the selected payment?";
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         question,
+                         "Payment Processing Error | The card payment of 40.00 has settled, and "
+                         "the card gateway refused its refund: The referenced transaction does not "
+                         "meet the criteria for issuing a credit.",
                          question}));
 }
 
