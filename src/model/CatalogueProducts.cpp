@@ -8,6 +8,7 @@
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
 #include "model/Movements.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -167,6 +168,17 @@ const TableDescriptor<Product>& Product::Descriptor() {
   return d;
 }
 
+namespace {
+
+// The products whose count moves: all but the gift-certificate product
+// (movements::MovesStock), whose certificates are money owed, not goods.
+std::string KeepsStock() {
+  return "UPPER(COALESCE(Sku," + sql::Quote("") + "))<>" +
+         sql::Quote(text::ToUpperAscii(movements::kGiftCardSku));
+}
+
+}  // namespace
+
 int Product::AdjustStock(wcsDatabase& db, const std::string& productId,
                          const std::string& serialNumber, int quantity, std::string& message) {
   if (quantity == 0) return 1;
@@ -189,7 +201,8 @@ int Product::AdjustStock(wcsDatabase& db, const std::string& productId,
   return Execute(db,
                  "UPDATE " + Descriptor().table +
                      " SET CurrentInventory=COALESCE(CurrentInventory,0)+" +
-                     std::to_string(quantity) + " WHERE wcsuid=" + sql::Quote(productId),
+                     std::to_string(quantity) + " WHERE wcsuid=" + sql::Quote(productId) + " AND " +
+                     KeepsStock(),
                  message);
 }
 
@@ -206,7 +219,7 @@ int Product::AdjustStocks(wcsDatabase& db,
   return Execute(db,
                  "UPDATE " + Descriptor().table +
                      " SET CurrentInventory=COALESCE(CurrentInventory,0)+CASE wcsuid" + cases +
-                     " END WHERE wcsuid IN (" + keys + ")",
+                     " END WHERE wcsuid IN (" + keys + ") AND " + KeepsStock(),
                  message);
 }
 

@@ -104,11 +104,13 @@ struct Product {
   // Moves stock by a whole quantity. With a serial number the unit's
   // `ProductPart` row is marked in stock (quantity above 0) or out of stock
   // (below 0) and `CurrentInventory` stays as it is; without one the
-  // product's `CurrentInventory` moves. A quantity of 0 writes nothing.
+  // product's `CurrentInventory` moves. A quantity of 0 writes nothing, and
+  // the gift-certificate product's count never moves (movements::MovesStock).
   static int AdjustStock(wcsDatabase& db, const std::string& productId,
                          const std::string& serialNumber, int quantity, std::string& message);
   // Moves the CurrentInventory of several products (key, units) with one
-  // relative statement; pairs with 0 units or no key are left out.
+  // relative statement; pairs with 0 units or no key are left out, and so is
+  // the gift-certificate product.
   static int AdjustStocks(wcsDatabase& db,
                           const std::vector<std::pair<std::string, long long>>& moves,
                           std::string& message);

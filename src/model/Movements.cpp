@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
 #include "model/PaymentTables.h"
@@ -20,6 +21,8 @@ bool CheckWholeQuantity(double quantity, std::string& message) {
 
 int Units(double quantity) { return static_cast<int>(money::Round(quantity, 2)); }
 
+bool MovesStock(const std::string& sku) { return !text::EqualsNoCase(sku, kGiftCardSku); }
+
 bool MoveStock(wcsDatabase& db, const std::string& productId, const std::string& serialNumber,
                int units, std::string& message) {
   if (productId.empty() || units == 0) return true;
@@ -28,9 +31,14 @@ bool MoveStock(wcsDatabase& db, const std::string& productId, const std::string&
 
 bool MoveBalance(wcsDatabase& db, const std::string& customerId, double amount,
                  std::string& message) {
-  if (Customer::AdjustBalance(db, customerId, money::RoundCents(amount))) return true;
-  db.GetLastError(message);
-  return false;
+  if (customerId.empty() || customerId == Customer::kWalkInKey) return true;
+  if (money::IsZero(amount)) return true;
+  const std::string delta = money::Format(amount);
+  return record::Execute(db,
+                         "update " + Customer::Descriptor().table +
+                             " set Balance=ROUND(COALESCE(Balance,0)+" + delta +
+                             ",2) where wcsuid=" + sql::Quote(customerId),
+                         message);
 }
 
 bool IsGiftCardType(const std::string& paymentType) {
@@ -57,11 +65,14 @@ bool CertificateBalance(wcsDatabase& db, const std::string& certificateNumber,
           payments, message)) {
     return false;
   }
-  double used = 0;
+  // Summed in whole cents, as the rows hold them.
+  long long cents = std::llround(money::RoundCents(certificate.Value) * 100);
   for (const OrderPayment& payment : payments) {
-    if (payment.wcsuid != exceptPaymentKey) used += payment.PaymentAmount;
+    if (payment.wcsuid != exceptPaymentKey) {
+      cents -= std::llround(money::RoundCents(payment.PaymentAmount) * 100);
+    }
   }
-  balance = money::RoundCents(certificate.Value - used);
+  balance = static_cast<double>(cents) / 100;
   return true;
 }
 
@@ -92,9 +103,11 @@ bool CheckCertificatePayment(wcsDatabase& db, const OrderPayment& payment, std::
     return false;
   }
   balance = money::Round(balance - pending);
-  // Counted in whole cents: 5.01 on a balance of 5.00 passes, 5.02 does not.
-  const long long left = std::llround(balance * 100) - std::llround(payment.PaymentAmount * 100);
-  if (left < -1) {
+  // Counted in whole cents, the amount as it is stored: 5.00 on a balance
+  // of 5.00 passes, 5.01 does not.
+  const long long left =
+      std::llround(balance * 100) - std::llround(money::RoundCents(payment.PaymentAmount) * 100);
+  if (left < 0) {
     message = "The gift certificate you have entered has a remaining balance of " +
               money::Format(balance) +
               ", which is insufficient for the payment amount you have specified.";

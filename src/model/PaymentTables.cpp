@@ -1,5 +1,7 @@
 #include "model/PaymentTables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "model/OrderHeaderTables.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
+#include "platform/Clock.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 
@@ -21,6 +24,9 @@ using record::Refuse;
 
 // Money and quantities count as given only above 0.01.
 bool IsGiven(double amount) { return amount > 0.01; }
+
+// An amount in whole cents, as its column holds it.
+long long Cents(double amount) { return std::llround(money::RoundCents(amount) * 100); }
 
 using movements::MoveBalance;
 using movements::MoveStock;
@@ -46,7 +52,18 @@ int SaveAllOrNothing(wcsDatabase& db, T& r, std::string& message, Step step) {
 }  // namespace
 
 bool OrderPayment::IsHeldForReview() const {
-  return text::EqualsNoCase(PaymentType, kCreditCardType) && GatewayStatusCode == kHeldForReviewCode;
+  return text::EqualsNoCase(PaymentType, kCreditCardType) &&
+         GatewayStatusCode == kHeldForReviewCode;
+}
+
+double OrderPayment::AmountPaid() const {
+  return IsHeldForReview() ? 0 : money::RoundCents(PaymentAmount);
+}
+
+std::string OrderPayment::ReceivedCondition(const std::string& alias) {
+  return "NOT (UPPER(COALESCE(" + alias + "PaymentType," + sql::Quote("") +
+         "))=" + sql::Quote(text::ToUpperAscii(kCreditCardType)) + " AND COALESCE(" + alias +
+         "GatewayStatusCode," + sql::Quote("") + ")=" + sql::Quote(kHeldForReviewCode) + ")";
 }
 
 const TableDescriptor<OrderPayment>& OrderPayment::Descriptor() {
@@ -76,7 +93,8 @@ const TableDescriptor<OrderPayment>& OrderPayment::Descriptor() {
     t.Index("OrderID").Index("CustomerID").Index("PaymentDate");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (r.PaymentDate.size() != 8) return Refuse(message, "Payment date is invalid");
-      if (!IsGiven(r.PaymentAmount)) return Refuse(message, "Payment amount cannot be zero");
+      // Taken to the cent first: a cent is a payment, less is none.
+      if (Cents(r.PaymentAmount) < 1) return Refuse(message, "Payment amount cannot be zero");
       if (r.PaymentType.empty()) return Refuse(message, "Payment Type is not set");
       return true;
     };
@@ -85,37 +103,11 @@ const TableDescriptor<OrderPayment>& OrderPayment::Descriptor() {
   return d;
 }
 
-int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::string& message) {
-  if (!Descriptor().validate(db, r, message)) return 0;
-  if (!movements::CheckCertificatePayment(db, r, message)) return 0;
-  std::vector<PaymentMethod> methods;
-  if (!record::Select(db, "1=1", methods, message)) return 0;
-  for (const PaymentMethod& method : methods) {
-    if (text::EqualsNoCase(method.PaymentType, r.PaymentType)) {
-      r.PaymentMethodName = method.Name;
-      break;
-    }
-  }
-  if (r.wcsuid.empty()) {
-    if (!record::Save(db, r, message)) return 0;
-    return MoveBalance(db, r.CustomerID, -money::Round(r.PaymentAmount), message) ? 1 : 0;
-  }
-  OrderPayment stored;
-  // A row deleted meanwhile is not written again.
-  if (ReadStored(db, r, stored, message) != record::ReadResult::kFound) return 0;
-  if (!record::Save(db, r, message)) return 0;
-  if (!MoveBalance(db, stored.CustomerID, stored.PaymentAmount, message)) return 0;
-  return MoveBalance(db, r.CustomerID, -money::Round(r.PaymentAmount), message) ? 1 : 0;
-}
-
-int OrderPayment::Save(wcsDatabase& db, OrderPayment& r, std::string& message) {
-  return SaveAllOrNothing(db, r, message, &OrderPayment::SaveInTransaction);
-}
-
 namespace {
 
 // Writes into the total column of the order (or layaway item) the sum of
-// the live payments that name it.
+// what the live payments that name it count for as money received, summed
+// in whole cents.
 template <class Owner>
 bool RecomputePaymentsTotal(wcsDatabase& db, const std::string& ownerColumn,
                             const std::string& ownerKey, std::string& message) {
@@ -124,12 +116,12 @@ bool RecomputePaymentsTotal(wcsDatabase& db, const std::string& ownerColumn,
   if (!record::Select(db, record::Equals(ownerColumn, ownerKey), payments, message)) {
     return false;
   }
-  double total = 0;
-  for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
+  long long cents = 0;
+  for (const OrderPayment& payment : payments) cents += Cents(payment.AmountPaid());
   return record::Execute(db,
-                         "UPDATE " + Owner::Descriptor().table +
-                             " SET PaymentsTotal=" + sql::Quote(money::Format(total)) + " WHERE " +
-                             record::Equals("wcsuid", ownerKey),
+                         "UPDATE " + Owner::Descriptor().table + " SET PaymentsTotal=" +
+                             sql::Quote(money::Format(static_cast<double>(cents) / 100)) +
+                             " WHERE " + record::Equals("wcsuid", ownerKey),
                          message);
 }
 
@@ -173,18 +165,250 @@ bool ReopenUnpaidOrder(wcsDatabase& db, const std::string& orderKey, std::string
                          message);
 }
 
-}  // namespace
+// What a payment written or deleted means to the order (or layaway item) it
+// belongs to: the payments total summed anew and the order's change stamp
+// moved, so that a screen holding the order is told at its save.
+bool PaymentsChanged(wcsDatabase& db, const std::string& orderKey, const std::string& layawayKey,
+                     std::string& message) {
+  return RecomputePaymentsTotal<OrderHeader>(db, "OrderID", orderKey, message) &&
+         RecomputePaymentsTotal<Layaway>(db, "LayawayItemID", layawayKey, message) &&
+         OrderHeader::Touch(db, orderKey, message);
+}
 
-int OrderPayment::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
-  return DeleteWithEffect<OrderPayment>(db, key, message, [&](const OrderPayment& stored) {
-    bool voided = false;
-    if (!OrderIsVoided(db, stored.OrderID, voided, message)) return false;
-    if (!voided && !MoveBalance(db, stored.CustomerID, stored.PaymentAmount, message)) {
+// Locks the orders' rows first (in key order, empty keys left out), as the
+// order save does: a payment written meanwhile at another till waits for the
+// order rather than the other way round.
+bool LockOrders(wcsDatabase& db, std::vector<std::string> keys, std::string& message) {
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  for (const std::string& key : keys) {
+    if (!key.empty() && !record::LockRow(db, OrderHeader::Descriptor().table, key, message)) {
       return false;
     }
-    return RecomputePaymentsTotal<OrderHeader>(db, "OrderID", stored.OrderID, message) &&
-           RecomputePaymentsTotal<Layaway>(db, "LayawayItemID", stored.LayawayItemID, message) &&
-           ReopenUnpaidOrder(db, stored.OrderID, message);
+  }
+  return true;
+}
+
+// The order's change stamp as it is stored now (empty for an order that is
+// gone); false with the reason when it cannot be read.
+bool ReadStamp(wcsDatabase& db, const std::string& orderKey, std::string& stamp,
+               std::string& message) {
+  stamp.clear();
+  ReadOnlyCursor cursor(db, "SELECT updatedatetime FROM " + OrderHeader::Descriptor().table +
+                                " WHERE " + record::Equals("wcsuid", orderKey));
+  if (cursor.Open() && cursor.Next()) stamp = cursor.Get(size_t{0});
+  if (cursor.Error().empty()) return true;
+  message = cursor.Error();
+  db.SetLastError(message);
+  return false;
+}
+
+// Inside the transaction of a charge stored or dropped: locks the order and
+// checks that it is there, not voided and (when the screen gave its stamp)
+// as the screen loaded it.
+bool CheckChargeOrder(wcsDatabase& db, const std::string& orderKey, const std::string& stamp,
+                      OrderHeader& order, std::string& message) {
+  if (!LockOrders(db, {orderKey}, message)) return false;
+  const record::ReadResult read =
+      record::Find(db, record::Equals("wcsuid", orderKey), order, message);
+  if (read == record::ReadResult::kFailed) return false;
+  if (read == record::ReadResult::kFound && text::EqualsNoCase(order.OrderStatus, "Voided")) {
+    db.SetLastError(kChargeOnVoidedOrder);
+    return Refuse(message, kChargeOnVoidedOrder);
+  }
+  std::string now;
+  if (read == record::ReadResult::kFound && !stamp.empty() &&
+      !ReadStamp(db, orderKey, now, message)) {
+    return false;
+  }
+  if (read == record::ReadResult::kMissing || (!stamp.empty() && now != stamp)) {
+    db.SetLastError(kOrderChangedElsewhere);
+    return Refuse(message, kOrderChangedElsewhere);
+  }
+  return true;
+}
+
+// Deletes the stored payment's row and gives back its effects (see
+// OrderPayment::Delete), inside the caller's transaction; its order is
+// locked already. False with an empty message when another till deleted the
+// row first.
+bool DeletePaymentSteps(wcsDatabase& db, const OrderPayment& stored, std::string& message) {
+  if (!record::Execute(db,
+                       "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " +
+                           record::Equals("wcsuid", stored.wcsuid),
+                       message)) {
+    return false;
+  }
+  if (db.RowsAffected() == 0) {
+    message.clear();
+    return false;
+  }
+  bool voided = false;
+  if (!OrderIsVoided(db, stored.OrderID, voided, message)) return false;
+  if (!voided && !MoveBalance(db, stored.CustomerID, stored.AmountPaid(), message)) return false;
+  return PaymentsChanged(db, stored.OrderID, stored.LayawayItemID, message) &&
+         ReopenUnpaidOrder(db, stored.OrderID, message);
+}
+
+// The stored payment `key`, read inside the transaction: false for a row
+// that is gone (with an empty message) or a failed read.
+bool ReadPayment(wcsDatabase& db, const std::string& key, OrderPayment& stored,
+                 std::string& message) {
+  const record::ReadResult read = record::Find(db, record::Equals("wcsuid", key), stored, message);
+  if (read == record::ReadResult::kMissing) message.clear();
+  return read == record::ReadResult::kFound;
+}
+
+}  // namespace
+
+int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::string& message) {
+  // The amount as its column holds it: what is checked is what is stored.
+  r.PaymentAmount = money::RoundCents(r.PaymentAmount);
+  if (!Descriptor().validate(db, r, message)) return 0;
+  if (!movements::CheckCertificatePayment(db, r, message)) return 0;
+  std::vector<PaymentMethod> methods;
+  if (!record::Select(db, "1=1", methods, message)) return 0;
+  for (const PaymentMethod& method : methods) {
+    if (text::EqualsNoCase(method.PaymentType, r.PaymentType)) {
+      r.PaymentMethodName = method.Name;
+      break;
+    }
+  }
+  if (r.wcsuid.empty()) {
+    if (!record::Save(db, r, message)) return 0;
+    return MoveBalance(db, r.CustomerID, -r.AmountPaid(), message) ? 1 : 0;
+  }
+  OrderPayment stored;
+  // A row deleted meanwhile is not written again.
+  if (ReadStored(db, r, stored, message) != record::ReadResult::kFound) return 0;
+  if (!record::Save(db, r, message)) return 0;
+  if (!MoveBalance(db, stored.CustomerID, stored.AmountPaid(), message)) return 0;
+  return MoveBalance(db, r.CustomerID, -r.AmountPaid(), message) ? 1 : 0;
+}
+
+int OrderPayment::Save(wcsDatabase& db, OrderPayment& r, std::string& message) {
+  message.clear();
+  OrderPayment prepared = r;
+  prepared.PaymentAmount = money::RoundCents(prepared.PaymentAmount);
+  if (!Descriptor().validate(db, prepared, message)) return 0;
+  OrderPayment saved;
+  const int ok = UnitOfWork::RunRetrying(db, message, [&] {
+    saved = prepared;
+    // The order the row named before, if it moves to another one.
+    OrderPayment stored;
+    if (!saved.wcsuid.empty() && record::Find(db, record::Equals("wcsuid", saved.wcsuid), stored,
+                                              message) == record::ReadResult::kFailed) {
+      return false;
+    }
+    if (!LockOrders(db, {saved.OrderID, stored.OrderID}, message) ||
+        !SaveInTransaction(db, saved, message) ||
+        !PaymentsChanged(db, saved.OrderID, saved.LayawayItemID, message)) {
+      return false;
+    }
+    if (stored.OrderID == saved.OrderID && stored.LayawayItemID == saved.LayawayItemID) return true;
+    return PaymentsChanged(db, stored.OrderID == saved.OrderID ? "" : stored.OrderID,
+                           stored.LayawayItemID == saved.LayawayItemID ? "" : stored.LayawayItemID,
+                           message);
+  });
+  if (ok) r = std::move(saved);
+  return ok;
+}
+
+int OrderPayment::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
+  message.clear();
+  if (key.empty()) return 0;
+  return UnitOfWork::RunRetrying(db, message, [&] {
+    OrderPayment stored;
+    return ReadPayment(db, key, stored, message) && LockOrders(db, {stored.OrderID}, message) &&
+           DeletePaymentSteps(db, stored, message);
+  });
+}
+
+int OrderPayment::Delete(wcsDatabase& db, const std::string& key) {
+  std::string message;
+  return Delete(db, key, message);
+}
+
+int OrderPayment::StoreCharge(wcsDatabase& db, OrderPayment& payment, std::string& stamp,
+                              std::string& message) {
+  message.clear();
+  OrderPayment prepared = payment;
+  prepared.PaymentAmount = money::RoundCents(prepared.PaymentAmount);
+  if (prepared.PaymentDate.empty()) prepared.PaymentDate = wcsClock::DateText(wcsClock::Now());
+  if (!Descriptor().validate(db, prepared, message)) return 0;
+  OrderPayment saved;
+  std::string newStamp;
+  const int ok = UnitOfWork::RunRetrying(db, message, [&] {
+    saved = prepared;
+    newStamp = stamp;
+    if (!saved.OrderID.empty()) {
+      OrderHeader order;
+      if (!CheckChargeOrder(db, saved.OrderID, stamp, order, message)) return false;
+      saved.CustomerID = order.CustomerID;
+    }
+    if (!SaveInTransaction(db, saved, message) ||
+        !PaymentsChanged(db, saved.OrderID, saved.LayawayItemID, message)) {
+      return false;
+    }
+    return saved.OrderID.empty() || ReadStamp(db, saved.OrderID, newStamp, message);
+  });
+  if (!ok) return 0;
+  payment = std::move(saved);
+  stamp = newStamp;
+  return 1;
+}
+
+int OrderPayment::DropCharge(wcsDatabase& db, const std::string& key, std::string& stamp,
+                             std::string& message) {
+  message.clear();
+  if (key.empty()) return 0;
+  std::string newStamp;
+  const int ok = UnitOfWork::RunRetrying(db, message, [&] {
+    newStamp = stamp;
+    OrderPayment stored;
+    if (!ReadPayment(db, key, stored, message)) return false;
+    if (!stored.OrderID.empty()) {
+      OrderHeader order;
+      if (!CheckChargeOrder(db, stored.OrderID, stamp, order, message)) return false;
+    }
+    if (!DeletePaymentSteps(db, stored, message)) return false;
+    return stored.OrderID.empty() || ReadStamp(db, stored.OrderID, newStamp, message);
+  });
+  if (!ok) return 0;
+  stamp = newStamp;
+  return 1;
+}
+
+int OrderPayment::RecordApproval(wcsDatabase& db, const std::string& key,
+                                 const std::string& statusCode, const std::string& reasonText,
+                                 std::string& message) {
+  message.clear();
+  if (key.empty()) return 0;
+  if (text::TrimSpace(statusCode) != kApprovedCode) return Refuse(message, kChargeNotApproved);
+  return UnitOfWork::RunRetrying(db, message, [&] {
+    OrderPayment stored;
+    if (!ReadPayment(db, key, stored, message)) return false;
+    if (!stored.IsHeldForReview()) return true;
+    if (!LockOrders(db, {stored.OrderID}, message)) return false;
+    // Only the approval that finds the charge still held applies it: one
+    // recorded twice (or at two tills) counts once.
+    if (!record::Execute(db,
+                         "UPDATE " + Descriptor().table +
+                             " SET GatewayStatusCode=" + sql::Quote(kApprovedCode) +
+                             ",GatewayErrorText=" + sql::Quote(reasonText.substr(0, 150)) +
+                             " WHERE " + record::Equals("wcsuid", key) +
+                             " AND GatewayStatusCode=" + sql::Quote(kHeldForReviewCode),
+                         message)) {
+      return false;
+    }
+    if (db.RowsAffected() == 0) return true;
+    stored.GatewayStatusCode = kApprovedCode;
+    bool voided = false;
+    if (!OrderIsVoided(db, stored.OrderID, voided, message)) return false;
+    if (!voided && !MoveBalance(db, stored.CustomerID, -stored.AmountPaid(), message)) {
+      return false;
+    }
+    return PaymentsChanged(db, stored.OrderID, stored.LayawayItemID, message);
   });
 }
 
@@ -198,11 +422,6 @@ int OrderPayment::RecordCancel(wcsDatabase& db, const std::string& key, const st
                          message)
              ? 1
              : 0;
-}
-
-int OrderPayment::Delete(wcsDatabase& db, const std::string& key) {
-  std::string message;
-  return Delete(db, key, message);
 }
 
 const TableDescriptor<PaymentMethod>& PaymentMethod::Descriptor() {
@@ -351,7 +570,8 @@ const TableDescriptor<Refund>& Refund::Descriptor() {
     t.Index("CustomerID").Index("OrderID").Index("ReturnsBatchID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (r.RefundDate.size() != 8) return Refuse(message, "Refund date is invalid");
-      if (!IsGiven(r.RefundAmount)) return Refuse(message, "Refund amount cannot be zero");
+      // Taken to the cent first, then it must be above 0.01.
+      if (Cents(r.RefundAmount) <= 1) return Refuse(message, "Refund amount cannot be zero");
       return true;
     };
     return t;
@@ -360,6 +580,8 @@ const TableDescriptor<Refund>& Refund::Descriptor() {
 }
 
 int Refund::SaveInTransaction(wcsDatabase& db, Refund& r, std::string& message) {
+  // The amount as its column holds it: what is checked is what is stored.
+  r.RefundAmount = money::RoundCents(r.RefundAmount);
   if (!Descriptor().validate(db, r, message)) return 0;
   if (r.wcsuid.empty()) {
     if (!record::Save(db, r, message)) return 0;
@@ -374,6 +596,7 @@ int Refund::SaveInTransaction(wcsDatabase& db, Refund& r, std::string& message) 
 }
 
 int Refund::Save(wcsDatabase& db, Refund& r, std::string& message) {
+  message.clear();
   return SaveAllOrNothing(db, r, message, &Refund::SaveInTransaction);
 }
 

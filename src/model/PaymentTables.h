@@ -14,6 +14,14 @@ inline constexpr const char* kCreditCardType = "CreditCard";
 // The card gateway's reply code (GatewayStatusCode) of a charge it holds for
 // review: not money received until the gateway approves it.
 inline constexpr const char* kHeldForReviewCode = "4";
+// The card gateway's reply code of a charge it approved.
+inline constexpr const char* kApprovedCode = "1";
+// The refusal of an approval that is none (RecordApproval).
+inline constexpr const char* kChargeNotApproved =
+    "The card gateway has not approved this payment, so it still does not count as paid.";
+// The refusal of a charge stored against an order that was voided meanwhile.
+inline constexpr const char* kChargeOnVoidedOrder =
+    "This order has been voided and cannot be changed";
 // The notes of the refunds the order screens write.
 inline constexpr const char* kChangeRefundNote = "Change Amount";
 inline constexpr const char* kVoidRefundNote = "Order Voided";
@@ -42,25 +50,70 @@ struct OrderPayment {
   static const TableDescriptor<OrderPayment>& Descriptor();
   // A card charge the gateway holds for review: it does not count as paid.
   bool IsHeldForReview() const;
+  // What the payment counts for as money received: its amount to the cent,
+  // or 0 while the gateway holds it for review. Balances and payments totals
+  // count this (a held charge moves them once RecordApproval approves it).
+  double AmountPaid() const;
+  // The SQL condition that a payment row counts as money received (not a
+  // card charge held for review); `alias` prefixes the columns ("p.").
+  static std::string ReceivedCondition(const std::string& alias = "");
 
-  // Saves the payment with its balance effect, all or nothing. The payment
-  // method name is filled from the method of the payment type (kept as given
-  // when no method has that type). A new payment lowers its customer's
-  // balance by its amount; an updated one first raises the balance of the
-  // customer stored in the row by the stored amount, then lowers the record
-  // customer's balance by the new amount. A payment whose row is gone is not
+  // Saves the payment with its effects, all or nothing. The amount is taken
+  // to the cent before anything is checked (a payment of at least 0.01
+  // passes). The payment method name is filled from the method of the
+  // payment type (kept as given when no method has that type). A new payment
+  // lowers its customer's balance by AmountPaid(); an updated one first
+  // raises the balance of the customer stored in the row by what the stored
+  // row counted for, then lowers the record customer's balance. The
+  // PaymentsTotal of its order (or layaway item) is summed anew and its
+  // order's change stamp moves (OrderHeader::Touch), so that a screen that
+  // holds the order is told at its save. A payment whose row is gone is not
   // written again (result 0, empty message). On failure the record is as it
   // was.
   static int Save(wcsDatabase& db, OrderPayment& r, std::string& message);
-  // The same steps inside the caller's transaction; on failure the caller
-  // rolls back.
+  // The row and its balance effect alone, inside the caller's transaction
+  // (the order save sums and stamps the order itself); on failure the caller
+  // rolls back. The amount is taken to the cent in `r` first.
   static int SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::string& message);
   // Deletes the payment, all or nothing with its effects: the customer's
-  // balance goes back up by the amount (not for a payment of a voided order,
-  // whose void gave it back already) and the PaymentsTotal of its order or
-  // layaway item is summed anew. 0 when the row is not there.
+  // balance goes back up by what it counted for (nothing for a payment of a
+  // voided order, whose void gave it back already, nor for a charge held for
+  // review), the PaymentsTotal of its order or layaway item is summed anew,
+  // a settled order it leaves short is open again and the order's change
+  // stamp moves. 0 when the row is not there.
   static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
   static int Delete(wcsDatabase& db, const std::string& key);
+
+  // Stores a card charge the gateway took, at once and in its own
+  // transaction, so that it is never only in memory: the order
+  // (payment.OrderID) must still carry `stamp` (when `stamp` is not empty;
+  // otherwise the refusal is kOrderChangedElsewhere) and must not be voided
+  // (kChargeOnVoidedOrder). The payment takes the order's customer (and
+  // today's date when it has none) and is saved with its balance effect as
+  // Save does; the order's PaymentsTotal is summed anew and its change
+  // stamp moves. On success `payment` holds the stored row and `stamp` the
+  // order's new stamp; on failure both are as they were and nothing is
+  // written. A payment without an order (a layaway payment) is stored
+  // without the order steps.
+  static int StoreCharge(wcsDatabase& db, OrderPayment& payment, std::string& stamp,
+                         std::string& message);
+  // Deletes a stored payment (a card charge the cashier took back and the
+  // gateway voided) with its effects, as Delete does, in one transaction and
+  // with the same stamp check as StoreCharge; `stamp` takes the order's new
+  // stamp. 0 with an empty message when the row is gone already.
+  static int DropCharge(wcsDatabase& db, const std::string& key, std::string& stamp,
+                        std::string& message);
+  // Records the gateway's approval of a card charge it held for review:
+  // GatewayStatusCode becomes `statusCode` (which must be kApprovedCode,
+  // else kChargeNotApproved) and GatewayErrorText `reasonText`; from then on
+  // the charge counts as paid: its customer's balance goes down by it
+  // (unless its order is voided), its order's (or layaway item's)
+  // PaymentsTotal is summed anew and the order's change stamp moves. All or
+  // nothing. A payment that is not held (approved already, or never held)
+  // is left as it is (result 1). 0 with an empty message when the row is
+  // gone.
+  static int RecordApproval(wcsDatabase& db, const std::string& key, const std::string& statusCode,
+                            const std::string& reasonText, std::string& message);
   // Notes on a stored card payment that the card gateway voided it
   // (GatewayCancelAuthorizationCode), so that it is never voided twice.
   static int RecordCancel(wcsDatabase& db, const std::string& key, const std::string& code,
@@ -137,8 +190,9 @@ struct Refund {
 
   static const TableDescriptor<Refund>& Descriptor();
 
-  // Saves the refund with its balance effect, all or nothing: a new refund
-  // raises its customer's balance by RefundAmount; an updated one first
+  // Saves the refund with its balance effect, all or nothing. The amount is
+  // taken to the cent before anything is checked. A new refund raises its
+  // customer's balance by RefundAmount; an updated one first
   // lowers the balance of the customer stored in the row by the stored
   // amount, then raises the record customer's balance by the new amount.
   static int Save(wcsDatabase& db, Refund& r, std::string& message);

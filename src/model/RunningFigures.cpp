@@ -10,6 +10,7 @@
 #include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
+#include "model/Movements.h"
 #include "model/OrderHeaderTables.h"
 #include "model/OrderTotals.h"
 #include "model/PaymentTables.h"
@@ -115,10 +116,11 @@ bool BalanceMoves(wcsDatabase& db, Sums& cents, std::string& message) {
                    OrderHeader::Descriptor().table + " WHERE UPPER(COALESCE(OrderStatus," +
                    sql::Quote("") + "))<>" + sql::Quote("VOIDED") + " GROUP BY CustomerID",
                +1, cents, message) ||
+      // A card charge held for review is no money received yet.
       !AddSums(db,
                "SELECT p.CustomerID," + Cents("p.PaymentAmount") + " FROM " +
                    OrderPayment::Descriptor().table + " p WHERE " + OrderNotVoided("p.OrderID") +
-                   " GROUP BY p.CustomerID",
+                   " AND " + OrderPayment::ReceivedCondition("p.") + " GROUP BY p.CustomerID",
                -1, cents, message) ||
       !AddSums(db,
                "SELECT r.CustomerID," + Cents("r.RefundAmount") + " FROM " +
@@ -170,11 +172,17 @@ bool RebuildInventory(wcsDatabase& db, bool stockAtFulfilment, int& products,
     written = 0;
     const std::string table = Product::Descriptor().table;
     Sums units;
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::pair<std::string, std::string>> rows, noStock;
     if (!LockTable(db, table, message) || !StockMoves(db, stockAtFulfilment, units, message) ||
         !ReadKeys(db, "SELECT wcsuid,InitialInventory FROM " + table + " ORDER BY wcsuid", rows,
-                  message)) {
+                  message) ||
+        !ReadKeys(db, "SELECT wcsuid,Sku FROM " + table, noStock, message)) {
       return false;
+    }
+    // The gift-certificate product keeps no stock: nothing moves its count
+    // but its opening figure.
+    for (const auto& [key, sku] : noStock) {
+      if (!movements::MovesStock(sku)) units.erase(key);
     }
     for (const auto& [key, initial] : rows) {
       const auto moved = units.find(key);

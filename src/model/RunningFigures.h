@@ -24,14 +24,16 @@ inline constexpr const char* kRebuiltTitle = "Done...";
 // orders and the fulfilled quantities (OrderFullfilment). Lines and rows with
 // a serial number move their unit instead and do not count; nor do the lines
 // of voided orders, nor any order line while `stockAtFulfilment` (stock moves
-// when an order is fulfilled, not when it is saved). `products` is the number
-// of products written. All or nothing: false with the database's reason in
+// when an order is fulfilled, not when it is saved). The gift-certificate
+// product keeps no stock: its count is written back to its InitialInventory.
+// `products` is the number of products written. All or nothing: false with the database's reason in
 // `message`, and nothing written.
 bool RebuildInventory(wcsDatabase& db, bool stockAtFulfilment, int& products, std::string& message);
 
 // Writes every customer's Balance (at every location) but the walk-in
 // customer's, which never moves: the OrderTotal of each order that is not
-// voided, less the payments, plus the refunds, less the stand-alone returns
+// voided, less the payments (not a card charge held for review: that is no
+// money received yet), plus the refunds, less the stand-alone returns
 // (ComputeReturnAmount), each rounded to cents. The payments and refunds of a
 // voided order do not count: its void gave back its total and every payment.
 // `customers` is the number of customers written. All or nothing: false with

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "model/Movements.h"
 #include "model/OrderTotals.h"
 #include "platform/Money.h"
 #include "support/ShopFixture.h"
@@ -327,6 +328,70 @@ TEST_F(BalanceRulesTest, WithTheFulfilmentSwitchStockMovesOnceAtFulfilment) {
   ASSERT_EQ(OrderHeader::SetStatus(db, order.wcsuid, "Voided", context), 1);
   EXPECT_EQ(Stock(ring), 7);
   EXPECT_EQ(Balance(ann), 0);
+}
+
+TEST_F(BalanceRulesTest, ManySmallMovesLeaveTheBalanceInWholeCents) {
+  // A thousand moves of figures no binary fraction holds exactly: added up
+  // in floating point they drift (813.689999999995 on SQLite); each
+  // statement rounds its sum, so the stored figure is the cents a recount
+  // gives.
+  const double moves[] = {0.10, 0.20, 0.70, -0.30, 1.13, 0.07, 2.01, -0.41};
+  ASSERT_EQ(db.BeginTransaction(), 1);
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_TRUE(movements::MoveBalance(db, ann, moves[i % 8], message)) << message;
+  }
+  ASSERT_TRUE(movements::MoveBalance(db, ann, 376.19, message)) << message;
+  ASSERT_EQ(db.CommitTransaction(), 1);
+  EXPECT_EQ(Value("SELECT Balance FROM Customer WHERE wcsuid='" + ann + "'"), "813.69");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM Customer WHERE Balance=813.69"), "1");
+
+  // The same through the rows that move balances: payments, refunds and
+  // sales of a tenth and two tenths.
+  OrderHeader order = Order(bob, {Line(ring, 1, 0.3)});
+  ASSERT_EQ(Save(order), 1) << message;
+  ASSERT_EQ(db.BeginTransaction(), 1);
+  for (int i = 0; i < 30; ++i) {
+    OrderPayment p = Payment("Cash", 0.1);
+    p.CustomerID = bob;
+    ASSERT_EQ(OrderPayment::Save(db, p, message), 1) << message;
+    Refund r;
+    r.CustomerID = bob;
+    r.RefundDate = "20260402";
+    r.RefundAmount = 0.2;
+    ASSERT_EQ(Refund::Save(db, r, message), 1) << message;
+  }
+  ASSERT_EQ(db.CommitTransaction(), 1);
+  // 0.30 owed, 3.00 paid, 6.00 handed back.
+  EXPECT_EQ(money::Format(
+                text::ToDouble(Value("SELECT Balance FROM Customer WHERE wcsuid='" + bob + "'"))),
+            "3.30");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM Customer WHERE Balance=3.3"), "1");
+}
+
+TEST_F(BalanceRulesTest, SellingGiftCertificatesMovesNoStock) {
+  // The certificate's product, as the sale screen makes it, with nothing
+  // in stock.
+  Product card;
+  card.Sku = "giftcard";
+  card.Name = "Gift Certificate";
+  card.CategoryID = "CAT";
+  ASSERT_EQ(record::Save(db, card, message), 1) << message;
+  OrderDetail sold = Line(card.wcsuid, 1, 50);
+  sold.Sku = "giftcard";
+  OrderHeader order = Order(ann, {sold, sold, Line(ring, 1, 10)}, {Payment("Cash", 110)});
+  ASSERT_EQ(Save(order), 1) << message;
+  EXPECT_EQ(Stock(card.wcsuid), 0);
+  EXPECT_EQ(Stock(ring), 9);
+  EXPECT_EQ(Balance(ann), 0);
+
+  // Saved again with a third certificate, and voided: the count never moves.
+  order.Lines.push_back(sold);
+  order.Payments.push_back(Payment("Cash", 50));
+  ASSERT_EQ(Save(order), 1) << message;
+  EXPECT_EQ(Stock(card.wcsuid), 0);
+  ASSERT_EQ(OrderHeader::SetStatus(db, order.wcsuid, "Voided", context), 1);
+  EXPECT_EQ(Stock(card.wcsuid), 0);
+  EXPECT_EQ(Stock(ring), 10);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueTables.h"
+#include "model/Movements.h"
 #include "support/SchemaSupport.h"
 #include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
@@ -164,6 +165,35 @@ TEST_F(CatalogueStockTest, ChangingASkuRefusesBlanksTakenSkusAndStaleOnes) {
   // Its own sku again, or a sku a product held before: both allowed.
   EXPECT_EQ(Product::ChangeSku(db, cap.wcsuid, "CAP'S-2", "CAP'S-2", message), 1) << message;
   EXPECT_EQ(Product::ChangeSku(db, hat.wcsuid, "HAT-1", "CAP-1", message), 1) << message;
+}
+
+// A gift certificate is money owed, not goods: its product keeps no count,
+// whichever way stock would move it.
+TEST_F(CatalogueStockTest, TheGiftCertificateProductKeepsNoStock) {
+  const struct {
+    const char* sku;
+    bool moves;
+  } skus[] = {{"giftcard", false}, {"GiftCard", false}, {"GIFTCARD", false},
+              {"giftcards", true}, {"RING", true},      {"", true}};
+  for (const auto& c : skus) EXPECT_EQ(movements::MovesStock(c.sku), c.moves) << c.sku;
+
+  Product card = NewProduct("GiftCard", 0);
+  Product ring = NewProduct("RING", 4);
+  std::string message;
+  EXPECT_EQ(Product::AdjustStock(db, card.wcsuid, "", -3, message), 1) << message;
+  EXPECT_EQ(Product::AdjustStock(db, card.wcsuid, "", 2, message), 1) << message;
+  EXPECT_TRUE(movements::MoveStock(db, card.wcsuid, "", -1, message)) << message;
+  EXPECT_EQ(Product::AdjustStocks(db, {{card.wcsuid, -2}, {ring.wcsuid, -1}}, message), 1)
+      << message;
+  EXPECT_DOUBLE_EQ(Stock(card.wcsuid), 0);
+  EXPECT_DOUBLE_EQ(Stock(ring.wcsuid), 3);
+
+  // Nor does a receipt of certificates move it.
+  ProductInventory receipt;
+  receipt.ProductID = card.wcsuid;
+  receipt.Quantity = 10;
+  ASSERT_EQ(ProductInventory::Save(db, receipt, message), 1) << message;
+  EXPECT_DOUBLE_EQ(Stock(card.wcsuid), 0);
 }
 
 TEST_F(CatalogueStockTest, AReceiptMovesStockWithItsSaveAllOrNothing) {

@@ -124,7 +124,7 @@ TEST_F(OrderSavePaymentsTest, RefusedOrFailedPaymentsLeaveRowAndBalance) {
   payment.CustomerID = ann;
   payment.PaymentDate = "20260402";
   payment.PaymentType = "Cash";
-  payment.PaymentAmount = 0.01;
+  payment.PaymentAmount = 0.004;  // nothing, once taken to the cent
   EXPECT_EQ(OrderPayment::Save(db, payment, message), 0);
   EXPECT_EQ(message, "Payment amount cannot be zero");
 

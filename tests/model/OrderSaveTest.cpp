@@ -367,7 +367,7 @@ TEST_F(OrderSaveTest, ARefusedOrderWritesNothing) {
   const Case cases[] = {
       {"short date", [](OrderHeader& o) { o.OrderDate = "2026042"; }, "Invalid Order Date"},
       {"no customer", [](OrderHeader& o) { o.CustomerID = ""; }, "CustomerID not set"},
-      {"a payment of exactly one cent", [](OrderHeader& o) { o.Payments[1].PaymentAmount = 0.01; },
+      {"a payment below one cent", [](OrderHeader& o) { o.Payments[1].PaymentAmount = 0.004; },
        "Payment amount cannot be zero"},
       {"a payment without a type", [](OrderHeader& o) { o.Payments[0].PaymentType = ""; },
        "Payment Type is not set"},

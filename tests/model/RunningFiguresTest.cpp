@@ -275,6 +275,63 @@ TEST_F(RunningFiguresTest, AFailedRepairWritesNothingAndSaysWhy) {
   EXPECT_EQ(Balance(bob), -13.5);
 }
 
+TEST_F(RunningFiguresTest, CertificatesSoldAndChargesHeldForReviewMoveNothing) {
+  // The certificate product, with an opening figure of 2 (entered by hand
+  // before it kept no stock) and a count an old version drove below zero.
+  const std::string card = AddProduct("giftcard", 2);
+  OrderDetail sold = Line(card, 3, 20);
+  sold.Sku = "giftcard";
+  // 60 of certificates and a ring; 40 paid in cash, and a card charge of 33
+  // that the gateway holds for review: no money received yet.
+  OrderPayment held = Payment("CreditCard", 33, "XXXX1111");
+  held.GatewayStatusCode = kHeldForReviewCode;
+  OrderHeader order = Order(ann, {sold, Line(ring, 1, 10)}, {Payment("Cash", 40), held});
+  ASSERT_EQ(Save(order), 1) << message;
+  ASSERT_EQ(db.ExecuteSQL("UPDATE Product SET CurrentInventory=-7 WHERE wcsuid='" + card + "'"), 1);
+
+  ASSERT_EQ(RebuildInventory(), 1) << message;
+  ASSERT_EQ(RebuildBalances(), 1) << message;
+  EXPECT_EQ(Stock(card), 2);
+  EXPECT_EQ(Stock(ring), 9);
+  EXPECT_EQ(Balance(ann), 30);
+
+  // Approved, the charge counts: the running move and the rebuild agree.
+  ASSERT_EQ(OrderPayment::RecordApproval(db, order.Payments[1].wcsuid, kApprovedCode,
+                                         "This transaction has been approved.", message),
+            1)
+      << message;
+  EXPECT_EQ(Balance(ann), -3);
+  const std::string before = testsupport::Dump(db);
+  ASSERT_EQ(RebuildBalances(), 1) << message;
+  EXPECT_EQ(testsupport::Dump(db), before);
+}
+
+TEST_F(RunningFiguresTest, ARebuildAfterManySmallMovesChangesNothing) {
+  // Tenths and hundredths paid and handed back a few hundred times: the
+  // running balance holds the cents the rebuild counts, to the last digit.
+  ASSERT_EQ(db.BeginTransaction(), 1);
+  const double amounts[] = {0.1, 0.2, 0.07, 1.13, 0.7};
+  for (int i = 0; i < 200; ++i) {
+    OrderPayment p = Payment("Cash", amounts[i % 5]);
+    p.CustomerID = ann;
+    ASSERT_EQ(OrderPayment::Save(db, p, message), 1) << message;
+    Refund r;
+    r.CustomerID = ann;
+    r.RefundDate = "20260402";
+    r.RefundAmount = amounts[(i + 2) % 5];
+    ASSERT_EQ(Refund::Save(db, r, message), 1) << message;
+  }
+  ASSERT_EQ(db.CommitTransaction(), 1);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM Customer WHERE Balance=0.00 AND wcsuid='" + ann + "'"),
+            "1");
+  OrderHeader order = Order(ann, {Line(ring, 1, 813.69)});
+  ASSERT_EQ(Save(order), 1) << message;
+  EXPECT_EQ(Value("SELECT Balance FROM Customer WHERE wcsuid='" + ann + "'"), "813.69");
+  const std::string before = testsupport::Dump(db);
+  ASSERT_EQ(RebuildBalances(), 1) << message;
+  EXPECT_EQ(testsupport::Dump(db), before);
+}
+
 TEST_F(RunningFiguresTest, AnEmptyDatabaseHasNothingToRebuild) {
   wcsDatabase empty;
   ASSERT_TRUE(testsupport::OpenFromTemplate(empty, folder.File("empty.db"), "shop", Declare));
