@@ -51,6 +51,10 @@ wcsRestaurantSalesReceipt::wcsRestaurantSalesReceipt() : wcsPanel(wcsLayout::kVe
     }
     return TypeQuantity(row, text);
   });
+  grid_->SetOnActivate([this](int gridRow) {
+    const int row = CartRowOfGridRow(gridRow);
+    if (row >= 0 && onActivate_) onActivate_(row);
+  });
   auto* figures = Add<wcsPanel>(wcsLayout::kGrid, "Totals");
   figures->SetColumns(2);
   for (const char* caption : kTotalCaptions) {

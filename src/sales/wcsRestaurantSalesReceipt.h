@@ -42,6 +42,11 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   void SetOnRemove(std::function<void(const CartRow&)> onRemove) {
     onRemove_ = std::move(onRemove);
   }
+  // Runs when the user double-clicks a line or one of its add-ons (the sale
+  // screen opens the price change); gets the cart row.
+  void SetOnActivate(std::function<void(int cartRow)> onActivate) {
+    onActivate_ = std::move(onActivate);
+  }
   // The user typed a quantity into a line (the number pad or the cell).
   bool TypeQuantity(int cartRow, const std::string& text);
 
@@ -61,6 +66,7 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   double paid_ = 0;
   bool editable_ = true;
   std::function<void()> onChange_;
+  std::function<void(int)> onActivate_;
   std::function<void(const CartRow&)> onRemove_;
   std::function<bool(const std::string&)> confirmDelete_;
 };

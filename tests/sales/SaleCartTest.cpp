@@ -2,9 +2,12 @@
 // for the cart and the stored order.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/OrderHeaderTables.h"
 #include "platform/Money.h"
 #include "sales/SaleCart.h"
+#include "sales/wcsRestaurantSalesReceipt.h"
 #include "support/ShopFixture.h"
 
 namespace {
@@ -132,6 +135,33 @@ TEST_F(SaleCartStoreTest, TheCartAndTheStoredOrderShowOneTotal) {
   EXPECT_NEAR(reloaded.total, shown.total, 1e-9);
   EXPECT_NEAR(reloaded.tip, shown.tip, 1e-9);
   EXPECT_NEAR(reloaded.surcharge, shown.surcharge, 1e-9);
+}
+
+// A double click on a line, or on one of its add-ons, names the line to the
+// sale screen (which opens the price change); the quantity cell takes typing
+// instead, and a read-only cart does nothing.
+TEST(SaleCartReceiptTest, ADoubleClickOnALineNamesItsCartRow) {
+  wcsRestaurantSalesReceipt receipt;
+  CartRow ring = Row(1, 10, 0, 0);
+  ring.line.AddOns = {{"", "", "", "", "Engraving", 2.5}};
+  receipt.Cart().Add(ring);
+  receipt.Cart().Add(Row(2, 4, 0, 0));
+  receipt.Refresh();
+  std::vector<int> activated;
+  receipt.SetOnActivate([&activated](int row) { activated.push_back(row); });
+  wcsGrid& grid = receipt.Grid();
+  ASSERT_EQ(grid.RowCount(), 3);
+  const int qty = grid.ColumnIndex("Qty");
+  const int price = grid.ColumnIndex("Price");
+  EXPECT_TRUE(grid.ActivateFromUser(0, 0));
+  EXPECT_TRUE(grid.ActivateFromUser(1, 0));  // the add-on row: its line
+  EXPECT_TRUE(grid.ActivateFromUser(2, price));
+  EXPECT_FALSE(grid.ActivateFromUser(2, qty));
+  EXPECT_FALSE(grid.ActivateFromUser(3, 0));
+  EXPECT_EQ(activated, (std::vector<int>{0, 0, 1}));
+  receipt.SetEditable(false);
+  EXPECT_FALSE(grid.ActivateFromUser(0, 0));
+  EXPECT_EQ(activated.size(), 3u);
 }
 
 }  // namespace
