@@ -63,6 +63,8 @@ struct KitchenTicketLine {
 
 struct KitchenTicket {
   std::vector<ReceiptText> header;
+  // `printedAt`: when the ticket is printed, so the kitchen sees how long
+  // an order has waited.
   std::string table, orderNumber, customerName, printedAt;
   std::vector<KitchenTicketLine> lines;
 };

@@ -166,6 +166,46 @@ TEST_F(SaleReceiptTest, ALongSaleGoesOnOverFurtherPagesWithItsTotalsWhole) {
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "end page"), 2);
 }
 
+// The figure printed after a caption of the totals; "<none>" when the
+// caption is not printed.
+std::string After(const std::vector<std::string>& texts, const std::string& caption) {
+  const auto at = std::find(texts.begin(), texts.end(), caption);
+  return at == texts.end() || at + 1 == texts.end() ? "<none>" : *(at + 1);
+}
+
+// A sale that gave change prints the change last handed back; money given
+// back for another reason is no change.
+TEST_F(SaleReceiptTest, TheChangeLastHandedBackIsPrinted) {
+  OrderDetail gold = Line(ring, 1, 15);
+  OrderHeader order = Order(ann, {gold}, {Payment("Cash", 10), Payment("Cash", 20)});
+  Refund first;
+  first.Note = "Change Amount";
+  first.PaymentType = "Cash";
+  first.RefundAmount = 5;
+  Refund last = first;
+  last.Note = "change amount";  // stored words compare ignoring case
+  last.RefundAmount = 10;
+  Refund voided;
+  voided.Note = "Voided tender";
+  voided.PaymentType = "Cash";
+  voided.RefundAmount = 5;
+  order.Refunds = {first, last, voided};
+  ASSERT_EQ(Save(order), 1) << message;
+  ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+  const std::vector<std::string> texts = Printed();
+  const auto from = std::find(texts.begin(), texts.end(), "Total:");
+  const auto to = std::find(texts.begin(), texts.end(), "Cash tender");
+  EXPECT_EQ(std::vector<std::string>(from, to),
+            (std::vector<std::string>{"Total:", "15.00", "Payment:", "25.00",
+                                      "Change Amount:", "10.00", "Last Change Amount:", "10.00"}));
+
+  // A sale paid exactly prints no change line.
+  OrderHeader exact = Order(ann, {gold}, {Payment("Cash", 15)});
+  ASSERT_EQ(Save(exact), 1) << message;
+  ASSERT_TRUE(PrintSaleReceipt(db, exact.NativeID, false));
+  EXPECT_EQ(After(Printed(), "Last Change Amount:"), "<none>");
+}
+
 class KitchenTicketTest : public SaleReceiptTest {
  protected:
   OrderHeader SaveOrder() {
@@ -209,7 +249,9 @@ TEST_F(KitchenTicketTest, ASecondSaveSendsOnlyWhatWasAdded) {
   EXPECT_EQ((two + 1)->rect.left, two->rect.left + 40);
   EXPECT_EQ(Sent(), "Soup:2,Steak:1");
 
-  // One more soup and a salad: only they go to the kitchen.
+  // One more soup and a salad: only they go to the kitchen, on a ticket
+  // that tells when it was printed.
+  clock.Set({2026, 4, 2, 11, 45, 10, 0});
   order = Stored(order.wcsuid);
   order.Lines[0].OrderQuantity = 3;
   OrderDetail salad = Line(ring, 1, 6);
@@ -218,6 +260,7 @@ TEST_F(KitchenTicketTest, ASecondSaveSendsOnlyWhatWasAdded) {
   ASSERT_EQ(Save(order, false), 1) << message;
   ASSERT_TRUE(PrintKitchenTicket(db, Stored(order.wcsuid)));
   texts = Printed();
+  EXPECT_EQ(texts[6], "04/02/2026 11:45:10");
   EXPECT_EQ(std::vector<std::string>(texts.begin() + 7, texts.end()),
             (std::vector<std::string>{"1", "Soup", "1", "Salad"}));
   EXPECT_EQ(Sent(), "Soup:3,Steak:1,Salad:1");
