@@ -141,17 +141,17 @@ bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool resta
       receipt.lines.push_back(extra);
     }
   }
-  OrderHeader figures = order;
-  OrderTotals totals;
-  ComputeOrderTotals(figures, totals);
-  receipt.subtotal = money::RoundCents(totals.subtotal);
-  receipt.tax = money::RoundCents(totals.tax);
-  receipt.discount = money::RoundCents(totals.discount);
+  // The figures as they were stored: the taxes the customer was charged.
+  const OrderTotals totals = StoredOrderTotals(order);
+  receipt.subtotal = totals.subtotal;
+  receipt.tax = totals.tax;
+  receipt.includedTax = totals.includedTax;
+  receipt.discount = totals.discount;
   receipt.tip = money::RoundCents(totals.gratuity);
   receipt.tipIsPercent = order.GratuityPercent > 0;
   receipt.tipPercent = order.GratuityPercent;
   receipt.surcharge = money::RoundCents(totals.surcharge);
-  receipt.total = money::RoundCents(order.OrderTotal);
+  receipt.total = totals.total;
   // What the customer handed over; the change shows as the change amount.
   // Money given back for another reason (a void) is no longer paid.
   double paid = 0;

@@ -14,7 +14,8 @@ class wcsDatabase;
 // Reads the stored sale with that number into a receipt: the shop's header
 // (for a restaurant's pickup or delivery order, its kind), the customer and
 // the cashier, the sale's own date and time, the lines with their add-ons,
-// the totals, the tenders (cards masked, with their authorization), the
+// the totals as they were stored (the VAT that prices hold apart from the
+// taxes on top), the tenders (cards masked, with their authorization), the
 // change last handed back, and the footer. False with the user's words in
 // `title` and `text` when the sale cannot be read or has no lines.
 bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool restaurant,

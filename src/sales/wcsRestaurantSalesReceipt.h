@@ -53,6 +53,9 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   wcsGrid& Grid() { return *grid_; }
   // The text of a totals line by its caption ("TOTAL:"), as shown.
   std::string TotalText(const std::string& caption) const;
+  // Whether the totals line shows; "VAT included:" shows only when the
+  // prices hold VAT.
+  bool ShowsTotal(const std::string& caption) const;
 
  private:
   void Changed();
@@ -61,7 +64,12 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   SaleCart cart_;
   wcsGrid* grid_ = nullptr;
   std::vector<int> cartRowOf_;  // per grid row
-  std::vector<std::pair<std::string, wcsLabel*>> totals_;
+  struct TotalLine {
+    std::string caption;
+    wcsLabel* captionLabel;
+    wcsLabel* value;
+  };
+  std::vector<TotalLine> totals_;
   double lastChange_ = 0;
   double paid_ = 0;
   bool editable_ = true;

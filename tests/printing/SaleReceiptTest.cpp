@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/OrderTotals.h"
 #include "model/SettingsTables.h"
 #include "printing/CertificatePrint.h"
 #include "printing/SaleReceipt.h"
@@ -171,6 +172,80 @@ TEST_F(SaleReceiptTest, ALongSaleGoesOnOverFurtherPagesWithItsTotalsWhole) {
 std::string After(const std::vector<std::string>& texts, const std::string& caption) {
   const auto at = std::find(texts.begin(), texts.end(), caption);
   return at == texts.end() || at + 1 == texts.end() ? "<none>" : *(at + 1);
+}
+
+// Sets the pricing rule for one test and puts the one in force back.
+class WithPricingRule {
+ public:
+  explicit WithPricingRule(bool taxDiscountedPrice) : before_(CurrentPricingRule()) {
+    SetPricingRule(PricingRule{taxDiscountedPrice});
+  }
+  ~WithPricingRule() { SetPricingRule(before_); }
+
+ private:
+  PricingRule before_;
+};
+
+// The receipt adds up the stored lines' taxes: the cent the cart showed and
+// the order stored, under the shop's pricing rule of the day of the sale.
+TEST_F(SaleReceiptTest, TheReceiptShowsTheTaxAndTotalTheOrderStored) {
+  struct Case {
+    const char* what;
+    int lines, quantity;
+    double discountRate;
+    bool discounted;  // taxes on the discounted price on the day of the sale
+    const char* tax;
+    const char* discount;
+    const char* total;
+  };
+  const Case cases[] = {
+      {"3 x 1.00 at 7.25 % on three lines", 3, 1, 0, false, "0.21", "0.00", "3.21"},
+      {"3 x 1.00 at 7.25 % on one line", 1, 3, 0, false, "0.22", "0.00", "3.22"},
+      {"20 % off, taxes before the discount", 1, 3, 20, false, "0.22", "0.60", "2.62"},
+      // 2.40 at 7.25 % is 0.174.
+      {"20 % off, taxes on the discounted price", 1, 3, 20, true, "0.17", "0.60", "2.57"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<OrderDetail> lines;
+    for (int i = 0; i < c.lines; ++i) {
+      OrderDetail line = Line(ring, c.quantity, 1, 7.25);
+      line.DiscountRate = c.discountRate;
+      lines.push_back(line);
+    }
+    OrderHeader order = Order(ann, lines);
+    {
+      WithPricingRule rule(c.discounted);
+      ASSERT_EQ(Save(order), 1) << message;
+    }
+    // Printed again under the default rule: what the customer was charged.
+    ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+    const std::vector<std::string> texts = Printed();
+    EXPECT_EQ(After(texts, "Tax:"), c.tax);
+    EXPECT_EQ(After(texts, "Discount:"), c.discount);
+    EXPECT_EQ(After(texts, "Total:"), c.total);
+    EXPECT_EQ(After(texts, "Balance:"), c.total);
+  }
+}
+
+// A price that holds VAT: the receipt tells the VAT of what was paid under
+// the total and prints no tax on top.
+TEST_F(SaleReceiptTest, VatThePricesHoldIsToldUnderTheTotal) {
+  OrderDetail vat = Line(ring, 1, 12);
+  vat.Name = "Gold Ring";
+  vat.VATIncluded = "Y";
+  vat.VATAmountPerUnit = 2;
+  vat.DiscountRate = 20;
+  OrderHeader order = Order(ann, {vat}, {Payment("Cash", 9.6)});
+  ASSERT_EQ(Save(order), 1) << message;
+  ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+  const std::vector<std::string> texts = Printed();
+  const auto from = std::find(texts.begin(), texts.end(), "Subtotal:");
+  const auto to = std::find(texts.begin(), texts.end(), "Cash tender");
+  EXPECT_EQ(
+      std::vector<std::string>(from, to),
+      (std::vector<std::string>{"Subtotal:", "12.00", "Discount:", "2.40", "Total:", "9.60",
+                                "VAT included:", "1.60", "Payment:", "9.60", "Balance:", "0.00"}));
 }
 
 // A sale that gave change prints the change last handed back; money given
