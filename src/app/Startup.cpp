@@ -8,11 +8,13 @@
 #include "app/TessaroMainFrame.h"
 #include "app/Theme.h"
 #include "app/wcsApplication.h"
+#include "app/wcsIniFile.h"
 #include "db/Backups.h"
 #include "db/wcsDatabase.h"
 #include "model/UpgradeSchema.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/FileLock.h"
+#include "platform/Flags.h"
 #include "platform/Folders.h"
 #include "ui/wcsToolkit.h"
 
@@ -80,6 +82,16 @@ std::string ConnectionErrorText(const std::string& error, const std::string& ini
          " is configured with the correct database path/name";
 }
 
+PricingRule LoadPricingRule(const std::string& iniPath) {
+  PricingRule rule;
+  wcsIniFile ini;
+  if (ini.Load(iniPath)) {
+    rule.taxDiscountedPrice =
+        flag::IsSwitchOn(ini.GetValue("Pricing", "ChargeTaxesOnDiscountedPrice"));
+  }
+  return rule;
+}
+
 int RunZaDividOrErav(const std::string& root) {
   App_Software& software = App_Software::Instance();
   software.applicationName = "ZaDividOrErav";
@@ -109,6 +121,11 @@ int RunZaDividOrErav(const std::string& root) {
 
   if (!folders::FileExists(files.iniFile)) {
     app.WriteLog("The settings file " + files.iniFile + " is missing");
+  }
+  // How every line of every order is taxed, for the whole run.
+  SetPricingRule(LoadPricingRule(files.iniFile));
+  if (CurrentPricingRule().taxDiscountedPrice) {
+    app.WriteLog("Taxes are charged on the discounted price");
   }
   // The card gateway: its hosts from the settings, its account after login.
   wcsPaymentGatewayHelper::SetEndpoints(LoadGatewaySettings(files.iniFile));

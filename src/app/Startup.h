@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/OrderTotals.h"
+
 // Runs the program with the current toolkit, deriving every file location from
 // `root` (see folders::PlatformRoot). Always returns 0.
 int RunZaDividOrErav(const std::string& root);
@@ -13,3 +15,9 @@ extern const char* const kRestoreRunningText;
 
 // The "Connection Error" text shown when the database cannot be opened.
 std::string ConnectionErrorText(const std::string& error, const std::string& iniPath);
+
+// How lines are taxed, from the ini file's [Pricing] section: the switch
+// ChargeTaxesOnDiscountedPrice ("Y" or "true") takes every line's taxes on
+// its amount after the discount; without it (or without an ini) taxes are
+// taken on the amount before the discount.
+PricingRule LoadPricingRule(const std::string& iniPath);

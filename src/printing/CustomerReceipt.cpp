@@ -161,6 +161,8 @@ bool LayOutCustomerReceipt(wcsPrinter& printer, const ReceiptDocument& r) {
   }
   if (r.surcharge > 0) rows.Total("Surcharge", r.surcharge);
   rows.Total("Total:", r.total);
+  // Part of the total already, so it is only told.
+  if (!money::IsZero(r.includedTax)) rows.Total("VAT included:", r.includedTax);
   rows.Total("Payment:", r.paid);
   const double balance = money::Round(r.total - r.paid);
   if (balance < -money::kTolerance) {

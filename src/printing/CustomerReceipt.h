@@ -38,8 +38,11 @@ struct ReceiptDocument {
   std::string invoiceNumber;
   std::string printedAt;  // the sale's date and time as the shop reads them
   std::vector<ReceiptLine> lines;
+  // `tax` is what the customer pays on top of the prices; `includedTax` the
+  // VAT the prices already hold (printed as information under the total).
+  // `lastChange` is the change handed back when the sale was paid.
   double subtotal = 0, tax = 0, discount = 0, tip = 0, surcharge = 0, total = 0, paid = 0,
-         lastChange = 0;
+         lastChange = 0, includedTax = 0;
   bool tipIsPercent = false;
   double tipPercent = 0;
   std::vector<ReceiptTender> tenders;
@@ -63,6 +66,8 @@ struct KitchenTicketLine {
 
 struct KitchenTicket {
   std::vector<ReceiptText> header;
+  // `printedAt`: when the ticket is printed, so the kitchen sees how long
+  // an order has waited.
   std::string table, orderNumber, customerName, printedAt;
   std::vector<KitchenTicketLine> lines;
 };

@@ -8,6 +8,7 @@
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
+#include "platform/Clock.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "printing/wcsPrinter.h"
@@ -40,6 +41,26 @@ std::vector<ReceiptText> ShopHeader(const BusinessProfile& shop) {
 int UnsentToKitchen(const OrderDetail& line) {
   if (IsReturnLine(line)) return 0;
   return WholeQuantity(line.OrderQuantity) - WholeQuantity(line.OrderQuantityPrintedToKitchen);
+}
+
+bool IsChange(const Refund& refund) { return text::EqualsNoCase(refund.Note, kChangeRefundNote); }
+
+// Whether the refund was written after the other: row numbers grow.
+bool Later(const Refund& refund, const Refund& other) {
+  if (refund.NativeID.size() != other.NativeID.size()) {
+    return refund.NativeID.size() > other.NativeID.size();
+  }
+  return refund.NativeID > other.NativeID;
+}
+
+// Now, as the shop reads dates, with the time of day.
+std::string NowText(wcsDatabase& db) {
+  BusinessSettings dates;
+  BusinessSettings::LoadFirst(db, dates);
+  const wcsDateTime now = wcsClock::Now();
+  const std::string time = wcsClock::TimeStampText(now);  // HHMMSSmmm
+  return dates.ShowDate(wcsClock::DateText(now)) + " " + time.substr(0, 2) + ":" +
+         time.substr(2, 2) + ":" + time.substr(4, 2);
 }
 
 std::string CustomerName(wcsDatabase& db, const std::string& customerId) {
@@ -120,17 +141,17 @@ bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool resta
       receipt.lines.push_back(extra);
     }
   }
-  OrderHeader figures = order;
-  OrderTotals totals;
-  ComputeOrderTotals(figures, totals);
-  receipt.subtotal = money::RoundCents(totals.subtotal);
-  receipt.tax = money::RoundCents(totals.tax);
-  receipt.discount = money::RoundCents(totals.discount);
+  // The figures as they were stored: the taxes the customer was charged.
+  const OrderTotals totals = StoredOrderTotals(order);
+  receipt.subtotal = totals.subtotal;
+  receipt.tax = totals.tax;
+  receipt.includedTax = totals.includedTax;
+  receipt.discount = totals.discount;
   receipt.tip = money::RoundCents(totals.gratuity);
   receipt.tipIsPercent = order.GratuityPercent > 0;
   receipt.tipPercent = order.GratuityPercent;
   receipt.surcharge = money::RoundCents(totals.surcharge);
-  receipt.total = money::RoundCents(order.OrderTotal);
+  receipt.total = totals.total;
   // What the customer handed over; the change shows as the change amount.
   // Money given back for another reason (a void) is no longer paid.
   double paid = 0;
@@ -151,10 +172,18 @@ bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool resta
     }
     receipt.tenders.push_back(tender);
   }
+  // The change handed back is its own line; the latest when the order was
+  // paid more than once.
+  const Refund* lastChange = nullptr;
   for (const Refund& refund : order.Refunds) {
-    if (refund.Note != kChangeRefundNote) paid -= refund.RefundAmount;
+    if (!IsChange(refund)) {
+      paid -= refund.RefundAmount;
+    } else if (lastChange == nullptr || Later(refund, *lastChange)) {
+      lastChange = &refund;
+    }
   }
   receipt.paid = money::RoundCents(paid);
+  if (lastChange != nullptr) receipt.lastChange = money::RoundCents(lastChange->RefundAmount);
 
   // The invoice note, a footer line per line of it.
   size_t start = 0;
@@ -201,7 +230,7 @@ KitchenTicket MakeKitchenTicket(wcsDatabase& db, const OrderHeader& order) {
   ticket.orderNumber = order.NativeID;
   ticket.customerName = CustomerName(db, order.CustomerID);
   if (ticket.customerName.empty()) ticket.customerName = "Walk-in Customer";
-  ticket.printedAt = SaleDateTime(db, order);
+  ticket.printedAt = NowText(db);
   for (const OrderDetail& line : order.Lines) {
     const int unsent = UnsentToKitchen(line);
     if (unsent <= 0) continue;

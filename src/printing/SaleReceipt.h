@@ -14,9 +14,10 @@ class wcsDatabase;
 // Reads the stored sale with that number into a receipt: the shop's header
 // (for a restaurant's pickup or delivery order, its kind), the customer and
 // the cashier, the sale's own date and time, the lines with their add-ons,
-// the totals, the tenders (cards masked, with their authorization) and the
-// footer. False with the user's words in `title` and `text` when the sale
-// cannot be read or has no lines.
+// the totals as they were stored (the VAT that prices hold apart from the
+// taxes on top), the tenders (cards masked, with their authorization), the
+// change last handed back, and the footer. False with the user's words in
+// `title` and `text` when the sale cannot be read or has no lines.
 bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool restaurant,
                      ReceiptDocument& receipt, std::string& title, std::string& text);
 
@@ -34,8 +35,8 @@ bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent*
 // Records the quantities the ticket of the stored order carried as sent to
 // the kitchen, all lines or none; false with the database's message.
 bool MarkSentToKitchen(wcsDatabase& db, const OrderHeader& order, std::string& message);
-// The ticket of what the order's lines have not sent yet; empty lines when
-// nothing is left to send.
+// The ticket of what the order's lines have not sent yet, with the time it
+// is printed; empty lines when nothing is left to send.
 KitchenTicket MakeKitchenTicket(wcsDatabase& db, const OrderHeader& order);
 
 // The sale's date and time as the receipt prints it: the order's date in

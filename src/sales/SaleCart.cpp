@@ -129,7 +129,7 @@ void SaleCart::SetTip(double value, bool percent, const std::string& employeeId)
 double SaleCart::TipAmount(const OrderTotals& goods) const {
   if (tipValue_ <= money::kTolerance) return 0;
   if (!tipPercent_) return tipValue_;
-  const double paidForGoods = goods.subtotal + goods.tax - goods.includedTax - goods.discount;
+  const double paidForGoods = goods.subtotal + goods.tax - goods.discount;
   return paidForGoods * tipValue_ / 100;
 }
 
@@ -153,6 +153,7 @@ CartTotals SaleCart::Totals() const {
   totals.subtotal = money::RoundCents(figures.subtotal);
   totals.tax = money::RoundCents(figures.tax);
   totals.discount = money::RoundCents(figures.discount);
+  totals.includedTax = money::RoundCents(figures.includedTax);
   totals.tip = figures.gratuity;
   totals.surcharge = figures.surcharge;
   totals.total = money::RoundCents(figures.total);

@@ -42,8 +42,10 @@ OrderDetail LineForProduct(const Product& product, int quantity, const StoreTaxR
 
 struct CartTotals {
   double subtotal = 0;
-  double tax = 0;
+  double tax = 0;  // the taxes added on top of the prices
   double discount = 0;
+  // The VAT the prices already hold ("VAT included:"): shown, not added.
+  double includedTax = 0;
   double tip = 0;
   double surcharge = 0;
   double total = 0;  // rounded to the cent, as OrderTotal is stored
@@ -87,9 +89,9 @@ class SaleCart {
   bool TipIsPercent() const { return tipPercent_; }
   const std::string& TipEmployee() const { return tipEmployee_; }
 
-  // The totals the cart shows: subtotal, tax and discount each rounded to
-  // the cent, the tip, the surcharge, and the total of the order routine
-  // rounded to the cent.
+  // The totals the cart shows: subtotal, tax, included VAT and discount
+  // each to the cent, the tip, the surcharge, and the total of the order
+  // routine to the cent.
   CartTotals Totals() const;
   // Copies the rows, tip and surcharge into the order to be saved (its
   // lines are replaced).

@@ -10,10 +10,12 @@ namespace {
 // and its price; the line amounts add up in the totals under the grid.
 constexpr int kQuantity = 1;
 
-// The captions of the totals, in the order they are shown.
+// The captions of the totals, in the order they are shown. The VAT that
+// prices hold is not a tax on top: it shows under the total it is part of.
+constexpr const char* kIncludedVat = "VAT included:";
 const char* const kTotalCaptions[] = {
-    "SUBTOTAL:",  "DISCOUNT:",           "TAX:",   "SURCHARGE",
-    "TIP AMOUNT", "LAST CHANGE AMOUNT:", "TOTAL:", "AMOUNT PAID:"};
+    "SUBTOTAL:",           "DISCOUNT:", "TAX:",       "SURCHARGE",   "TIP AMOUNT",
+    "LAST CHANGE AMOUNT:", "TOTAL:",    kIncludedVat, "AMOUNT PAID:"};
 
 }  // namespace
 
@@ -51,13 +53,22 @@ wcsRestaurantSalesReceipt::wcsRestaurantSalesReceipt() : wcsPanel(wcsLayout::kVe
     }
     return TypeQuantity(row, text);
   });
+  grid_->SetOnActivate([this](int gridRow) {
+    const int row = CartRowOfGridRow(gridRow);
+    if (row >= 0 && onActivate_) onActivate_(row);
+  });
   auto* figures = Add<wcsPanel>(wcsLayout::kGrid, "Totals");
   figures->SetColumns(2);
   for (const char* caption : kTotalCaptions) {
-    figures->Add<wcsLabel>(caption);
-    totals_.emplace_back(caption, figures->Add<wcsLabel>("0.00", std::string(caption) == "TOTAL:"
-                                                                     ? wcsTextStyle::kHeading
-                                                                     : wcsTextStyle::kNormal));
+    auto* shown = figures->Add<wcsLabel>(caption);
+    auto* value = figures->Add<wcsLabel>(
+        "0.00", std::string(caption) == "TOTAL:" ? wcsTextStyle::kHeading : wcsTextStyle::kNormal);
+    totals_.push_back({caption, shown, value});
+    // Shown once a price holding VAT is in the cart.
+    if (std::string(caption) == kIncludedVat) {
+      shown->SetVisible(false);
+      value->SetVisible(false);
+    }
   }
 }
 
@@ -133,14 +144,29 @@ void wcsRestaurantSalesReceipt::Refresh() {
   grid_->SetRows(std::move(rows));
   if (selected >= 0 && selected < cart_.Count()) SelectRow(selected);
   const CartTotals t = cart_.Totals();
-  const double values[] = {t.subtotal, t.discount,  t.tax,   t.surcharge,
-                           t.tip,      lastChange_, t.total, paid_};
-  for (size_t i = 0; i < totals_.size(); ++i) totals_[i].second->SetText(money::Format(values[i]));
+  const double values[] = {t.subtotal,  t.discount, t.tax,         t.surcharge, t.tip,
+                           lastChange_, t.total,    t.includedTax, paid_};
+  for (size_t i = 0; i < totals_.size(); ++i) {
+    TotalLine& line = totals_[i];
+    line.value->SetText(money::Format(values[i]));
+    if (line.caption == kIncludedVat) {
+      const bool shown = !money::IsZero(values[i]);
+      line.captionLabel->SetVisible(shown);
+      line.value->SetVisible(shown);
+    }
+  }
 }
 
 std::string wcsRestaurantSalesReceipt::TotalText(const std::string& caption) const {
-  for (const auto& [shown, label] : totals_) {
-    if (shown == caption) return label->Text();
+  for (const TotalLine& line : totals_) {
+    if (line.caption == caption) return line.value->Text();
   }
   return {};
+}
+
+bool wcsRestaurantSalesReceipt::ShowsTotal(const std::string& caption) const {
+  for (const TotalLine& line : totals_) {
+    if (line.caption == caption) return line.value->IsVisible();
+  }
+  return false;
 }

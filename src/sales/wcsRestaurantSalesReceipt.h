@@ -42,12 +42,20 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   void SetOnRemove(std::function<void(const CartRow&)> onRemove) {
     onRemove_ = std::move(onRemove);
   }
+  // Runs when the user double-clicks a line or one of its add-ons (the sale
+  // screen opens the price change); gets the cart row.
+  void SetOnActivate(std::function<void(int cartRow)> onActivate) {
+    onActivate_ = std::move(onActivate);
+  }
   // The user typed a quantity into a line (the number pad or the cell).
   bool TypeQuantity(int cartRow, const std::string& text);
 
   wcsGrid& Grid() { return *grid_; }
   // The text of a totals line by its caption ("TOTAL:"), as shown.
   std::string TotalText(const std::string& caption) const;
+  // Whether the totals line shows; "VAT included:" shows only when the
+  // prices hold VAT.
+  bool ShowsTotal(const std::string& caption) const;
 
  private:
   void Changed();
@@ -56,11 +64,17 @@ class wcsRestaurantSalesReceipt : public wcsPanel {
   SaleCart cart_;
   wcsGrid* grid_ = nullptr;
   std::vector<int> cartRowOf_;  // per grid row
-  std::vector<std::pair<std::string, wcsLabel*>> totals_;
+  struct TotalLine {
+    std::string caption;
+    wcsLabel* captionLabel;
+    wcsLabel* value;
+  };
+  std::vector<TotalLine> totals_;
   double lastChange_ = 0;
   double paid_ = 0;
   bool editable_ = true;
   std::function<void()> onChange_;
+  std::function<void(int)> onActivate_;
   std::function<void(const CartRow&)> onRemove_;
   std::function<bool(const std::string&)> confirmDelete_;
 };

@@ -70,3 +70,13 @@ void wcsGrid::SelectFromUser(int row) {
   selected_ = row;
   if (onSelect_) onSelect_(row);
 }
+
+bool wcsGrid::ActivateFromUser(int row, int column) {
+  if (!IsEnabled() || !IsCell(row, column) || columns_[column].editable || !onActivate_) {
+    return false;
+  }
+  // The command may rebuild the rows or replace itself; run a copy.
+  auto command = onActivate_;
+  command(row);
+  return true;
+}

@@ -57,6 +57,12 @@ class wcsGrid : public wcsComponent {
   void Select(int row);
   void SelectFromUser(int row);
   void SetOnSelect(std::function<void(int)> onSelect) { onSelect_ = std::move(onSelect); }
+  // Runs when the user double-clicks a row (outside the cells that take
+  // typing, where a double click starts the typing).
+  void SetOnActivate(std::function<void(int)> onActivate) { onActivate_ = std::move(onActivate); }
+  // The user double-clicked a cell. False when the grid is disabled, the
+  // cell is not in the grid or takes typing, or nothing listens.
+  bool ActivateFromUser(int row, int column);
 
  private:
   bool IsCell(int row, int column) const;
@@ -68,4 +74,5 @@ class wcsGrid : public wcsComponent {
   int selected_ = -1;
   EditCommand onEdit_;
   std::function<void(int)> onSelect_;
+  std::function<void(int)> onActivate_;
 };

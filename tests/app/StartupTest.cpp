@@ -261,6 +261,31 @@ TEST_F(StartupTest, TheNumberOfBackupsKeptComesFromTheIni) {
   }
 }
 
+TEST_F(StartupTest, TheShopChoosesWhetherTaxesAreTakenOnTheDiscountedPrice) {
+  EXPECT_FALSE(LoadPricingRule(Ini()).taxDiscountedPrice);  // no ini at all
+  const std::pair<const char*, bool> cases[] = {
+      {"", false},
+      {"[Pricing]\nChargeTaxesOnDiscountedPrice=Y\n", true},
+      {"[pricing]\n ChargeTaxesOnDiscountedPrice = true \n", true},
+      {"[Pricing]\nChargeTaxesOnDiscountedPrice=y\n", true},
+      {"[Pricing]\nChargeTaxesOnDiscountedPrice=N\n", false},
+      {"[Pricing]\nChargeTaxesOnDiscountedPrice=yes\n", false},
+      {"[Connection]\nChargeTaxesOnDiscountedPrice=Y\n", false},
+  };
+  for (const auto& [content, discounted] : cases) {
+    SCOPED_TRACE(content);
+    WriteIni(content);
+    EXPECT_EQ(LoadPricingRule(Ini()).taxDiscountedPrice, discounted);
+  }
+  // Start-up puts the rule in force for the whole run.
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=MARIADB\n[Pricing]\nChargeTaxesOnDiscountedPrice=Y\n");
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_TRUE(CurrentPricingRule().taxDiscountedPrice);
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=MARIADB\n");
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_FALSE(CurrentPricingRule().taxDiscountedPrice);
+}
+
 TEST_F(StartupTest, MariaDbCannotConnect) {
   WriteIni("[CONNECTIONTYPE]\nSqlDialect=MARIADB\n");
   EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);

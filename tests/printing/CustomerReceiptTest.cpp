@@ -106,6 +106,15 @@ TEST(CustomerReceiptTest, TheTotalsFollowWhatTheSaleHolds) {
        {"Subtotal:", "Tax:", "Discount:", "Tip Amount:", "Surcharge",
         "Total:", "Payment:", "Balance:", "Last Change Amount:"},
        "3.00"},
+      {"a price holding VAT: told under the total, not added as a tax",
+       [](ReceiptDocument& r) {
+         r.discount = 3;
+         r.includedTax = 1.6;
+         r.total = 12;
+         r.paid = 12;
+       },
+       {"Subtotal:", "Discount:", "Total:", "VAT included:", "Payment:", "Balance:"},
+       "0.00"},
       {"a return only: its negative tax shows, and the money goes back",
        [](ReceiptDocument& r) {
          r.lines[0].isReturn = true;

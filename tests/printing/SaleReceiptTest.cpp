@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/OrderTotals.h"
 #include "model/SettingsTables.h"
 #include "printing/CertificatePrint.h"
 #include "printing/SaleReceipt.h"
@@ -166,6 +167,120 @@ TEST_F(SaleReceiptTest, ALongSaleGoesOnOverFurtherPagesWithItsTotalsWhole) {
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "end page"), 2);
 }
 
+// The figure printed after a caption of the totals; "<none>" when the
+// caption is not printed.
+std::string After(const std::vector<std::string>& texts, const std::string& caption) {
+  const auto at = std::find(texts.begin(), texts.end(), caption);
+  return at == texts.end() || at + 1 == texts.end() ? "<none>" : *(at + 1);
+}
+
+// Sets the pricing rule for one test and puts the one in force back.
+class WithPricingRule {
+ public:
+  explicit WithPricingRule(bool taxDiscountedPrice) : before_(CurrentPricingRule()) {
+    SetPricingRule(PricingRule{taxDiscountedPrice});
+  }
+  ~WithPricingRule() { SetPricingRule(before_); }
+
+ private:
+  PricingRule before_;
+};
+
+// The receipt adds up the stored lines' taxes: the cent the cart showed and
+// the order stored, under the shop's pricing rule of the day of the sale.
+TEST_F(SaleReceiptTest, TheReceiptShowsTheTaxAndTotalTheOrderStored) {
+  struct Case {
+    const char* what;
+    int lines, quantity;
+    double discountRate;
+    bool discounted;  // taxes on the discounted price on the day of the sale
+    const char* tax;
+    const char* discount;
+    const char* total;
+  };
+  const Case cases[] = {
+      {"3 x 1.00 at 7.25 % on three lines", 3, 1, 0, false, "0.21", "0.00", "3.21"},
+      {"3 x 1.00 at 7.25 % on one line", 1, 3, 0, false, "0.22", "0.00", "3.22"},
+      {"20 % off, taxes before the discount", 1, 3, 20, false, "0.22", "0.60", "2.62"},
+      // 2.40 at 7.25 % is 0.174.
+      {"20 % off, taxes on the discounted price", 1, 3, 20, true, "0.17", "0.60", "2.57"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<OrderDetail> lines;
+    for (int i = 0; i < c.lines; ++i) {
+      OrderDetail line = Line(ring, c.quantity, 1, 7.25);
+      line.DiscountRate = c.discountRate;
+      lines.push_back(line);
+    }
+    OrderHeader order = Order(ann, lines);
+    {
+      WithPricingRule rule(c.discounted);
+      ASSERT_EQ(Save(order), 1) << message;
+    }
+    // Printed again under the default rule: what the customer was charged.
+    ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+    const std::vector<std::string> texts = Printed();
+    EXPECT_EQ(After(texts, "Tax:"), c.tax);
+    EXPECT_EQ(After(texts, "Discount:"), c.discount);
+    EXPECT_EQ(After(texts, "Total:"), c.total);
+    EXPECT_EQ(After(texts, "Balance:"), c.total);
+  }
+}
+
+// A price that holds VAT: the receipt tells the VAT of what was paid under
+// the total and prints no tax on top.
+TEST_F(SaleReceiptTest, VatThePricesHoldIsToldUnderTheTotal) {
+  OrderDetail vat = Line(ring, 1, 12);
+  vat.Name = "Gold Ring";
+  vat.VATIncluded = "Y";
+  vat.VATAmountPerUnit = 2;
+  vat.DiscountRate = 20;
+  OrderHeader order = Order(ann, {vat}, {Payment("Cash", 9.6)});
+  ASSERT_EQ(Save(order), 1) << message;
+  ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+  const std::vector<std::string> texts = Printed();
+  const auto from = std::find(texts.begin(), texts.end(), "Subtotal:");
+  const auto to = std::find(texts.begin(), texts.end(), "Cash tender");
+  EXPECT_EQ(
+      std::vector<std::string>(from, to),
+      (std::vector<std::string>{"Subtotal:", "12.00", "Discount:", "2.40", "Total:", "9.60",
+                                "VAT included:", "1.60", "Payment:", "9.60", "Balance:", "0.00"}));
+}
+
+// A sale that gave change prints the change last handed back; money given
+// back for another reason is no change.
+TEST_F(SaleReceiptTest, TheChangeLastHandedBackIsPrinted) {
+  OrderDetail gold = Line(ring, 1, 15);
+  OrderHeader order = Order(ann, {gold}, {Payment("Cash", 10), Payment("Cash", 20)});
+  Refund first;
+  first.Note = "Change Amount";
+  first.PaymentType = "Cash";
+  first.RefundAmount = 5;
+  Refund last = first;
+  last.Note = "change amount";  // stored words compare ignoring case
+  last.RefundAmount = 10;
+  Refund voided;
+  voided.Note = "Voided tender";
+  voided.PaymentType = "Cash";
+  voided.RefundAmount = 5;
+  order.Refunds = {first, last, voided};
+  ASSERT_EQ(Save(order), 1) << message;
+  ASSERT_TRUE(PrintSaleReceipt(db, order.NativeID, false));
+  const std::vector<std::string> texts = Printed();
+  const auto from = std::find(texts.begin(), texts.end(), "Total:");
+  const auto to = std::find(texts.begin(), texts.end(), "Cash tender");
+  EXPECT_EQ(std::vector<std::string>(from, to),
+            (std::vector<std::string>{"Total:", "15.00", "Payment:", "25.00",
+                                      "Change Amount:", "10.00", "Last Change Amount:", "10.00"}));
+
+  // A sale paid exactly prints no change line.
+  OrderHeader exact = Order(ann, {gold}, {Payment("Cash", 15)});
+  ASSERT_EQ(Save(exact), 1) << message;
+  ASSERT_TRUE(PrintSaleReceipt(db, exact.NativeID, false));
+  EXPECT_EQ(After(Printed(), "Last Change Amount:"), "<none>");
+}
+
 class KitchenTicketTest : public SaleReceiptTest {
  protected:
   OrderHeader SaveOrder() {
@@ -209,7 +324,9 @@ TEST_F(KitchenTicketTest, ASecondSaveSendsOnlyWhatWasAdded) {
   EXPECT_EQ((two + 1)->rect.left, two->rect.left + 40);
   EXPECT_EQ(Sent(), "Soup:2,Steak:1");
 
-  // One more soup and a salad: only they go to the kitchen.
+  // One more soup and a salad: only they go to the kitchen, on a ticket
+  // that tells when it was printed.
+  clock.Set({2026, 4, 2, 11, 45, 10, 0});
   order = Stored(order.wcsuid);
   order.Lines[0].OrderQuantity = 3;
   OrderDetail salad = Line(ring, 1, 6);
@@ -218,6 +335,7 @@ TEST_F(KitchenTicketTest, ASecondSaveSendsOnlyWhatWasAdded) {
   ASSERT_EQ(Save(order, false), 1) << message;
   ASSERT_TRUE(PrintKitchenTicket(db, Stored(order.wcsuid)));
   texts = Printed();
+  EXPECT_EQ(texts[6], "04/02/2026 11:45:10");
   EXPECT_EQ(std::vector<std::string>(texts.begin() + 7, texts.end()),
             (std::vector<std::string>{"1", "Soup", "1", "Salad"}));
   EXPECT_EQ(Sent(), "Soup:3,Steak:1,Salad:1");

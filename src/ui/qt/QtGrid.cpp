@@ -56,6 +56,8 @@ class GridPeer : public QtPeer {
                      [this](QTableWidgetItem* item) { Edited(item); });
     QObject::connect(table, &QTableWidget::cellClicked,
                      [&grid](int row, int) { grid.SelectFromUser(row); });
+    QObject::connect(table, &QTableWidget::cellDoubleClicked,
+                     [&grid](int row, int column) { grid.ActivateFromUser(row, column); });
   }
 
   void Realized() override { Rebuild(); }
