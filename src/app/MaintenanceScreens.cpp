@@ -231,7 +231,8 @@ std::vector<MaintenanceEntry> MakeEntries() {
        }});
   entries.push_back({"Payment History", &EmployeePermissions::EditPayments, "edit payments",
                      [](wcsDatabase& db, wcsComponent* owner, const std::string&) {
-                       App_PaymentHistoryDialog dialog(db, wcsPaymentGatewayHelper::Instance());
+                       App_PaymentHistoryDialog dialog(db, wcsPaymentGatewayHelper::Instance(),
+                                                       &OrderPayment::RecordApproval);
                        return dialog.ShowModal(owner);
                      }});
   entries.push_back({"Gift Certificates", &EmployeePermissions::EditGiftCards,

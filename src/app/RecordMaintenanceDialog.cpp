@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/RecordRows.h"
 #include "app/wcsApplication.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
@@ -54,48 +55,6 @@ std::string ReferencedTable(const ColumnSchema& column) {
   if (column.references.empty()) return {};
   const TableSchema* table = DeclaredTable(column.references);
   return table && !DisplayColumns(*table).empty() ? table->table : std::string();
-}
-
-// Reads the live rows of a table: key and the values of the requested
-// columns, in the order a person expects for the search column (numbers as
-// numbers: 1, 2, 10, 100), at most `limit` of them.
-std::vector<std::vector<std::string>> ReadRows(wcsDatabase& db, const std::string& table,
-                                               const std::vector<std::string>& columns,
-                                               const std::string& searchColumn,
-                                               const std::string& search, int limit) {
-  std::vector<std::vector<std::string>> rows;
-  if (!sql::IsPlainName(table) || (!searchColumn.empty() && !sql::IsPlainName(searchColumn))) {
-    return rows;
-  }
-  std::string list = "wcsuid";
-  for (const std::string& column : columns) {
-    if (!sql::IsPlainName(column)) return rows;
-    list += "," + column;
-  }
-  if (!searchColumn.empty()) list += "," + searchColumn;
-  std::string where = record::LiveRows(db);
-  if (!search.empty() && !searchColumn.empty()) {
-    where +=
-        " AND UPPER(" + searchColumn + ") LIKE " + sql::LikeContaining(text::ToUpperAscii(search));
-  }
-  ReadOnlyCursor cursor(
-      db, "SELECT " + list + " FROM " + table + " WHERE " + where + " ORDER BY NativeID");
-  if (!cursor.Open()) return rows;
-  std::vector<std::pair<std::string, std::vector<std::string>>> keyed;
-  while (cursor.Next()) {
-    std::vector<std::string> row;
-    for (size_t i = 0; i <= columns.size(); ++i) row.push_back(cursor.Get(i));
-    keyed.emplace_back(searchColumn.empty() ? std::string() : cursor.Get(columns.size() + 1),
-                       std::move(row));
-  }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    return text::NaturalLess(a.first, b.first);
-  });
-  for (auto& [sortKey, row] : keyed) {
-    if (static_cast<int>(rows.size()) >= limit) break;
-    rows.push_back(std::move(row));
-  }
-  return rows;
 }
 
 }  // namespace
@@ -170,7 +129,7 @@ std::vector<std::pair<std::string, std::string>> ReferenceChoices(wcsDatabase& d
   const TableSchema* schema = DeclaredTable(table);
   std::vector<std::string> shown = schema ? DisplayColumns(*schema) : std::vector<std::string>{};
   std::string sort = shown.empty() ? std::string() : shown.front();
-  for (auto& row : ReadRows(db, table, shown, sort, "", kReferenceLimit)) {
+  for (auto& row : ReadMaintenanceRows(db, table, shown, sort, "", kReferenceLimit)) {
     std::string text;
     for (size_t i = 1; i < row.size(); ++i) {
       if (!row[i].empty()) text += (text.empty() ? "" : " ") + row[i];
@@ -496,8 +455,8 @@ bool RecordMaintenanceDialog::ReadForm(std::string& message) {
 }
 
 void RecordMaintenanceDialog::Search() {
-  auto rows = ReadRows(db_, record_->Schema().table, screen_.listColumns, screen_.searchColumn,
-                       search_->Text(), kListLimit);
+  auto rows = ReadMaintenanceRows(db_, record_->Schema().table, screen_.listColumns,
+                                  screen_.searchColumn, search_->Text(), kListLimit);
   listKeys_.clear();
   std::vector<std::vector<std::string>> shown;
   int selected = -1;

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "app/App_Software.h"
+#include "app/Startup.h"
 #include "app/wcsApplication.h"
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
+#include "model/OrderTotals.h"
 
 namespace admin {
 
@@ -44,6 +46,8 @@ bool Session::Open(wcsDatabase& db, FileLock& lock) {
     return false;
   }
   if (!LockShared(lock)) return false;
+  // The repairs price stand-alone returns by the shop's own tax rule.
+  SetPricingRule(LoadPricingRule(files.iniFile));
   if (OpenWithSettings(db, settings)) return true;
   std::string error;
   db.GetLastError(error);

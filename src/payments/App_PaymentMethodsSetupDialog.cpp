@@ -107,11 +107,9 @@ bool App_PaymentMethodsSetupDialog::Deactivate() {
                     "Confirm Deactivation", wcsMB_YESNO, wcsICON_QUESTION, this) != wcsIDYES) {
     return false;
   }
-  std::string message;
-  if (!record::Execute(db_,
-                       "UPDATE " + PaymentMethod::Descriptor().table + " SET isactive='N' WHERE " +
-                           record::Equals("wcsuid", method->wcsuid),
-                       message)) {
+  if (!record::Deactivate(db_, PaymentMethod::Descriptor().table, method->wcsuid)) {
+    std::string message;
+    db_.GetLastError(message);
     return Warn(this, "Error deactivating selected payment method: " + message, kTitle,
                 wcsICON_ERROR);
   }

@@ -80,6 +80,11 @@ void App_SaleDialog::Build() {
     FocusCode();
   });
   receipt_->SetOnRemove([this](const CartRow& row) { sale_->LineRemoved(row); });
+  // A double click on a line changes its price.
+  receipt_->SetOnActivate([this](int row) {
+    receipt_->SelectRow(row);
+    ChangePrice();
+  });
 
   // The new customer's details, typed when the customer is not on file.
   auto* customer = side->AddPage("New Customer");

@@ -115,6 +115,8 @@ bool SaleDialogQuestions::TakePayments(const SalePaymentsAsk& ask,
   request.employeeId = context_.employeeId;
   request.invoiceNumber = ask.invoiceNumber;
   request.numberOrder = ask.numberOrder;
+  request.storeCharge = ask.storeCharge;
+  request.dropCharge = ask.dropCharge;
   request.log = context_.log;
   App_OrderPaymentsDialog payments(*context_.db, Gateway(), std::move(request));
   return payments.Collect(taken, &owner_);

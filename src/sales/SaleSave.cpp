@@ -238,16 +238,28 @@ SaleOutcome SaleController::Pay(bool& closes) {
 }
 
 bool SaleController::StoreCharge(OrderPayment& payment, std::string& message) {
-  // Stored with the order when it is saved next; see the card gateway's
-  // charge that the payments screen took.
-  (void)payment;
-  (void)message;
+  // The order was stored (held) before the card was charged: the charge is
+  // stored with it at once, so that no crash can leave it only in memory.
+  if (order_.wcsuid.empty()) {
+    message = "The order is not stored yet.";
+    return false;
+  }
+  payment.OrderID = order_.wcsuid;
+  payment.CustomerID = order_.CustomerID;
+  if (payment.EmployeeID.empty()) payment.EmployeeID = context_.employeeId;
+  if (payment.PaymentDate.size() != 8) payment.PaymentDate = Today();
+  std::string stamp = loadedStamp_;
+  if (!OrderPayment::StoreCharge(db_, payment, stamp, message)) return false;
+  loadedStamp_ = stamp;
+  Log("Card payment of " + money::Format(payment.PaymentAmount) + " stored with order " +
+      order_.NativeID);
   return true;
 }
 
 bool SaleController::DropCharge(const OrderPayment& payment, std::string& message) {
-  (void)payment;
-  (void)message;
+  std::string stamp = loadedStamp_;
+  if (!OrderPayment::DropCharge(db_, payment.wcsuid, stamp, message)) return false;
+  loadedStamp_ = stamp;
   return true;
 }
 
@@ -280,25 +292,21 @@ bool SaleController::TakeBackStoredCards() {
         payment.GatewayTransactionID.empty() || !payment.GatewayCancelAuthorizationCode.empty()) {
       continue;
     }
-    wcsPaymentGatewayHelper& gateway = Gateway();
-    if (!gateway.CancelTransaction(payment.GatewayAuthorizationCode, payment.GatewayTransactionID,
-                                   payment.GatewayAuthorizationType) ||
-        !gateway.IsApproved()) {
+    // Voided at the gateway, or refunded once the gateway settled it.
+    std::string note, reason;
+    if (!Gateway().TakeBack(payment, note, reason)) {
       questions_.Tell("This sale could not be voided: the card payment of " +
                           money::Format(payment.PaymentAmount) + " (authorization code " +
                           payment.GatewayAuthorizationCode +
-                          ") could not be voided at the card gateway.\n" +
-                          gateway.ResponseReasonText(),
+                          ") could not be voided at the card gateway.\n" + reason,
                       "Void Sale", SaleNotice::kError);
       return false;
     }
-    // Noted at once, so that a void tried again does not void the card twice.
+    // Noted at once, so that a void tried again does not take the card back twice.
     std::string message;
-    OrderPayment::RecordCancel(db_, payment.wcsuid,
-                               gateway.ResponseCodeText() + " " + gateway.ResponseReasonText(),
-                               message);
+    OrderPayment::RecordCancel(db_, payment.wcsuid, note, message);
     Log("Card payment of " + money::Format(payment.PaymentAmount) + " on order " + order_.NativeID +
-        " voided at the card gateway");
+        " taken back at the card gateway (" + note + ")");
   }
   return true;
 }

@@ -167,8 +167,14 @@ TEST_F(PaymentScreensTest, OneTenderIsCheckedAsThePaymentRecordWouldCheckIt) {
   request.pending = {pending};
   App_PaymentDialog dialog(db, gateway, request);
   HeadlessScreen screen(toolkit, dialog);
-  screen.Type("Payment Amount:", "2.01");
   screen.Type("GiftCard Number:", "GC-25");
+  screen.Type("Payment Amount:", "2.01");  // not a cent beyond what is left
+  EXPECT_FALSE(dialog.Accept(false));
+  EXPECT_EQ(
+      Texts().back(),
+      "Payment | The gift certificate you have entered has a remaining balance of 2.00, which "
+      "is insufficient for the payment amount you have specified.");
+  screen.Type("Payment Amount:", "2.00");
   EXPECT_TRUE(dialog.Accept(false));
   EXPECT_TRUE(http.Posts().empty());
 }

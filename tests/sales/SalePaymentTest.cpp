@@ -252,13 +252,25 @@ TEST_F(SalePaymentTest, TheCartThePaymentsScreenAndTheOrderShowOneTotal) {
   EXPECT_EQ(money::Format(sum), sale.Receipt().TotalText("SUBTOTAL:"));
 }
 
-TEST_F(SalePaymentTest, ACardChargedForAnOrderThatFailsToSaveIsVoided) {
+// A card charge is stored with the held order the moment the gateway
+// approves it; one that cannot be stored is voided at once.
+TEST_F(SalePaymentTest, ACardChargeThatCannotBeStoredIsVoidedAtOnce) {
   App_SaleDialog sale(context);
   HeadlessScreen screen(toolkit, sale);
   Ring(sale, screen);
   http.Reply(kApproved);
   http.Reply(kApproved);  // the void
-  PayByCard("90");
+  toolkit.ExpectDialog("Payments", [this](HeadlessScreen& payments) {
+    toolkit.ExpectDialog("Payment", [](HeadlessScreen& one) {
+      one.Type("Payment Amount:", "90");
+      one.Type("CreditCard Number:", "4111111111111111");
+      one.Type("Expiration Date:", "0130");
+      one.Click("Authorize and Save");
+      one.Click("Cancel");  // the charge was voided: nothing to take
+    });
+    payments.PickRow("Visa/MC", true);
+    payments.Click("Cancel");
+  });
   db.SetStatementHook([](std::string_view s, std::string& error) {
     if (s.rfind("INSERT INTO OrderPayment", 0) != 0) return true;
     error = "disk I/O error";
@@ -270,7 +282,9 @@ TEST_F(SalePaymentTest, ACardChargedForAnOrderThatFailsToSaveIsVoided) {
   EXPECT_TRUE(sale.Order().Payments.empty());
   ASSERT_EQ(http.Posts().size(), 2u);
   EXPECT_NE(http.Posts()[1].body.find("x_type=VOID&x_trans_id=T-1001"), std::string::npos);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"Error Saving the Cart | disk I/O error"});
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         "Card Voided | The card payment of 90.00 could not be stored with the "
+                         "order, so it was voided at the card gateway.\ndisk I/O error"});
   // The new order was put on file (held, unpaid) before its card was
   // charged, so the charge carried its number.
   EXPECT_NE(http.Posts()[0].body.find("&x_invoice_num=1&"), std::string::npos);
@@ -280,6 +294,38 @@ TEST_F(SalePaymentTest, ACardChargedForAnOrderThatFailsToSaveIsVoided) {
   for (const std::string& line : logged) EXPECT_EQ(line.find("4111"), std::string::npos) << line;
   screen.Click("Exit");  // nothing unsaved is left
   EXPECT_TRUE(sale.IsEnded());
+}
+
+// When the order's own save fails after the card was charged, the charge
+// stays on file with the held order: nothing is lost and nothing is charged
+// twice when the cashier tries again.
+TEST_F(SalePaymentTest, AStoredChargeOutlivesAFailedSave) {
+  App_SaleDialog sale(context);
+  HeadlessScreen screen(toolkit, sale);
+  Ring(sale, screen);
+  http.Reply(kApproved);
+  PayByCard("90");
+  int paymentsStored = 0;
+  db.SetStatementHook([&paymentsStored](std::string_view s, std::string& error) {
+    if (s.rfind("INSERT INTO OrderPayment", 0) == 0) ++paymentsStored;
+    if (paymentsStored == 0 || s.rfind("INSERT INTO OrderDetail", 0) != 0) return true;
+    error = "disk I/O error";
+    return false;
+  });
+  screen.Click("Pay and Finalize");
+  db.SetStatementHook({});
+  EXPECT_FALSE(sale.IsEnded());
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Error Saving the Cart | disk I/O error"});
+  ASSERT_EQ(http.Posts().size(), 1u);  // not voided: it is on file
+  EXPECT_EQ(Value("SELECT OrderStatus||'/'||PaymentsTotal FROM OrderHeader"), "New/90");
+  EXPECT_EQ(Value("SELECT count(*)||'/'||sum(PaymentAmount) FROM OrderPayment"), "1/90");
+  // Tried again: the order settles on the stored charge.
+  toolkit.AnswerMessage(wcsIDNO);  // no receipt
+  screen.Click("Pay and Finalize");
+  EXPECT_TRUE(sale.IsEnded());
+  EXPECT_EQ(http.Posts().size(), 1u);
+  EXPECT_EQ(Value("SELECT OrderStatus||'/'||PaymentsTotal FROM OrderHeader"), "Settled/90");
+  EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment"), "1");
 }
 
 TEST_F(SalePaymentTest, AVoidGivesTheCardBackAtTheGatewayOrIsRefused) {
@@ -311,8 +357,8 @@ TEST_F(SalePaymentTest, AVoidGivesTheCardBackAtTheGatewayOrIsRefused) {
   for (const std::string& text : printed) {
     EXPECT_EQ(text.find("4111111111111111"), std::string::npos);
   }
-  EXPECT_EQ(Value("SELECT group_concat(PaymentType||':'||PaymentAmount||':'||PaymentReferenceNo) "
-                  "FROM OrderPayment"),
+  EXPECT_EQ(Value("SELECT group_concat(x) FROM (SELECT PaymentType||':'||PaymentAmount||':'||"
+                  "PaymentReferenceNo AS x FROM OrderPayment ORDER BY PaymentType)"),
             "Cash:50:,CreditCard:40:XXXX1111");
   EXPECT_EQ(Value("SELECT OrderStatus FROM OrderHeader"), "Settled");
 
