@@ -64,10 +64,8 @@ void QtPeer::Detach(wcsComponent& component) {
 }
 
 void QtPeer::Disconnect() {
-  if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
-  for (const QPointer<QObject>& source : sources_) {
-    if (source) QObject::disconnect(source, nullptr, nullptr, nullptr);
-  }
+  for (const QMetaObject::Connection& connection : connections_) QObject::disconnect(connection);
+  connections_.clear();
 }
 
 void QtPeer::MarkTouchSize() {

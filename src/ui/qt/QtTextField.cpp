@@ -36,9 +36,7 @@ class TextFieldPeer : public QtPeer {
  public:
   TextFieldPeer(QtToolkit& toolkit, wcsTextField& field, QWidget* widget, QLineEdit* edit,
                 QLabel* caption)
-      : QtPeer(toolkit, field, widget), field_(field), edit_(edit), caption_(caption) {
-    Listen(edit);
-  }
+      : QtPeer(toolkit, field, widget), field_(field), edit_(edit), caption_(caption) {}
 
   void SyncContent() override {
     if (!edit_) return;
@@ -93,15 +91,16 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit& toolkit, wcsComponent& com
   caption->setBuddy(edit);
   row->addWidget(caption);
   row->addWidget(edit, 1);
+  auto peer = std::make_unique<TextFieldPeer>(toolkit, field, w, edit, caption);
   // A masked edit's text() leaves out the empty places; what it shows
   // keeps them.
-  QObject::connect(edit, &QLineEdit::textEdited, [&field, edit](const QString& t) {
+  peer->Connect(edit, &QLineEdit::textEdited, [&field, edit](const QString& t) {
     if (IsMasked(field)) {
       field.SetShownTextFromUser(StdText(edit->displayText()));
     } else {
       field.SetTextFromUser(StdText(t));
     }
   });
-  QObject::connect(edit, &QLineEdit::returnPressed, [&field] { field.PressEnter(); });
-  return std::make_unique<TextFieldPeer>(toolkit, field, w, edit, caption);
+  peer->Connect(edit, &QLineEdit::returnPressed, [&field] { field.PressEnter(); });
+  return peer;
 }
