@@ -30,10 +30,15 @@ constexpr const char* kSummary[] = {"Starting Total:",
 
 App_CloseCashierShiftDialog::App_CloseCashierShiftDialog(wcsDatabase& db, CashUser cashier)
     : wcsDialog("Shift Closing"), db_(db), cashier_(std::move(cashier)) {
-  SetPreferredSize(1010, 740);
+  // Two columns, so that the window fits a 1024 by 768 screen: the starting
+  // cash above the summary, and the money counted at the end beside them.
+  SetPreferredSize(860, 740);
   const auto denominations = LoadDenominations(db_);
   auto* sections = Add<wcsPanel>(wcsLayout::kHorizontal);
-  start_ = sections->Add<CashCountPanel>("STARTING CASH", denominations, false);
+  sections->SetStretch(1);
+  auto* left = sections->Add<wcsPanel>(wcsLayout::kVertical);
+  start_ = left->Add<CashCountPanel>("STARTING CASH", denominations, false);
+  start_->SetStretch(1);
   auto* ending = sections->Add<wcsPanel>(wcsLayout::kVertical);
   end_ = ending->Add<CashCountPanel>("ENDING MONEY", denominations, true);
   end_->SetOnChange([this] { Recompute(); });
@@ -46,7 +51,7 @@ App_CloseCashierShiftDialog::App_CloseCashierShiftDialog(wcsDatabase& db, CashUs
   end_->SetEnabledCounts(false);
   for (wcsTextField* field : {cards_, checks_, nonCash_}) field->SetEnabled(false);
 
-  auto* summary = sections->Add<wcsPanel>(wcsLayout::kVertical);
+  auto* summary = left->Add<wcsPanel>(wcsLayout::kVertical);
   summary->SetTitle("SUMMARY");
   auto* grid = summary->Add<wcsPanel>(wcsLayout::kGrid);
   grid->SetColumns(2);

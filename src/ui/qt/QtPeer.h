@@ -20,6 +20,11 @@ inline QString QtText(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 inline std::string StdText(const QString& s) { return s.toStdString(); }
+// A long caption broken into lines of at most `columns` characters at its
+// spaces, so that a sentence beside a check box or a field does not make
+// its window wider than a small screen. Screen readers get the caption
+// whole (the accessible name).
+QString QtWrapped(const std::string& caption, int columns = 60);
 
 class QtPeer : public wcsComponentPeer {
  public:

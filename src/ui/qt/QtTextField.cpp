@@ -40,8 +40,9 @@ class TextFieldPeer : public QtPeer {
 
   void SyncContent() override {
     if (!edit_) return;
-    if (caption_ && StdText(caption_->text()) != field_.Label()) {
-      caption_->setText(QtText(field_.Label()));
+    if (caption_) {
+      const QString caption = QtWrapped(field_.Label());
+      if (caption_->text() != caption) caption_->setText(caption);
     }
     // The edit reports its mask with the blank added: keep the one given.
     QString mask = QtText(field_.InputMask().Text());
@@ -83,7 +84,7 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit& toolkit, wcsComponent& com
   auto* w = new QWidget(parent);
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
-  auto* caption = new QLabel(QtText(field.Label()), w);
+  auto* caption = new QLabel(QtWrapped(field.Label()), w);
   caption->setMinimumWidth(170);  // the fields of a form line up
   auto* edit = new QLineEdit(w);
   edit->setMinimumWidth(140);
