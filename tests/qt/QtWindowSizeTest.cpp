@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLayout>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -67,13 +68,18 @@ class WindowSizeTest : public ::testing::Test {
   void TearDown() override { wcsToolkit::SetCurrent(nullptr); }
 
   // Realizes the window as the backend shows it and notes its least size;
-  // a window that does not fit is added to `tooBig`.
+  // a window that does not fit is added to `tooBig`. With
+  // $ZADIVIDORERAV_SCREENSHOTS set, its picture is kept there to look at.
   void Measure(wcsWindowBase& window) {
     QWidget* widget = Toolkit().Realize(window, nullptr);
     const QSize least = LeastSize(*widget);
     Toolkit().Unrealize(window);
     delete widget;
     Note(window.Title(), least);
+    const char* pictures = std::getenv("ZADIVIDORERAV_SCREENSHOTS");
+    if (pictures && *pictures) {
+      EXPECT_TRUE(Toolkit().Capture(window, ScreenshotFile(pictures, window.Title() + ".png")));
+    }
   }
   void Note(const std::string& title, QSize least) {
     std::cout << "  " << Describe(title, least) << "\n";

@@ -10,6 +10,9 @@
 
 namespace {
 
+// A caption longer than this goes on more lines beside its field.
+constexpr int kCaptionColumns = 40;
+
 bool IsMasked(const wcsTextField& field) {
   return !field.InputMask().IsEmpty() && !field.IsPassword();
 }
@@ -41,7 +44,7 @@ class TextFieldPeer : public QtPeer {
   void SyncContent() override {
     if (!edit_) return;
     if (caption_) {
-      const QString caption = QtWrapped(field_.Label());
+      const QString caption = QtWrapped(field_.Label(), kCaptionColumns);
       if (caption_->text() != caption) caption_->setText(caption);
     }
     // The edit reports its mask with the blank added: keep the one given.
@@ -84,7 +87,7 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit& toolkit, wcsComponent& com
   auto* w = new QWidget(parent);
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
-  auto* caption = new QLabel(QtWrapped(field.Label()), w);
+  auto* caption = new QLabel(QtWrapped(field.Label(), kCaptionColumns), w);
   caption->setMinimumWidth(170);  // the fields of a form line up
   auto* edit = new QLineEdit(w);
   edit->setMinimumWidth(140);
