@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <set>
@@ -90,6 +93,42 @@ TEST(QtAccessibility, EveryButtonOfEachNewWindowIsFoundByName) {
     }
   }
   EXPECT_EQ(lost, 0) << "first: " << firstLoss;
+}
+
+// Taking a window down cuts what its widgets tell the program, and only
+// that: a widget that lives on a moment (deleted later) reaches nothing.
+TEST(QtAccessibility, AWindowTakenDownNoLongerReachesTheProgram) {
+  wcsDialog dialog("Cash Drawer Setup");
+  int clicks = 0, edits = 0, ticks = 0;
+  dialog.Add<wcsButton>("Test Connection", [&clicks] { ++clicks; });
+  auto* codes = dialog.Add<wcsTextField>("Codes:");
+  codes->SetOnChange([&edits] { ++edits; });
+  auto* box = dialog.Add<wcsCheckBox>("Open the cash drawer when an invoice is fully paid");
+  box->SetOnChange([&ticks] { ++ticks; });
+  QWidget* window = Toolkit().Realize(dialog, nullptr);
+  auto* button = window->findChild<QPushButton*>();
+  auto* edit = window->findChild<QLineEdit*>();
+  auto* check = window->findChild<QCheckBox*>();
+  ASSERT_TRUE(button && edit && check);
+  button->click();
+  edit->setText("27");
+  emit edit->textEdited(edit->text());
+  check->click();
+  EXPECT_EQ(std::vector<int>({clicks, edits, ticks}), std::vector<int>({1, 1, 1}));
+  // A screen reader has met the button.
+  QAccessibleInterface* named = QAccessible::queryAccessibleInterface(button);
+  ASSERT_NE(named, nullptr);
+  const QAccessible::Id id = QAccessible::uniqueId(named);
+  Toolkit().Unrealize(dialog);
+  button->click();
+  edit->setText("27,112");
+  emit edit->textEdited(edit->text());
+  check->click();
+  EXPECT_EQ(std::vector<int>({clicks, edits, ticks}), std::vector<int>({1, 1, 1}));
+  // Qt's own watch on the widgets stays: the accessibility cache forgets
+  // them as they go.
+  delete window;
+  EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
 }  // namespace
