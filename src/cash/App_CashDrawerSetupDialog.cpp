@@ -14,6 +14,8 @@ constexpr const char* kCodesCaption =
 
 App_CashDrawerSetupDialog::App_CashDrawerSetupDialog(CashUser loggedIn)
     : wcsDialog(kTitle), loggedIn_(std::move(loggedIn)) {
+  // Wide enough for the heading of the port settings.
+  SetPreferredSize(720, 420);
   CashDrawerSettings settings;
   ReadCashDrawerSettings(settings);  // a drawer not set up yet shows the defaults
   onPrinter_ = Add<wcsCheckBox>(

@@ -30,10 +30,15 @@ constexpr const char* kSummary[] = {"Starting Total:",
 
 App_CloseCashierShiftDialog::App_CloseCashierShiftDialog(wcsDatabase& db, CashUser cashier)
     : wcsDialog("Shift Closing"), db_(db), cashier_(std::move(cashier)) {
-  SetPreferredSize(1010, 740);
+  // Two columns, so that the window fits a 1024 by 768 screen: the starting
+  // cash above the summary, and the money counted at the end beside them.
+  SetPreferredSize(860, 740);
   const auto denominations = LoadDenominations(db_);
   auto* sections = Add<wcsPanel>(wcsLayout::kHorizontal);
-  start_ = sections->Add<CashCountPanel>("STARTING CASH", denominations, false);
+  sections->SetStretch(1);
+  auto* left = sections->Add<wcsPanel>(wcsLayout::kVertical);
+  start_ = left->Add<CashCountPanel>("STARTING CASH", denominations, false);
+  start_->SetStretch(1);
   auto* ending = sections->Add<wcsPanel>(wcsLayout::kVertical);
   end_ = ending->Add<CashCountPanel>("ENDING MONEY", denominations, true);
   end_->SetOnChange([this] { Recompute(); });
@@ -46,7 +51,7 @@ App_CloseCashierShiftDialog::App_CloseCashierShiftDialog(wcsDatabase& db, CashUs
   end_->SetEnabledCounts(false);
   for (wcsTextField* field : {cards_, checks_, nonCash_}) field->SetEnabled(false);
 
-  auto* summary = sections->Add<wcsPanel>(wcsLayout::kVertical);
+  auto* summary = left->Add<wcsPanel>(wcsLayout::kVertical);
   summary->SetTitle("SUMMARY");
   auto* grid = summary->Add<wcsPanel>(wcsLayout::kGrid);
   grid->SetColumns(2);
@@ -151,32 +156,32 @@ bool App_CloseCashierShiftDialog::CloseShift() {
     wcsMessageBox("Invalid Date", Title(), wcsMB_OK, wcsICON_ERROR, this);
     return false;
   }
-  Recompute();
+  // The takings are read again as the shift closes: a sale rung while this
+  // screen was open counts too.
+  ShiftClosing closing;
+  closing.counted = end_->Count();
+  closing.creditCards = Typed(cards_);
+  closing.checks = Typed(checks_);
+  closing.nonCash = Typed(nonCash_);
+  closing.note = note_->Text();
+  closing.date = today;
+  closing.stamp = today + wcsClock::TimeStampText(now);
   CashierShift shift;
-  if (!CashierShift::LoadOpenShift(db_, shift, cashier_.id)) {
+  ShiftTakings takings;
+  std::string message;
+  const ShiftClosed result = CloseOpenShift(db_, cashier_.id, closing, shift, takings, message);
+  if (result == ShiftClosed::kNoOpenShift) {
     wcsMessageBox("There is currently no shift started for user " + cashier_.name, Title(),
                   wcsMB_OK, wcsICON_EXCLAMATION, this);
     return false;
   }
-  shift.OutDateTime = today + wcsClock::TimeStampText(now);
-  shift.IsCheckedOut = "Y";
-  shift.EntryDate = today;
-  SetClosingCount(shift, end_->Count());
-  shift.OutAmountCreditCards = money::RoundCents(Typed(cards_));
-  shift.OutAmountChecks = money::RoundCents(Typed(checks_));
-  shift.OutAmountNonCash = money::RoundCents(Typed(nonCash_));
-  shift.OutCreditCardPayments = takings_.creditCardPayments;
-  shift.OutOtherNonCashPayments = takings_.checkPayments + takings_.otherNonCashPayments;
-  shift.OutCashPayments = takings_.cashPayments;
-  shift.OutCashRefunds = takings_.cashRefunds;
-  shift.OutCashPaidouts = takings_.cashPaidouts;
-  shift.OutTips = takings_.tips;
-  shift.OutNote = note_->Text();
-  std::string message;
-  if (!record::Save(db_, shift, message)) {
+  if (result != ShiftClosed::kClosed) {
     wcsMessageBox("Error saving the information", "Database Error", wcsMB_OK, wcsICON_ERROR, this);
     return false;
   }
+  // The screen and the printout show the figures that were stored.
+  takings_ = takings;
+  Recompute();
   shift_ = shift;
   Print();  // the shift's figures, for the day's records
   // The day's takings are counted: a copy of the database that holds them.

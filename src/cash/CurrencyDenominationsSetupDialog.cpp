@@ -25,6 +25,11 @@ CurrencyDenominationsSetupDialog::CurrencyDenominationsSetupDialog(wcsDatabase& 
   Add<wcsLabel>("Smallest Denomination :");
   auto* column = Add<wcsPanel>(wcsLayout::kVertical);
   column->SetTitle("Smallest to Largest");
+  // Twelve rows and the rest are taller than a 768-line screen holds: the
+  // rows scroll there.
+  column->SetScrollable(true);
+  column->SetStretch(1);
+  SetPreferredSize(440, 700);
   for (size_t i = 0; i < kColumns.size(); ++i) {
     fields_[i] = column->Add<wcsTextField>("Denomination (" + std::to_string(i + 1) + ")",
                                            record_.*kColumns[i]);

@@ -4,6 +4,7 @@
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/CashTables.h"
+#include "model/OrderHeaderTables.h"
 #include "model/PaymentTables.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
@@ -50,11 +51,13 @@ bool ReadShiftTakings(wcsDatabase& db, const std::string& employeeId, const std:
       break;
     }
   }
-  ReadOnlyCursor payments(
-      db, "SELECT PaymentType, PaymentMethodName, sum(PaymentAmount) AS PaymentsTotal FROM " +
-              OrderPayment::Descriptor().table + Since(db, since, "EmployeeID", employeeId) +
-              " AND (GatewayCancelAuthorizationCode IS NULL OR GatewayCancelAuthorizationCode='')"
-              " GROUP BY PaymentType, PaymentMethodName");
+  // The payments the cashier took in the shift.
+  const std::string taken =
+      " FROM " + OrderPayment::Descriptor().table + Since(db, since, "EmployeeID", employeeId) +
+      " AND (GatewayCancelAuthorizationCode IS NULL OR GatewayCancelAuthorizationCode='')";
+  const std::string columns =
+      "SELECT PaymentType, PaymentMethodName, sum(PaymentAmount) AS PaymentsTotal";
+  ReadOnlyCursor payments(db, columns + taken + " GROUP BY PaymentType, PaymentMethodName");
   if (!payments.Open()) {
     error = payments.Error();
     return false;
@@ -92,8 +95,20 @@ bool ReadShiftTakings(wcsDatabase& db, const std::string& employeeId, const std:
       !cashOut(Expense::Descriptor().table, "PaymentAmount", "PaidByID", t.cashPaidouts)) {
     return false;
   }
+  // The tips came in with those payments (an order's total holds its tip),
+  // whatever the tender, and are handed out of the drawer.
+  ReadOnlyCursor tips(
+      db, "SELECT sum(GratuityAmount) AS Total FROM " + OrderHeader::Descriptor().table +
+              " WHERE locationid=" + sql::Quote(db.GetLocationCode()) +
+              " AND UPPER(COALESCE(OrderStatus," + sql::Quote("") + "))<>" + sql::Quote("VOIDED") +
+              " AND wcsuid IN (SELECT OrderID" + taken + ")");
+  if (!tips.Open()) {
+    error = tips.Error();
+    return false;
+  }
+  if (tips.Next()) t.tips = money::Parse(tips.Get("Total"));
   for (double* figure : {&t.cashPayments, &t.creditCardPayments, &t.checkPayments,
-                         &t.otherNonCashPayments, &t.cashRefunds, &t.cashPaidouts}) {
+                         &t.otherNonCashPayments, &t.cashRefunds, &t.cashPaidouts, &t.tips}) {
     *figure = money::RoundCents(*figure);
   }
   return true;

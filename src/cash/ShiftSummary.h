@@ -30,7 +30,9 @@ struct ShiftTakings {
   double otherNonCashPayments = 0;  // gift certificates and the other tenders
   double cashRefunds = 0;
   double cashPaidouts = 0;
-  double tips = 0;  // tips paid out of the drawer in cash (none are recorded)
+  // The tips on the orders whose payments the cashier took: they came in
+  // with the payments and go out of the drawer to whoever earned them.
+  double tips = 0;
   double NonCashPayments() const {
     return creditCardPayments + checkPayments + otherNonCashPayments;
   }
@@ -41,7 +43,8 @@ struct ShiftTakings {
 // employee gave and the expenses the employee paid at this location,
 // counting each row by the moment it was written. Cash is what the cash
 // payment method's tenders came to (its name or type, in any letter case);
-// a card payment the gateway voided is not counted. False with the
+// a card payment the gateway voided is not counted. The tips are those of
+// the orders (not voided) that such a payment paid. False with the
 // database's message.
 bool ReadShiftTakings(wcsDatabase& db, const std::string& employeeId, const std::string& since,
                       ShiftTakings& takings, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "db/UnitOfWork.h"
 #include "model/SettingsTables.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
@@ -76,6 +77,42 @@ CashCount ClosingCount(const CashierShift& shift) {
 void SetClosingCount(CashierShift& shift, const CashCount& count) {
   Set(shift, kOutDenominations, kOutCounts, count);
   shift.OutAmountOther = money::RoundCents(count.other);
+}
+
+ShiftClosed CloseOpenShift(wcsDatabase& db, const std::string& employeeId,
+                           const ShiftClosing& closing, CashierShift& shift, ShiftTakings& takings,
+                           std::string& message) {
+  bool none = false;
+  const int closed = UnitOfWork::Run(db, message, [&] {
+    CashierShift open;
+    if (!CashierShift::LoadOpenShift(db, open, employeeId)) {
+      none = true;
+      return false;
+    }
+    shift = open;
+    ShiftTakings read;
+    if (!ReadShiftTakings(db, employeeId, shift.InDateTime, read, message)) return false;
+    takings = read;
+    open.OutDateTime = closing.stamp;
+    open.IsCheckedOut = "Y";
+    open.EntryDate = closing.date;
+    SetClosingCount(open, closing.counted);
+    open.OutAmountCreditCards = money::RoundCents(closing.creditCards);
+    open.OutAmountChecks = money::RoundCents(closing.checks);
+    open.OutAmountNonCash = money::RoundCents(closing.nonCash);
+    open.OutCreditCardPayments = takings.creditCardPayments;
+    open.OutOtherNonCashPayments = takings.checkPayments + takings.otherNonCashPayments;
+    open.OutCashPayments = takings.cashPayments;
+    open.OutCashRefunds = takings.cashRefunds;
+    open.OutCashPaidouts = takings.cashPaidouts;
+    open.OutTips = takings.tips;
+    open.OutNote = closing.note;
+    if (!record::Save(db, open, message)) return false;
+    shift = open;
+    return true;
+  });
+  if (closed) return ShiftClosed::kClosed;
+  return none ? ShiftClosed::kNoOpenShift : ShiftClosed::kFailed;
 }
 
 std::string ShowStamp(wcsDatabase& db, const std::string& stamp) {

@@ -2,35 +2,117 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 // Read-write, create when missing, no mutex: the handle belongs to the user
 // interface thread only.
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+// Reading only, the file named as a URI (for its parameters).
+constexpr int kReadOnlyFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
 // The most statements kept: a screen's queries come in a few dozen shapes.
 constexpr size_t kMostKept = 128;
 // How long a statement waits for another connection's lock.
 constexpr int kBusyMilliseconds = 5000;
 // How long the checkpoint at close waits for another connection.
 constexpr int kCheckpointWaitMilliseconds = 250;
+
+// Opens `name` with `flags`; null with `error` set when it cannot.
+sqlite3* OpenHandle(const std::string& name, int flags, std::string& error) {
+  sqlite3* handle = nullptr;
+  const int rc = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    sqlite3_close(handle);
+    return nullptr;
+  }
+  // Another program (or a second window) may hold the file briefly.
+  sqlite3_busy_timeout(handle, kBusyMilliseconds);
+  return handle;
+}
+
+// Reads the file's schema, which needs everything a read needs. SQLITE_OK,
+// or the code of the failure with SQLite's message in `error`.
+int ReadSchema(sqlite3* handle, std::string& error) {
+  char* message = nullptr;
+  const int rc =
+      sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) error = message ? message : sqlite3_errmsg(handle);
+  sqlite3_free(message);
+  return rc;
+}
+
+// The URI that opens the file as it lies, for reading only, without the
+// files beside it that a file in write-ahead-log mode is read through (on
+// storage that cannot be written they can neither be made nor shared).
+std::string UnchangingUri(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      const auto byte = static_cast<unsigned char>(c);
+      uri += '%';
+      uri += kHex[byte >> 4];
+      uri += kHex[byte & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+bool HoldsChanges(const std::string& logPath) {
+  std::error_code failed;
+  const auto size = std::filesystem::file_size(logPath, failed);
+  return !failed && size > 0;
+}
+
 }  // namespace
 
 NativeConnection::~NativeConnection() { Close(); }
 
 bool NativeConnection::Open(const std::string& path, std::string& error) {
   // The old file stays open until the new one has opened.
-  sqlite3* handle = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &handle, kOpenFlags, nullptr);
-  if (rc != SQLITE_OK) {
-    error = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+  sqlite3* handle = OpenHandle(path, kOpenFlags, error);
+  if (!handle) return false;
+  std::string why;
+  const int read = ReadSchema(handle, why);
+  // A file in write-ahead-log mode on storage that cannot be written (a
+  // read-only folder or disk) opens, but no read gets through: the files
+  // it is read through cannot be made beside it.
+  if ((read & 0xFF) == SQLITE_CANTOPEN || (read & 0xFF) == SQLITE_READONLY) {
     sqlite3_close(handle);
-    return false;
+    // A reader of the file alone would miss the changes still in its log
+    // (or half undone in its journal): better no database than one without
+    // the last sales.
+    for (const std::string& log : {path + "-wal", path + "-journal"}) {
+      if (!HoldsChanges(log)) continue;
+      error = "The database " + path +
+              " cannot be opened: it lies where it cannot be written, and its latest changes "
+              "are still in " +
+              log +
+              ", which can only be read where it can be written. Copy both files to a folder "
+              "that can be written and open the copy there.";
+      return false;
+    }
+    // Without a log the file holds everything: it is read as it lies.
+    handle = OpenHandle(UnchangingUri(path), kReadOnlyFlags, error);
+    if (!handle) return false;
+    if (ReadSchema(handle, why) != SQLITE_OK) {
+      sqlite3_close(handle);
+      error = "The database " + path + " cannot be read: " + why;
+      return false;
+    }
   }
-  // Another program (or a second window) may hold the file briefly.
-  sqlite3_busy_timeout(handle, kBusyMilliseconds);
   Close();
   handle_ = handle;
   UseDurableJournal();
   return true;
+}
+
+bool NativeConnection::IsReadOnly() const {
+  return handle_ && sqlite3_db_readonly(handle_, "main") == 1;
 }
 
 // A write-ahead log with a full sync at every commit: a committed sale is on
@@ -42,9 +124,10 @@ bool NativeConnection::Open(const std::string& path, std::string& error) {
 // only) keeps the journal it has.
 void NativeConnection::UseDurableJournal() {
   journalMode_.clear();
+  // A file open for reading only keeps what it has, and says what that is.
+  const char* pragma = IsReadOnly() ? "PRAGMA journal_mode" : "PRAGMA journal_mode=WAL";
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(handle_, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) ==
-          SQLITE_OK &&
+  if (sqlite3_prepare_v2(handle_, pragma, -1, &statement, nullptr) == SQLITE_OK &&
       sqlite3_step(statement) == SQLITE_ROW) {
     const unsigned char* mode = sqlite3_column_text(statement, 0);
     if (mode) journalMode_ = reinterpret_cast<const char*>(mode);
@@ -60,7 +143,7 @@ void NativeConnection::Close() {
     // that the file alone holds everything (a copy of it, a backup tool).
     // Another program that still reads or writes is not waited for long:
     // its own close, or the next start, finishes the job.
-    if (journalMode_ == "wal" && sqlite3_get_autocommit(handle_)) {
+    if (journalMode_ == "wal" && !IsReadOnly() && sqlite3_get_autocommit(handle_)) {
       sqlite3_busy_timeout(handle_, kCheckpointWaitMilliseconds);
       sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }

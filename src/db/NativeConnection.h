@@ -14,10 +14,17 @@ class NativeConnection {
   NativeConnection& operator=(const NativeConnection&) = delete;
   virtual ~NativeConnection();
 
-  // Opens (creating when missing) the file; false with `error` set on failure.
+  // Opens (creating when missing) the file; false with `error` set on
+  // failure. A file on storage that cannot be written opens for reading
+  // only when it can be read whole from there; when it cannot (a log of
+  // recent changes lies beside it that only a writer can read), the open
+  // fails and `error` says so: it never opens to fail at every read.
   bool Open(const std::string& path, std::string& error);
   void Close();
   bool IsOpen() const { return handle_ != nullptr; }
+  // True when the file is open for reading only (its storage cannot be
+  // written); every write then fails.
+  bool IsReadOnly() const;
   // Runs statements without result rows; false with SQLite's message on error.
   bool Execute(const std::string& statement, std::string& error);
   sqlite3* Handle() const { return handle_; }

@@ -289,6 +289,8 @@ void wcsDatabase::UpgradeCompanyTables() {
       {"companyemail", 200},    {"companywebsite", 200}};
   static const Column kLocation[] = {{"code", 200},     {"address", 200}, {"address2", 200},
                                      {"telephone", 30}, {"fax", 30},      {"email", 200}};
+  // A file open for reading only is read as it is.
+  if (IsReadOnly()) return;
   CreateTable("BusinessProfile");
   for (const Column& column : kProfile) {
     AddColumn("BusinessProfile", column.name, "varchar", 100, column.length, 0, 0, 0, 0, 0, "");

@@ -73,6 +73,10 @@ class wcsDatabase : public IDatabase {
   int Connect(const std::string& connectionText) override;
   int Close() override;
   int IsOpen() const override { return connected_; }
+  // True when the database is open for reading only: an SQLite file on
+  // storage that cannot be written (a read-only folder, disk or share).
+  // Every write then fails with the engine's message.
+  bool IsReadOnly() const { return connected_ && type_ == kDatabaseSQLite && native_.IsReadOnly(); }
   int GetLastError(std::string& message) const override;
   std::string GetDatabaseName() const override { return databaseName_; }
   void* GetNativeHandle() override;

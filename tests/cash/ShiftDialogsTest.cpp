@@ -193,6 +193,48 @@ TEST_F(ShiftDialogsTest, ClosingSetsTheCountedCashAgainstTheTakings) {
   other.Click("Cancel");
 }
 
+// What the cashier took is read again as the shift closes: a sale rung on
+// another screen while the closing screen was open is in the stored and
+// printed figures. A tip came in with its sale and is paid out of the drawer.
+TEST_F(ShiftDialogsTest, ClosingCountsTheSalesRungWhileItWasOpenAndTheTips) {
+  OpenShift();
+  clock.Set({2026, 4, 2, 11, 0, 0, 0});
+  OrderHeader tipped = Order(ann, {Line(ring, 1, 15)}, {Payment("Cash", 18)});
+  tipped.GratuityAmount = 3;
+  tipped.GratuityPaidToEmployeeNo = cashier.id;
+  ASSERT_EQ(Save(tipped), 1) << message;
+
+  App_CloseCashierShiftDialog close(db, cashier);
+  HeadlessScreen screen(toolkit, close);
+  Password("pw");
+  screen.Click("Login");
+  EXPECT_EQ(close.Figure("Cash Payments:"), "18.00");
+  EXPECT_EQ(close.Figure("Tips:"), "3.00");
+  EXPECT_EQ(close.Figure("SHOULD HAVE:"), "115.00");  // 100 + 18 - 3
+  screen.Type("20.0", "5");
+  screen.Type("5.00", "5");
+  EXPECT_EQ(close.Figure("Over:"), "10.00");
+
+  clock.Set({2026, 4, 2, 11, 10, 0, 0});
+  OrderHeader late = Order(ann, {Line(ring, 1, 10)}, {Payment("Cash", 10)});
+  ASSERT_EQ(Save(late), 1) << message;
+  toolkit.AnswerMessage(wcsIDYES);
+  screen.Click("Close Shift");
+  ASSERT_TRUE(close.IsEnded());
+  EXPECT_EQ(close.Figure("Cash Payments:"), "28.00");
+  EXPECT_EQ(close.Figure("SHOULD HAVE:"), "125.00");
+  EXPECT_EQ(close.Figure("Over/Short:"), "0.00");
+  EXPECT_EQ(Value("SELECT OutCashPayments||'/'||OutTips FROM CashierShift"), "28/3");
+  const std::vector<std::string> printed = toolkit.LastPrint()->Texts();
+  for (auto [caption, figure] :
+       {std::pair{"Cash Payments:", "28.00"}, std::pair{"Tips:", "3.00"},
+        std::pair{"SHOULD HAVE:", "125.00"}, std::pair{"Over/Short:", "0.00"}}) {
+    const auto line = std::find(printed.begin(), printed.end(), caption);
+    ASSERT_NE(line, printed.end()) << caption;
+    EXPECT_EQ(*(line + 1), figure) << caption;
+  }
+}
+
 }  // namespace
 
 namespace {

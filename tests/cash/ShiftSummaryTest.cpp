@@ -117,9 +117,41 @@ TEST_F(ShiftTakingsTest, OnlyWhatTheCashierTookSinceTheShiftBeganCounts) {
   }
 }
 
+// A tip comes into the drawer with the payment of its order, whatever the
+// tender, and goes out of it to whoever earned it.
+TEST_F(ShiftTakingsTest, TipsOnTheOrdersTheCashierWasPaidForComeOffWhatTheDrawerShouldHold) {
+  const auto sellWithTip = [this](double price, double tip, OrderPayment payment) {
+    OrderHeader order = Order(ann, {Line(ring, 1, price)}, {std::move(payment)});
+    order.GratuityAmount = tip;
+    order.GratuityPaidToEmployeeNo = "E7";
+    EXPECT_EQ(Save(order), 1) << message;
+    return order.wcsuid;
+  };
+  // Before the shift began: not this shift's.
+  sellWithTip(10, 1, Payment("Cash", 11));
+  clock.Set({2026, 4, 2, 12, 30, 0, 0});
+  sellWithTip(15, 3, Payment("Cash", 18));
+  sellWithTip(30, 5, Payment("CreditCard", 35, "XXXX1111"));
+  const std::string voided = sellWithTip(20, 6, Payment("Cash", 26));
+  ASSERT_EQ(OrderHeader::SetStatus(db, voided, "Voided", context), 1);
+  context.loggedInEmployeeId = "E2";
+  sellWithTip(40, 4, Payment("Cash", 44));
+
+  const ShiftTakings t = Takings();
+  EXPECT_DOUBLE_EQ(t.tips, 8);  // 3 on the cash sale and 5 on the card sale
+  // The voided order's cash came in and went back out, its tip with it.
+  EXPECT_DOUBLE_EQ(t.cashPayments, 44);
+  EXPECT_DOUBLE_EQ(t.cashRefunds, 26);
+  EXPECT_DOUBLE_EQ(Takings("E2").tips, 4);
+  const ShiftBalance b = BalanceShift(Counted(100), Counted(110), t);
+  EXPECT_DOUBLE_EQ(b.shouldHave, 110);  // 100 + 44 - 26 - 8
+  EXPECT_EQ(OverShortCaption(b.difference), "Over/Short:");
+}
+
 TEST_F(ShiftTakingsTest, AShiftWithoutTakingsShouldHoldItsStartingCash) {
   const ShiftTakings t = Takings();
-  EXPECT_DOUBLE_EQ(t.cashPayments + t.NonCashPayments() + t.cashRefunds + t.cashPaidouts, 0);
+  EXPECT_DOUBLE_EQ(t.cashPayments + t.NonCashPayments() + t.cashRefunds + t.cashPaidouts + t.tips,
+                   0);
   const ShiftBalance b = BalanceShift(Counted(80), Counted(80), t);
   EXPECT_DOUBLE_EQ(b.shouldHave, 80);
   EXPECT_EQ(OverShortCaption(b.difference), "Over/Short:");

@@ -18,6 +18,7 @@
 #include "db/Backups.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqliteBackup.h"
+#include "db/WithoutRoot.h"
 #include "db/wcsDatabase.h"
 #include "platform/Folders.h"
 #include "support/TestSupport.h"
@@ -295,34 +296,6 @@ TEST_F(BackupTest, AFullDiskLeavesTheLastGoodBackupAndTheSalesAsTheyWere) {
   AddSales(db, 1);
   ASSERT_TRUE(backups::Make(db, place, made, error)) << error;
   EXPECT_EQ(Contents(made), "ok 251 sales 992");
-}
-
-// Runs `work` in a child process that cannot write where root could: the
-// child takes the "nobody" user when the tests run as root. The child's
-// answer comes back through a pipe.
-std::string InChildWithoutRoot(const std::function<std::string()>& work) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return "no pipe";
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    const std::string answer = work();
-    const ssize_t written = write(pipeEnds[1], answer.data(), answer.size());
-    _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 4);
-  }
-  close(pipeEnds[1]);
-  std::string answer;
-  char buffer[512];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-    answer.append(buffer, static_cast<size_t>(n));
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
-  return answer;
 }
 
 TEST_F(BackupTest, ABackupsFolderThatCannotBeWrittenIsSaidAndChangesNothing) {

@@ -37,6 +37,7 @@ std::unique_ptr<QtPeer> RealizeQtButton(QtToolkit& toolkit, wcsComponent& compon
   }
   w->setDefault(button.IsDefault());
   w->setAutoDefault(button.IsDefault());
-  QObject::connect(w, &QPushButton::clicked, [&button] { button.Click(); });
-  return std::make_unique<ButtonPeer>(toolkit, button, w);
+  auto peer = std::make_unique<ButtonPeer>(toolkit, button, w);
+  peer->Connect(w, &QPushButton::clicked, [&button] { button.Click(); });
+  return peer;
 }

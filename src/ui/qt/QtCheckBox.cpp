@@ -27,9 +27,10 @@ class CheckBoxPeer : public QtPeer {
 std::unique_ptr<QtPeer> RealizeQtCheckBox(QtToolkit& toolkit, wcsComponent& component,
                                           QWidget* parent) {
   auto& box = static_cast<wcsCheckBox&>(component);
-  auto* w = new QCheckBox(QtText(box.Text()), parent);
+  auto* w = new QCheckBox(QtWrapped(box.Text()), parent);
+  auto peer = std::make_unique<CheckBoxPeer>(toolkit, box, w);
   // Toggled, not clicked: a screen reader's toggle action changes the box
   // without a click, and must reach the program as the mouse does.
-  QObject::connect(w, &QCheckBox::toggled, [&box](bool on) { box.SetCheckedFromUser(on); });
-  return std::make_unique<CheckBoxPeer>(toolkit, box, w);
+  peer->Connect(w, &QCheckBox::toggled, [&box](bool on) { box.SetCheckedFromUser(on); });
+  return peer;
 }

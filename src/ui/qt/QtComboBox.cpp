@@ -12,9 +12,7 @@ namespace {
 class ComboBoxPeer : public QtPeer {
  public:
   ComboBoxPeer(QtToolkit& toolkit, wcsComboBox& box, QWidget* widget, QComboBox* combo)
-      : QtPeer(toolkit, box, widget), box_(box), combo_(combo) {
-    Listen(combo);
-  }
+      : QtPeer(toolkit, box, widget), box_(box), combo_(combo) {}
 
   void SyncContent() override {
     if (!combo_) return;
@@ -56,7 +54,8 @@ std::unique_ptr<QtPeer> RealizeQtComboBox(QtToolkit& toolkit, wcsComponent& comp
   caption->setBuddy(combo);
   row->addWidget(caption);
   row->addWidget(combo, 1);
-  QObject::connect(combo, QOverload<int>::of(&QComboBox::activated),
-                   [&box](int index) { box.SelectFromUser(index); });
-  return std::make_unique<ComboBoxPeer>(toolkit, box, w, combo);
+  auto peer = std::make_unique<ComboBoxPeer>(toolkit, box, w, combo);
+  peer->Connect(combo, QOverload<int>::of(&QComboBox::activated),
+                [&box](int index) { box.SelectFromUser(index); });
+  return peer;
 }

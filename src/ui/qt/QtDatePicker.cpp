@@ -41,9 +41,7 @@ class CalendarOpener : public QObject {
 class DatePickerPeer : public QtPeer {
  public:
   DatePickerPeer(QtToolkit& toolkit, wcsDatePicker& picker, QWidget* widget, QDateEdit* edit)
-      : QtPeer(toolkit, picker, widget), picker_(picker), edit_(edit) {
-    Listen(edit);
-  }
+      : QtPeer(toolkit, picker, widget), picker_(picker), edit_(edit) {}
 
   void SyncContent() override {
     if (!edit_) return;
@@ -89,8 +87,9 @@ std::unique_ptr<QtPeer> RealizeQtDatePicker(QtToolkit& toolkit, wcsComponent& co
   caption->setBuddy(edit);
   row->addWidget(caption);
   row->addWidget(edit, 1);
-  QObject::connect(edit, &QDateEdit::dateChanged, [&picker](QDate date) {
+  auto peer = std::make_unique<DatePickerPeer>(toolkit, picker, w, edit);
+  peer->Connect(edit, &QDateEdit::dateChanged, [&picker](QDate date) {
     picker.SetValueFromUser(date == kNoDate ? std::string() : StdText(date.toString("yyyyMMdd")));
   });
-  return std::make_unique<DatePickerPeer>(toolkit, picker, w, edit);
+  return peer;
 }

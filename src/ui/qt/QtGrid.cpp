@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <map>
 #include <memory>
 
 #include "ui/qt/QtKinds.h"
@@ -52,12 +53,10 @@ class GridPeer : public QtPeer {
         table_(table),
         keys_(std::make_unique<RowButtonKeys>(grid, *table)) {
     table->installEventFilter(keys_.get());
-    QObject::connect(table, &QTableWidget::itemChanged,
-                     [this](QTableWidgetItem* item) { Edited(item); });
-    QObject::connect(table, &QTableWidget::cellClicked,
-                     [&grid](int row, int) { grid.SelectFromUser(row); });
-    QObject::connect(table, &QTableWidget::cellDoubleClicked,
-                     [&grid](int row, int column) { grid.ActivateFromUser(row, column); });
+    Connect(table, &QTableWidget::itemChanged, [this](QTableWidgetItem* item) { Edited(item); });
+    Connect(table, &QTableWidget::cellClicked, [&grid](int row, int) { grid.SelectFromUser(row); });
+    Connect(table, &QTableWidget::cellDoubleClicked,
+            [&grid](int row, int column) { grid.ActivateFromUser(row, column); });
   }
 
   void Realized() override { Rebuild(); }
@@ -126,13 +125,20 @@ class GridPeer : public QtPeer {
           button->setAccessibleName(QtText(caption));
           button->setAccessibleDescription(description);
           wcsGrid& grid = grid_;
-          QObject::connect(button, &QPushButton::clicked,
-                           [&grid, r, caption] { grid.PressRowButton(r, caption); });
+          rowButtons_[button] =
+              QObject::connect(button, &QPushButton::clicked,
+                               [&grid, r, caption] { grid.PressRowButton(r, caption); });
           table_->setCellWidget(r, column, button);
         }
       }
     }
     Sync();
+  }
+
+  void Disconnect() override {
+    QtPeer::Disconnect();
+    for (auto& [button, connection] : rowButtons_) QObject::disconnect(connection);
+    rowButtons_.clear();
   }
 
   void SyncContent() override {
@@ -167,7 +173,11 @@ class GridPeer : public QtPeer {
   void DropButtons(int row) {
     for (int c = 0; c < table_->columnCount(); ++c) {
       if (QWidget* w = table_->cellWidget(row, c)) {
-        QObject::disconnect(w, nullptr, nullptr, nullptr);
+        auto kept = rowButtons_.find(w);
+        if (kept != rowButtons_.end()) {
+          QObject::disconnect(kept->second);
+          rowButtons_.erase(kept);
+        }
         w->deleteLater();
       }
     }
@@ -178,6 +188,8 @@ class GridPeer : public QtPeer {
   bool editing_ = false;
   bool laidOut_ = false;
   std::unique_ptr<RowButtonKeys> keys_;
+  // The row buttons and their connections to the grid.
+  std::map<QWidget*, QMetaObject::Connection> rowButtons_;
   // Ends with the peer, and with it any rebuild still waiting.
   std::unique_ptr<QObject> guard_ = std::make_unique<QObject>();
 };

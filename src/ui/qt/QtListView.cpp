@@ -66,9 +66,10 @@ std::unique_ptr<QtPeer> RealizeQtListView(QtToolkit& toolkit, wcsComponent& comp
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QObject::connect(table, &QTableWidget::cellClicked,
-                   [&list](int row, int) { list.SelectFromUser(row); });
-  QObject::connect(table, &QTableWidget::cellDoubleClicked,
-                   [&list](int row, int) { list.Activate(row); });
-  return std::make_unique<ListViewPeer>(toolkit, list, table);
+  auto peer = std::make_unique<ListViewPeer>(toolkit, list, table);
+  peer->Connect(table, &QTableWidget::cellClicked,
+                [&list](int row, int) { list.SelectFromUser(row); });
+  peer->Connect(table, &QTableWidget::cellDoubleClicked,
+                [&list](int row, int) { list.Activate(row); });
+  return peer;
 }

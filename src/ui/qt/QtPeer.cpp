@@ -7,6 +7,25 @@
 
 #include "ui/qt/QtToolkit.h"
 
+QString QtWrapped(const std::string& caption, int columns) {
+  const QString text = QtText(caption);
+  if (text.size() <= columns || text.contains(QLatin1Char('\n'))) return text;
+  QString wrapped;
+  int lineLength = 0;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (lineLength > 0 && lineLength + 1 + word.size() > columns) {
+      wrapped += QLatin1Char('\n');
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      wrapped += QLatin1Char(' ');
+      ++lineLength;
+    }
+    wrapped += word;
+    lineLength += static_cast<int>(word.size());
+  }
+  return wrapped;
+}
+
 QtPeer::QtPeer(QtToolkit& toolkit, wcsComponent& component, QWidget* widget)
     : toolkit_(toolkit), component_(component), widget_(widget) {}
 
@@ -64,10 +83,8 @@ void QtPeer::Detach(wcsComponent& component) {
 }
 
 void QtPeer::Disconnect() {
-  if (widget_) QObject::disconnect(widget_, nullptr, nullptr, nullptr);
-  for (const QPointer<QObject>& source : sources_) {
-    if (source) QObject::disconnect(source, nullptr, nullptr, nullptr);
-  }
+  for (const QMetaObject::Connection& connection : connections_) QObject::disconnect(connection);
+  connections_.clear();
 }
 
 void QtPeer::MarkTouchSize() {

@@ -3,10 +3,13 @@
 // them in step with the component; this base holds what they share.
 #pragma once
 
+#include <QMetaObject>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/wcsComponent.h"
@@ -17,6 +20,11 @@ inline QString QtText(const std::string& s) {
   return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
 inline std::string StdText(const QString& s) { return s.toStdString(); }
+// A long caption broken into lines of at most `columns` characters at its
+// spaces, so that a sentence beside a check box or a field does not make
+// its window wider than a small screen. Screen readers get the caption
+// whole (the accessible name).
+QString QtWrapped(const std::string& caption, int columns = 60);
 
 class QtPeer : public wcsComponentPeer {
  public:
@@ -41,8 +49,18 @@ class QtPeer : public wcsComponentPeer {
 
   void Changed(wcsComponent& component, wcsChange change) override;
   void Detach(wcsComponent& component) override;
-  // Cuts every signal from the widgets to the component, which is going away.
-  void Disconnect();
+  // Connects a signal of one of the peer's widgets to the component and
+  // keeps the connection, so that Disconnect cuts it.
+  template <class Sender, class Signal, class Slot>
+  void Connect(Sender* sender, Signal signal, Slot&& slot) {
+    connections_.push_back(QObject::connect(sender, signal, std::forward<Slot>(slot)));
+  }
+  // Cuts the connections made with Connect: the component is going away.
+  // Only those: Qt's own connections to the widgets stay, above all the one
+  // that tells the accessibility cache a widget was destroyed (without it
+  // the cache keeps the dead widget, and a screen reader, or the walk
+  // driver, loses the buttons of the next window that takes its place).
+  virtual void Disconnect();
   // Marks the widgets of a touch-size component for the style sheet.
   void MarkTouchSize();
 
@@ -53,14 +71,12 @@ class QtPeer : public wcsComponentPeer {
   virtual QWidget* NamedWidget() const { return widget_; }
   // Takes the focus when the component was focused before it was realized.
   void FocusIfLatest();
-  // A widget besides the main one whose signals reach the component.
-  void Listen(QObject* source) { sources_.emplace_back(source); }
 
  private:
   QtToolkit& toolkit_;
   wcsComponent& component_;
   QPointer<QWidget> widget_;
-  std::vector<QPointer<QObject>> sources_;
+  std::vector<QMetaObject::Connection> connections_;
 };
 
 // A peer whose widget holds the widgets of the component's children, laid

@@ -52,7 +52,8 @@ std::unique_ptr<QtPeer> RealizeQtTabPanel(QtToolkit& toolkit, wcsComponent& comp
                                           QWidget* parent) {
   auto& tabs = static_cast<wcsTabPanel&>(component);
   auto* w = new QTabWidget(parent);
-  QObject::connect(w, &QTabWidget::currentChanged,
-                   [&tabs](int index) { tabs.ShowPageFromUser(index); });
-  return std::make_unique<TabPanelPeer>(toolkit, tabs, w);
+  auto peer = std::make_unique<TabPanelPeer>(toolkit, tabs, w);
+  peer->Connect(w, &QTabWidget::currentChanged,
+                [&tabs](int index) { tabs.ShowPageFromUser(index); });
+  return peer;
 }

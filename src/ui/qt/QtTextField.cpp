@@ -10,6 +10,9 @@
 
 namespace {
 
+// A caption longer than this goes on more lines beside its field.
+constexpr int kCaptionColumns = 40;
+
 bool IsMasked(const wcsTextField& field) {
   return !field.InputMask().IsEmpty() && !field.IsPassword();
 }
@@ -36,14 +39,13 @@ class TextFieldPeer : public QtPeer {
  public:
   TextFieldPeer(QtToolkit& toolkit, wcsTextField& field, QWidget* widget, QLineEdit* edit,
                 QLabel* caption)
-      : QtPeer(toolkit, field, widget), field_(field), edit_(edit), caption_(caption) {
-    Listen(edit);
-  }
+      : QtPeer(toolkit, field, widget), field_(field), edit_(edit), caption_(caption) {}
 
   void SyncContent() override {
     if (!edit_) return;
-    if (caption_ && StdText(caption_->text()) != field_.Label()) {
-      caption_->setText(QtText(field_.Label()));
+    if (caption_) {
+      const QString caption = QtWrapped(field_.Label(), kCaptionColumns);
+      if (caption_->text() != caption) caption_->setText(caption);
     }
     // The edit reports its mask with the blank added: keep the one given.
     QString mask = QtText(field_.InputMask().Text());
@@ -85,7 +87,7 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit& toolkit, wcsComponent& com
   auto* w = new QWidget(parent);
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(0, 0, 0, 0);
-  auto* caption = new QLabel(QtText(field.Label()), w);
+  auto* caption = new QLabel(QtWrapped(field.Label(), kCaptionColumns), w);
   caption->setMinimumWidth(170);  // the fields of a form line up
   auto* edit = new QLineEdit(w);
   edit->setMinimumWidth(140);
@@ -93,15 +95,16 @@ std::unique_ptr<QtPeer> RealizeQtTextField(QtToolkit& toolkit, wcsComponent& com
   caption->setBuddy(edit);
   row->addWidget(caption);
   row->addWidget(edit, 1);
+  auto peer = std::make_unique<TextFieldPeer>(toolkit, field, w, edit, caption);
   // A masked edit's text() leaves out the empty places; what it shows
   // keeps them.
-  QObject::connect(edit, &QLineEdit::textEdited, [&field, edit](const QString& t) {
+  peer->Connect(edit, &QLineEdit::textEdited, [&field, edit](const QString& t) {
     if (IsMasked(field)) {
       field.SetShownTextFromUser(StdText(edit->displayText()));
     } else {
       field.SetTextFromUser(StdText(t));
     }
   });
-  QObject::connect(edit, &QLineEdit::returnPressed, [&field] { field.PressEnter(); });
-  return std::make_unique<TextFieldPeer>(toolkit, field, w, edit, caption);
+  peer->Connect(edit, &QLineEdit::returnPressed, [&field] { field.PressEnter(); });
+  return peer;
 }

@@ -56,9 +56,9 @@ QtToolkit::QtToolkit(int& argc, char** argv) {
 }
 
 QtToolkit::~QtToolkit() {
-  for (auto& [timer, qtimer] : timers_) {
+  for (auto& [timer, ticker] : timers_) {
     timer->ToolkitGone();
-    delete qtimer;
+    delete ticker.qtimer;
   }
   timers_.clear();
   for (auto& [component, peer] : peers_) component->SetPeer(nullptr);
@@ -101,21 +101,21 @@ bool QtToolkit::ChooseFont(std::string& family, double& points, wcsComponent* ow
 }
 
 void QtToolkit::StartTimer(wcsTimer& timer) {
-  QTimer*& qtimer = timers_[&timer];
-  if (!qtimer) {
-    qtimer = new QTimer();
-    QObject::connect(qtimer, &QTimer::timeout, [&timer] { timer.Tick(); });
+  Ticker& ticker = timers_[&timer];
+  if (!ticker.qtimer) {
+    ticker.qtimer = new QTimer();
+    ticker.tick = QObject::connect(ticker.qtimer, &QTimer::timeout, [&timer] { timer.Tick(); });
   }
-  qtimer->start(timer.Interval());
+  ticker.qtimer->start(timer.Interval());
 }
 
 void QtToolkit::StopTimer(wcsTimer& timer) {
   auto it = timers_.find(&timer);
   if (it == timers_.end()) return;
   // The timer may be stopped by its own tick: the QTimer goes once that is over.
-  it->second->stop();
-  QObject::disconnect(it->second, nullptr, nullptr, nullptr);
-  it->second->deleteLater();
+  it->second.qtimer->stop();
+  QObject::disconnect(it->second.tick);
+  it->second.qtimer->deleteLater();
   timers_.erase(it);
 }
 

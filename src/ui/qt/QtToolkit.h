@@ -2,6 +2,7 @@
 // with their own event loop and applies the theme colour.
 #pragma once
 
+#include <QMetaObject>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,5 +54,10 @@ class QtToolkit : public wcsToolkit {
   std::unique_ptr<QApplication> ownedApp_;
   std::unique_ptr<QObject> wheelGuard_;
   std::map<wcsComponent*, std::unique_ptr<QtPeer>> peers_;
-  std::map<wcsTimer*, QTimer*> timers_;
+  // A running timer: its QTimer and the connection of its ticks.
+  struct Ticker {
+    QTimer* qtimer = nullptr;
+    QMetaObject::Connection tick;
+  };
+  std::map<wcsTimer*, Ticker> timers_;
 };
