@@ -914,13 +914,22 @@ int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
   if (record::Find(db, Equals("wcsuid", key), order, message) != record::ReadResult::kFound) {
     return 0;
   }
-  std::vector<OrderPayment> payments;
-  if (!record::Select(db, Equals("OrderID", key), payments, message)) return 0;
-  double total = 0;
-  for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
-  return db.ExecuteSQL("UPDATE " + Descriptor().table +
-                       " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(total)) +
-                       " WHERE " + Equals("wcsuid", key));
+  // Summed and written in one transaction, the order's stamp moved with it.
+  return UnitOfWork::RunRetrying(db, message, [&] {
+    std::vector<OrderPayment> payments;
+    if (!record::LockRow(db, Descriptor().table, key, message) ||
+        !record::Select(db, Equals("OrderID", key), payments, message)) {
+      return false;
+    }
+    double total = 0;
+    for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
+    return record::Execute(db,
+                           "UPDATE " + Descriptor().table +
+                               " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(total)) +
+                               " WHERE " + Equals("wcsuid", key),
+                           message) &&
+           Touch(db, key, message);
+  });
 }
 
 int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,

@@ -280,6 +280,8 @@ TEST_F(OrderSaveStatusTest, EveryWriteMovesTheStampAlsoWithinOneMillisecond) {
   EXPECT_EQ(order.LoadedStamp, stamps.back());
   ASSERT_TRUE(OrderHeader::Touch(db, order.wcsuid, message)) << message;
   moved("touched");
+  ASSERT_EQ(OrderHeader::UpdatePaymentsTotal(db, order.wcsuid), 1);
+  moved("payments total summed");
   ASSERT_EQ(OrderHeader::SetStatus(db, order.wcsuid, "Settled", context, message), 1) << message;
   moved("settled");
   ASSERT_EQ(OrderHeader::SetStatus(db, order.wcsuid, "Voided", context, message), 1) << message;
