@@ -238,8 +238,7 @@ bool ReadCount(wcsDatabase& db, const std::string& statement, long long& count,
 }
 
 // The order's change stamp, for a write that builds on it.
-bool ReadStamp(wcsDatabase& db, const std::string& key, std::string& stamp,
-               std::string& message) {
+bool ReadStamp(wcsDatabase& db, const std::string& key, std::string& stamp, std::string& message) {
   return ReadValue(db,
                    "SELECT updatedatetime FROM " + OrderHeader::Descriptor().table + " WHERE " +
                        Equals("wcsuid", key),
@@ -333,8 +332,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     if (read == record::ReadResult::kMissing) return false;
     if (text::EqualsNoCase(stored.OrderStatus, "Voided"))
       return record::Refuse(message, kVoidedOrder);
-    if (!ReadStamp(db, order.wcsuid, previousStamp,
-                                 message)) {
+    if (!ReadStamp(db, order.wcsuid, previousStamp, message)) {
       return false;
     }
     if (!context.expectedStamp.empty() && previousStamp != context.expectedStamp) {
@@ -356,8 +354,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                             order.LoadedStamp, message)) {
       return false;
     }
-  } else if (!ReadStamp(db, key, order.LoadedStamp,
-                                      message)) {
+  } else if (!ReadStamp(db, key, order.LoadedStamp, message)) {
     return false;
   }
 
@@ -409,9 +406,9 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   // A gift-card line taken out of the order takes its certificate along.
   for (const OrderDetail& line : storedLines) {
     if (!IsGiftCardLine(line)) continue;
-    const bool kept = std::any_of(order.Lines.begin(), order.Lines.end(), [&](const OrderDetail& l) {
-      return l.GiftCertificateID == line.GiftCertificateID;
-    });
+    const bool kept = std::any_of(
+        order.Lines.begin(), order.Lines.end(),
+        [&](const OrderDetail& l) { return l.GiftCertificateID == line.GiftCertificateID; });
     if (!kept && !DropCertificate(db, line.GiftCertificateID, message)) return false;
   }
 
@@ -660,8 +657,7 @@ bool ReadLocked(wcsDatabase& db, const std::string& key, OrderHeader& order, boo
     db.GetLastError(message);
     return false;
   }
-  if (!ReadStamp(db, key, order.LoadedStamp,
-                               message)) {
+  if (!ReadStamp(db, key, order.LoadedStamp, message)) {
     return false;
   }
   found = true;
@@ -874,7 +870,8 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
     bool found = false;
     if (!ReadLocked(db, key, order, found, message)) return false;
     if (!found) return record::Refuse(message, kOrderNotFound);
-    if (text::EqualsNoCase(order.OrderStatus, "Voided")) return record::Refuse(message, kOrderVoided);
+    if (text::EqualsNoCase(order.OrderStatus, "Voided"))
+      return record::Refuse(message, kOrderVoided);
     if (!context.expectedStamp.empty() && order.LoadedStamp != context.expectedStamp) {
       return record::Refuse(message, kOrderChangedElsewhere);
     }

@@ -288,8 +288,7 @@ bool Touch(wcsDatabase& db, const std::string& table, const std::string& key,
   }
   // Locked first, so that the stamp read is the one this write replaces.
   std::string previous, written;
-  return LockRow(db, table, key, message) &&
-         ReadChangeStamp(db, table, key, previous, message) &&
+  return LockRow(db, table, key, message) && ReadChangeStamp(db, table, key, previous, message) &&
          TouchAfter(db, table, key, previous, written, message);
 }
 

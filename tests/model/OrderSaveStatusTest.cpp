@@ -100,8 +100,13 @@ TEST_F(OrderSaveStatusTest, AVoidTakesTheChangeOffWhatItHandsBack) {
       {"cheque with change", {Payment("Check", 220, "501")}, 3.5, {"Check/216.50"}},
       {"card with change", {Payment("CreditCard", 220, "XXXX1111")}, 3.5, {}},
       {"certificate with change", {Payment("GiftCard", 20, "GC-25")}, 3.5, {}},
-      {"cash and cheque", {Payment("Cash", 2), Payment("Check", 218, "502")}, 3.5, {"Check/216.50"}},
-      {"cash covers the change", {Payment("Cash", 100), Payment("Check", 120, "503")}, 3.5,
+      {"cash and cheque",
+       {Payment("Cash", 2), Payment("Check", 218, "502")},
+       3.5,
+       {"Check/216.50"}},
+      {"cash covers the change",
+       {Payment("Cash", 100), Payment("Check", 120, "503")},
+       3.5,
        {"Cash/96.50", "Check/120.00"}},
       {"no change", {Payment("Cash", 216.5)}, 0, {"Cash/216.50"}},
   };
@@ -127,7 +132,8 @@ TEST_F(OrderSaveStatusTest, AVoidTakesTheChangeOffWhatItHandsBack) {
                                 order.wcsuid + "' AND Note='Order Voided' ORDER BY NativeID");
     ASSERT_TRUE(rows.Open());
     while (rows.Next()) {
-      refunds.push_back(rows.Get(size_t{0}) + "/" + money::Format(text::ToDouble(rows.Get(size_t{1}))));
+      refunds.push_back(rows.Get(size_t{0}) + "/" +
+                        money::Format(text::ToDouble(rows.Get(size_t{1}))));
     }
     EXPECT_EQ(refunds, c.refunds);
   }
@@ -156,7 +162,8 @@ TEST_F(OrderSaveStatusTest, SettlingCountsTheStoredPayments) {
   const std::vector<Case> cases = {
       {"paid in full", 40, ""},
       {"a cent short", 39.99, ""},
-      {"two cents short", 39.98, "You must pay the balance of 0.02 before you may settle this order"},
+      {"two cents short", 39.98,
+       "You must pay the balance of 0.02 before you may settle this order"},
       {"nothing paid", 0, "You must pay the balance of 40.00 before you may settle this order"},
   };
   for (const Case& c : cases) {
@@ -182,8 +189,8 @@ TEST_F(OrderSaveStatusTest, SettlingCountsTheStoredPayments) {
 
 TEST_F(OrderSaveStatusTest, ACardHeldForReviewIsNotPaidAndKeepsTheCertificatesWaiting) {
   const std::string sold = Waiting("GC-300", 50);
-  OrderHeader order = Order(ann, {GiftLine(sold, 50), Line(ring, 1, 30)},
-                            {Payment("Cash", 30), HeldCard(50)});
+  OrderHeader order =
+      Order(ann, {GiftLine(sold, 50), Line(ring, 1, 30)}, {Payment("Cash", 30), HeldCard(50)});
   EXPECT_NEAR(order.NetPaid(), 30, 1e-9);
   ASSERT_EQ(Save(order), 1) << message;
   EXPECT_NEAR(order.NetPaid(), 30, 1e-9);

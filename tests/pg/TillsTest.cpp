@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "db/ReadOnlyCursor.h"
-#include "db/wcsDatabase.h"
 #include "db/UnitOfWork.h"
+#include "db/wcsDatabase.h"
 #include "model/OrderTables.h"
 #include "model/RunningFigures.h"
 #include "platform/Text.h"
@@ -214,9 +214,9 @@ TEST_F(TwoTillsTest, EditsSettlesAndVoidsOfSharedOrdersKeepStockAndBalancesRight
   till2.push_back("ZADO_TILL_CUSTOMERS=" + bob + "," + ann);
   const auto started = std::chrono::steady_clock::now();
   auto results = RunTills("mixed", till1, till2);
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::steady_clock::now() - started)
-                           .count();
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+          .count();
   EXPECT_LT(seconds, 100) << "the two tills took too long";
   ASSERT_EQ(results.size(), 2u);
 
