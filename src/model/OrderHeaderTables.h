@@ -184,7 +184,8 @@ struct OrderHeader {
   // The same without the reason (it is left as the database's last error).
   static int SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
                        const OrderSaveContext& context = {});
-  // Writes into PaymentsTotal the sum of the order's live payments.
+  // Writes into PaymentsTotal the sum of the order's live payments and moves
+  // the order's change stamp, in one transaction.
   static int UpdatePaymentsTotal(wcsDatabase& db, const std::string& key);
   // The key of the first live order tied to the record `referenceId` of the
   // kind `referenceType` (compared ignoring case); empty when there is none
