@@ -244,6 +244,19 @@ int Product::ChangeSku(wcsDatabase& db, const std::string& productId, const std:
                  message);
 }
 
+std::vector<ProductPart> InStockUnits(wcsDatabase& db, const std::string& productId) {
+  std::vector<ProductPart> units;
+  if (productId.empty()) return units;
+  std::string message;
+  if (!record::SelectWhere(db,
+                           record::LiveRows(db) + " AND " + record::Equals("ProductID", productId) +
+                               " AND COALESCE(UPPER(IsInStock),'')<>'N'",
+                           "SerialNumber ASC, NativeID ASC", units, message)) {
+    units.clear();
+  }
+  return units;
+}
+
 const TableDescriptor<ProductPart>& ProductPart::Descriptor() {
   static const TableDescriptor<ProductPart> d = [] {
     using R = ProductPart;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/Record.h"
 
@@ -136,6 +137,11 @@ struct ProductPart {
     return record::LoadWhere(db, r, {{"ProductID", productId}, {"SerialNumber", serialNumber}});
   }
 };
+
+// The product's live units that are still in stock (IsInStock is not "N"),
+// by serial number: what the sale screen offers when a product sold by
+// serial number is added. Empty when there are none or the read fails.
+std::vector<ProductPart> InStockUnits(wcsDatabase& db, const std::string& productId);
 
 struct ProductInventory {
   std::string wcsuid, NativeID;

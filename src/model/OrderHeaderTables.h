@@ -102,27 +102,41 @@ struct OrderHeader {
   // Set once the lines and payments were read (or saved): the save of a
   // stored order refuses a record without them rather than delete its lines.
   bool LinesLoaded = false;
+  // The order's change stamp (updatedatetime) as it was when the record was
+  // loaded (read in the same transaction as the lines) or last saved (not a
+  // column). A screen passes it as OrderSaveContext::expectedStamp, so that
+  // its next save or status change is refused when another till wrote the
+  // order since.
+  std::string LoadedStamp;
 
   static const TableDescriptor<OrderHeader>& Descriptor();
   // What the order's tenders came to, less the money handed back against it
-  // (its change), to the cent.
+  // (its change), to the cent. A card charge the gateway holds for review is
+  // not money received and is left out.
   double NetPaid() const;
   // Loads the order with this number (NativeID) with its lines, add-ons
-  // and payments, as LoadByWcsuid does.
+  // and payments, and its LoadedStamp, as LoadByWcsuid does.
   static int LoadByNativeID(wcsDatabase& db, OrderHeader& r, const std::string& number);
 
   // Saves the order with its lines, their add-ons and, when `savePayments`
   // is set, its payments, in one transaction: nothing is written unless
   // every step succeeds. Refused: an order without lines, a voided order
   // (stored or in memory), a stored order whose lines were not loaded, a
-  // fractional quantity on a product line. Type and status default to "DineIn" and "New";
+  // fractional quantity on a product line, a stored order that no longer
+  // carries `context.expectedStamp` (kOrderChangedElsewhere), a sale line
+  // whose serial number names a unit that is no longer in stock (unless
+  // this order already holds that unit). Type and status default to
+  // "DineIn" and "New";
   // OrderTotal is computed by the order-totals rule and PaymentsTotal is the
   // sum of the payment sequence. The stored lines' stock and balance effects
   // (and, with `savePayments`, the stored payments' balance effects) are
   // taken back, then the lines (and payments) are written anew with new keys
-  // and their effects applied. On success the record holds what was stored
-  // (keys, defaults, totals, filled line fields); on failure it is unchanged
-  // and `message` holds the reason.
+  // and their effects applied. A gift certificate whose stored gift-card
+  // line is no longer in the order is deleted with the save while it is
+  // still waiting (never a certificate that paid for something). The order's
+  // change stamp moves. On success the record holds what was stored
+  // (keys, defaults, totals, filled line fields, LoadedStamp); on failure it
+  // is unchanged and `message` holds the reason.
   static int Save(wcsDatabase& db, OrderHeader& order, bool savePayments, std::string& message,
                   const OrderSaveContext& context);
   // Rounds every figure of the order, its lines, their add-ons and its
@@ -138,21 +152,40 @@ struct OrderHeader {
   // status) calls it, so a screen that loaded the order before is refused.
   static bool Touch(wcsDatabase& db, const std::string& key, std::string& message);
   // Loads the order, then its lines (each with its add-ons) and its
-  // payments, in the order they were saved. 0 when the order is not found
-  // or a read fails (the record is then cleared).
+  // payments, in the order they were saved, and its LoadedStamp: all in one
+  // transaction, the order's row locked first, so that the stamp is that of
+  // the lines read (a till saving the order meanwhile is waited for). 0 when
+  // the order is not found or a read fails (the record is then cleared).
   static int LoadByWcsuid(wcsDatabase& db, OrderHeader& order, const std::string& key);
   // Reads the lines (with add-ons) and payments of a loaded header.
   static int LoadLines(wcsDatabase& db, OrderHeader& order);
-  // Changes OrderStatus. A "Voided" order never changes (0); the status it
-  // already has succeeds without writing. Voiding empties ReferenceID and
-  // ReferenceType and, in the same transaction, gives back the stock of the
-  // lines (unless stock moves at fulfilment), takes the order's total and
-  // its payments off the customer's balance, and deletes the gift
-  // certificates sold on the order that no payment used. Settling makes the
-  // certificates sold on the order redeemable (GiftCertificate::IssueWaiting).
+  // Changes OrderStatus in one transaction that locks the order's row first
+  // and reads the order (lines, payments, refunds) after the lock, so that
+  // two tills never both void one order and a void gives back what is stored
+  // at that moment. The status it already has succeeds without writing.
+  // Refused (0, the reason in `message`, also left as the database's last
+  // error): an order that is not found (kOrderNotFound), a "Voided" order
+  // (kOrderVoided; nothing leaves "Voided"), an order that no longer
+  // carries `context.expectedStamp` (kOrderChangedElsewhere), settling while
+  // a card payment is held for review (HeldPaymentMessage) or while the
+  // stored payments less the change handed back leave a balance above 0.01
+  // (BalanceDueMessage), voiding a sale whose gift certificate already paid
+  // for something (CertificateSpentMessage), and any failed statement (the
+  // database's reason). Every status change moves the order's change stamp.
+  // Settling makes the certificates sold on the order redeemable. Voiding
+  // empties ReferenceID and ReferenceType and gives back the stock of the
+  // lines (unless stock moves at fulfilment), takes the order's total off
+  // the customer's balance, hands back the tenders taken less the change
+  // already handed back (cash first, then the other handed-back tenders; what
+  // is left of the change is taken off the balance), and deletes the gift
+  // certificates sold on the order.
+  static int SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
+                       const OrderSaveContext& context, std::string& message);
+  // The same without the reason (it is left as the database's last error).
   static int SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
                        const OrderSaveContext& context = {});
-  // Writes into PaymentsTotal the sum of the order's live payments.
+  // Writes into PaymentsTotal the sum of the order's live payments and moves
+  // the order's change stamp, in one transaction.
   static int UpdatePaymentsTotal(wcsDatabase& db, const std::string& key);
   // The key of the first live order tied to the record `referenceId` of the
   // kind `referenceType` (compared ignoring case); empty when there is none

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,7 +29,7 @@ using record::Equals;
 
 // The messages of the order save's refusals.
 constexpr const char* kEmptyOrder = "Cart must contain at least one item";
-constexpr const char* kVoidedOrder = "This order has been voided and cannot be changed";
+constexpr const char* kVoidedOrder = kOrderVoided;
 constexpr const char* kLinesNotLoaded =
     "The order's lines were not loaded; open the order again before saving it";
 
@@ -188,6 +189,121 @@ bool SameTender(const OrderPayment& payment, const OrderPayment& row) {
          payment.GatewayAuthorizationCode == row.GatewayAuthorizationCode;
 }
 
+// Whole cents of an amount, for comparisons that must not depend on how a
+// double adds up.
+long long Cents(double amount) { return std::llround(amount * 100); }
+
+bool IsGiftCardLine(const OrderDetail& line) {
+  return text::EqualsNoCase(line.Sku, "giftcard") && !line.GiftCertificateID.empty();
+}
+
+bool IsSoldUnit(const OrderDetail& line) {
+  return !line.ProductID.empty() && !line.SerialNumber.empty() && !IsReturnLine(line);
+}
+
+// The condition of a unit that is still in stock: one whose flag is anything
+// but "N" (units stored before the flag was kept count as in stock).
+constexpr const char* kUnitInStock = "COALESCE(UPPER(IsInStock),'')<>'N'";
+
+std::string UnitCondition(const OrderDetail& line) {
+  return Equals("SerialNumber", line.SerialNumber) + " AND " + Equals("ProductID", line.ProductID);
+}
+
+// The first value of a query (empty when there is no row); false with the
+// database's reason when the read fails.
+bool ReadValue(wcsDatabase& db, const std::string& statement, std::string& value,
+               std::string& message) {
+  value.clear();
+  ReadOnlyCursor cursor(db, statement);
+  if (!cursor.Open()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  if (cursor.Next()) value = cursor.Get(size_t{0});
+  if (!cursor.Error().empty()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  return true;
+}
+
+bool ReadCount(wcsDatabase& db, const std::string& statement, long long& count,
+               std::string& message) {
+  std::string value;
+  if (!ReadValue(db, statement, value, message)) return false;
+  count = std::llround(text::ToDouble(value));
+  return true;
+}
+
+// The order's change stamp, for a write that builds on it.
+bool ReadStamp(wcsDatabase& db, const std::string& key, std::string& stamp, std::string& message) {
+  return ReadValue(db,
+                   "SELECT updatedatetime FROM " + OrderHeader::Descriptor().table + " WHERE " +
+                       Equals("wcsuid", key),
+                   stamp, message);
+}
+
+// A sale line's unit that is not in stock: sold already, or no unit of
+// the product at all.
+bool RefuseUnit(wcsDatabase& db, const OrderDetail& line, std::string& message) {
+  long long units = 0;
+  if (!ReadCount(db,
+                 "SELECT COUNT(*) FROM " + ProductPart::Descriptor().table + " WHERE " +
+                     UnitCondition(line),
+                 units, message)) {
+    return false;
+  }
+  if (units == 0) {
+    return record::Refuse(message, "Serial Number " + line.SerialNumber +
+                                       " is not a unit of this product");
+  }
+  return record::Refuse(message, UnitSoldMessage(line.SerialNumber));
+}
+
+// Takes the unit of a sale line out of stock, but only while it is in
+// stock: when another till sold it meanwhile, the update waits for that
+// till's lock, then finds the unit gone and the line is refused.
+bool SellUnit(wcsDatabase& db, const OrderDetail& line, std::string& message) {
+  if (!record::Execute(db,
+                       "UPDATE " + ProductPart::Descriptor().table + " SET IsInStock='N' WHERE " +
+                           UnitCondition(line) + " AND " + kUnitInStock,
+                       message)) {
+    return false;
+  }
+  return db.RowsAffected() > 0 || RefuseUnit(db, line, message);
+}
+
+// While stock moves at fulfilment the save moves no unit, but it does not
+// sell one that is no longer in stock.
+bool CheckUnitInStock(wcsDatabase& db, const OrderDetail& line, std::string& message) {
+  long long units = 0;
+  if (!ReadCount(db,
+                 "SELECT COUNT(*) FROM " + ProductPart::Descriptor().table + " WHERE " +
+                     UnitCondition(line) + " AND " + kUnitInStock,
+                 units, message)) {
+    return false;
+  }
+  return units > 0 || RefuseUnit(db, line, message);
+}
+
+// Deletes the certificate of a gift-card line that left a stored order:
+// while it is waiting (its order never settled) it goes; a redeemable one
+// goes only when no payment used it.
+bool DropCertificate(wcsDatabase& db, const std::string& key, std::string& message) {
+  if (!record::Execute(db,
+                       "DELETE FROM " + GiftCertificate::Descriptor().table + " WHERE " +
+                           Equals("wcsuid", key) + " AND isactive='N' AND " +
+                           Equals("locationid", db.GetLocationCode()),
+                       message)) {
+    return false;
+  }
+  if (db.RowsAffected() > 0) return true;
+  bool deleted = false;
+  return GiftCertificate::DeleteIfUnused(db, key, deleted, message) != 0;
+}
+
 // Steps 4 to 9 of the order save, inside its transaction.
 bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                     const OrderSaveContext& context, std::string& message) {
@@ -198,6 +314,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
 
   const bool existing = !order.wcsuid.empty();
   Effects effects(context.fulfilmentFlag);
+  std::string previousStamp;
 
   // The stored header, read inside the transaction: a voided order stays
   // voided whatever another screen still holds, and its stored total is
@@ -215,8 +332,10 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     if (read == record::ReadResult::kMissing) return false;
     if (text::EqualsNoCase(stored.OrderStatus, "Voided"))
       return record::Refuse(message, kVoidedOrder);
-    if (!context.expectedStamp.empty() &&
-        OrderHeader::ChangeStamp(db, order.wcsuid) != context.expectedStamp) {
+    if (!ReadStamp(db, order.wcsuid, previousStamp, message)) {
+      return false;
+    }
+    if (!context.expectedStamp.empty() && previousStamp != context.expectedStamp) {
       db.SetLastError(kOrderChangedElsewhere);
       return record::Refuse(message, kOrderChangedElsewhere);
     }
@@ -228,15 +347,25 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   const std::string key = order.wcsuid;
   const std::string byOrder = Equals("OrderID", key);
   effects.AddBalance(order.CustomerID, money::Round(order.OrderTotal));
+  // The stamp moves on every save, also within the millisecond of the last
+  // one, so that a till holding the order from before is refused.
+  if (existing) {
+    if (!record::TouchAfter(db, OrderHeader::Descriptor().table, key, previousStamp,
+                            order.LoadedStamp, message)) {
+      return false;
+    }
+  } else if (!ReadStamp(db, key, order.LoadedStamp, message)) {
+    return false;
+  }
 
   // The stored lines: their stock taken back, then the lines deleted.
+  std::vector<OrderDetail> storedLines;
   if (existing) {
-    std::vector<OrderDetail> stored;
-    if (!record::Select(db, byOrder, stored, message)) return false;
-    for (const OrderDetail& line : stored) {
+    if (!record::Select(db, byOrder, storedLines, message)) return false;
+    for (const OrderDetail& line : storedLines) {
       if (!effects.AddLine(db, line, -1, message)) return false;
     }
-    if (!stored.empty() &&
+    if (!storedLines.empty() &&
         !record::Execute(db,
                          "DELETE FROM " + OrderDetail::Descriptor().table + " WHERE " +
                              record::LiveRows(db) + " AND " + byOrder,
@@ -248,6 +377,19 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   // The lines, inserted anew with their effects.
   if (!FillFromProducts(db, order.Lines, message)) return false;
   for (OrderDetail& line : order.Lines) {
+    // A unit is sold once: not again when another till sold it meanwhile.
+    if (IsSoldUnit(line)) {
+      if (!context.fulfilmentFlag) {
+        if (!SellUnit(db, line, message)) return false;
+      } else {
+        const bool heldAlready =
+            std::any_of(storedLines.begin(), storedLines.end(), [&](const OrderDetail& held) {
+              return IsSoldUnit(held) && held.ProductID == line.ProductID &&
+                     held.SerialNumber == line.SerialNumber;
+            });
+        if (!heldAlready && !CheckUnitInStock(db, line, message)) return false;
+      }
+    }
     line.wcsuid.clear();
     line.NativeID.clear();
     line.OrderID = key;
@@ -258,7 +400,16 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                          LineValues(line), message)) {
       return false;
     }
-    if (!effects.AddLine(db, AsStored(line), +1, message)) return false;
+    if (!IsSoldUnit(line) && !effects.AddLine(db, AsStored(line), +1, message)) return false;
+  }
+
+  // A gift-card line taken out of the order takes its certificate along.
+  for (const OrderDetail& line : storedLines) {
+    if (!IsGiftCardLine(line)) continue;
+    const bool kept = std::any_of(
+        order.Lines.begin(), order.Lines.end(),
+        [&](const OrderDetail& l) { return l.GiftCertificateID == line.GiftCertificateID; });
+    if (!kept && !DropCertificate(db, line.GiftCertificateID, message)) return false;
   }
 
   // The payments. Each tender is a row of its own: a stored payment still in
@@ -417,9 +568,32 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
   return ok;
 }
 
+std::string BalanceDueMessage(double balance) {
+  return "You must pay the balance of " + money::Format(balance) +
+         " before you may settle this order";
+}
+
+std::string HeldPaymentMessage(double amount) {
+  return "This order cannot be settled yet: a card payment of " + money::Format(amount) +
+         " is held for review by the card gateway. Settle the order once the payment is "
+         "approved.";
+}
+
+std::string CertificateSpentMessage(const std::string& number, double spent) {
+  return "This sale cannot be voided: gift certificate " + number +
+         " sold on it has already paid " + money::Format(spent) + ".";
+}
+
+std::string UnitSoldMessage(const std::string& serialNumber) {
+  return "Serial number " + serialNumber +
+         " has already been sold and is no longer in stock. Remove it from the order.";
+}
+
 double OrderHeader::NetPaid() const {
   double paid = 0;
-  for (const OrderPayment& payment : Payments) paid += payment.PaymentAmount;
+  for (const OrderPayment& payment : Payments) {
+    if (!payment.IsHeldForReview()) paid += payment.PaymentAmount;
+  }
   for (const Refund& refund : Refunds) paid -= refund.RefundAmount;
   return money::Round(paid);
 }
@@ -466,123 +640,268 @@ int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
   return 1;
 }
 
-int OrderHeader::LoadByNativeID(wcsDatabase& db, OrderHeader& order, const std::string& number) {
+namespace {
+
+// Reads the order `key` with its lines, payments and refunds and its change
+// stamp, inside the caller's transaction and after locking its row: a till
+// saving the order at this moment is waited for, so that the stamp and the
+// lines are those of one save.
+bool ReadLocked(wcsDatabase& db, const std::string& key, OrderHeader& order, bool& found,
+                std::string& message) {
+  found = false;
+  if (!record::LockRow(db, OrderHeader::Descriptor().table, key, message)) return false;
+  const record::ReadResult read = record::Find(db, Equals("wcsuid", key), order, message);
+  if (read == record::ReadResult::kFailed) return false;
+  if (read == record::ReadResult::kMissing) return true;
+  if (!OrderHeader::LoadLines(db, order)) {
+    db.GetLastError(message);
+    return false;
+  }
+  if (!ReadStamp(db, key, order.LoadedStamp, message)) {
+    return false;
+  }
+  found = true;
+  return true;
+}
+
+// Loads the order that `find` names, in one transaction (see ReadLocked).
+int LoadLocked(wcsDatabase& db, OrderHeader& order,
+               const std::function<bool(std::string& key, std::string& message)>& find) {
+  OrderHeader loaded;
+  bool found = false;
   std::string message;
-  if (text::TrimSpace(number).empty() ||
-      record::Find(db, Equals("NativeID", text::TrimSpace(number)), order, message) !=
-          record::ReadResult::kFound ||
-      !LoadLines(db, order)) {
+  const int ok = UnitOfWork::RunRetrying(db, message, [&] {
+    record::Clear(loaded);
+    std::string key;
+    if (!find(key, message)) return false;
+    return key.empty() || ReadLocked(db, key, loaded, found, message);
+  });
+  if (!ok || !found) {
     record::Clear(order);
     return 0;
   }
+  order = std::move(loaded);
   return 1;
 }
 
-int OrderHeader::LoadByWcsuid(wcsDatabase& db, OrderHeader& order, const std::string& key) {
-  std::string message;
-  if (key.empty() ||
-      record::Find(db, Equals("wcsuid", key), order, message) != record::ReadResult::kFound ||
-      !LoadLines(db, order)) {
+// The gift certificates sold on an order that a void would delete must not
+// have paid for anything: what they paid for (at this location, on orders
+// that are not voided, this order left out) is money the business gave.
+bool CheckCertificatesUnspent(wcsDatabase& db, const OrderHeader& order, std::string& message) {
+  for (const OrderDetail& line : order.Lines) {
+    if (!IsGiftCardLine(line)) continue;
+    std::vector<GiftCertificate> found;
+    if (!record::SelectWhere(db,
+                             Equals("locationid", db.GetLocationCode()) + " AND " +
+                                 Equals("wcsuid", line.GiftCertificateID),
+                             "NativeID ASC", found, message)) {
+      return false;
+    }
+    if (found.empty()) continue;
+    const std::string& number = found.front().CertificateNumber;
+    std::vector<OrderPayment> payments;
+    if (!record::Select(db,
+                        "UPPER(PaymentType)='GIFTCARD' AND UPPER(PaymentReferenceNo)=" +
+                            sql::Quote(text::ToUpperAscii(number)) +
+                            " AND COALESCE(OrderID,'')<>" + sql::Quote(order.wcsuid) +
+                            " AND COALESCE(OrderID,'') NOT IN (SELECT wcsuid FROM " +
+                            OrderHeader::Descriptor().table +
+                            " WHERE UPPER(OrderStatus)='VOIDED')",
+                        payments, message)) {
+      return false;
+    }
+    double spent = 0;
+    for (const OrderPayment& payment : payments) spent += payment.PaymentAmount;
+    if (Cents(spent) > 0) return record::Refuse(message, CertificateSpentMessage(number, spent));
+  }
+  return true;
+}
+
+// Settling needs the order paid from its stored rows: no card charge held
+// for review, and the payments less the change handed back cover the total
+// to the cent.
+bool CheckPaidInFull(const OrderHeader& order, std::string& message) {
+  double held = 0;
+  for (const OrderPayment& payment : order.Payments) {
+    if (payment.IsHeldForReview()) held += payment.PaymentAmount;
+  }
+  if (Cents(held) > 0) return record::Refuse(message, HeldPaymentMessage(held));
+  const double balance = money::RoundCents(order.OrderTotal - order.NetPaid());
+  if (Cents(balance) > 1) return record::Refuse(message, BalanceDueMessage(balance));
+  return true;
+}
+
+// Whether a tender goes back to the customer as money when its order is
+// voided: a card payment is voided at the gateway and a certificate's
+// payment counts no more, so their effect is simply undone.
+bool HandedBack(const OrderPayment& payment) {
+  return !text::EqualsNoCase(payment.PaymentType, kCreditCardType) &&
+         !movements::IsGiftCardType(payment.PaymentType);
+}
+
+// What a void gives back: the stock of the lines, the order's total and its
+// payments off the balance (the payment rows stay as the record of money
+// taken), a refund row for each handed-back tender less the change already
+// handed back, and the certificates sold on the order.
+bool GiveBack(wcsDatabase& db, const OrderHeader& order, const OrderSaveContext& context,
+              std::string& message) {
+  Effects effects(context.fulfilmentFlag);
+  for (const OrderDetail& line : order.Lines) {
+    if (!effects.AddLine(db, line, -1, message)) return false;
+  }
+  effects.AddBalance(order.CustomerID, -order.OrderTotal);
+  if (!effects.Write(db, message)) return false;
+
+  // The change went out of the drawer in cash: it comes first off the cash
+  // tendered, then off the other tenders handed back; what is left of it
+  // (change given on a card or certificate) is owed back by the customer.
+  long long change = 0;
+  for (const Refund& refund : order.Refunds) change += Cents(refund.RefundAmount);
+  std::vector<long long> back(order.Payments.size(), 0);
+  for (size_t i = 0; i < order.Payments.size(); ++i) {
+    if (HandedBack(order.Payments[i])) back[i] = Cents(order.Payments[i].PaymentAmount);
+  }
+  for (bool cash : {true, false}) {
+    for (size_t i = 0; i < order.Payments.size() && change > 0; ++i) {
+      if (text::EqualsNoCase(order.Payments[i].PaymentType, kCashType) != cash) continue;
+      const long long taken = std::min(change, back[i]);
+      back[i] -= taken;
+      change -= taken;
+    }
+  }
+  const std::string today = wcsClock::DateText(wcsClock::Now());
+  for (size_t i = 0; i < order.Payments.size(); ++i) {
+    const OrderPayment& payment = order.Payments[i];
+    if (!HandedBack(payment)) {
+      if (!movements::MoveBalance(db, payment.CustomerID, payment.PaymentAmount, message)) {
+        return false;
+      }
+      continue;
+    }
+    if (back[i] <= 1) continue;
+    Refund refund;
+    refund.CustomerID = payment.CustomerID;
+    refund.EmployeeID = context.loggedInEmployeeId;
+    refund.OrderID = order.wcsuid;
+    refund.Note = kVoidRefundNote;
+    refund.RefundDate = today;
+    refund.PaymentType = payment.PaymentType;
+    refund.RefundAmount = static_cast<double>(back[i]) / 100;
+    if (!Refund::SaveInTransaction(db, refund, message)) return false;
+  }
+  if (change > 0 &&
+      !movements::MoveBalance(db, order.CustomerID, -static_cast<double>(change) / 100, message)) {
+    return false;
+  }
+  for (const OrderDetail& line : order.Lines) {
+    if (!IsGiftCardLine(line)) continue;
+    bool deleted = false;
+    if (!GiftCertificate::DeleteIfUnused(db, line.GiftCertificateID, deleted, message)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int OrderHeader::LoadByNativeID(wcsDatabase& db, OrderHeader& order, const std::string& number) {
+  const std::string trimmed = text::TrimSpace(number);
+  if (trimmed.empty()) {
     record::Clear(order);
     return 0;
   }
-  return 1;
+  return LoadLocked(db, order, [&](std::string& key, std::string& message) {
+    OrderHeader header;
+    const record::ReadResult read = record::Find(db, Equals("NativeID", trimmed), header, message);
+    key = header.wcsuid;
+    return read != record::ReadResult::kFailed;
+  });
+}
+
+int OrderHeader::LoadByWcsuid(wcsDatabase& db, OrderHeader& order, const std::string& key) {
+  if (key.empty()) {
+    record::Clear(order);
+    return 0;
+  }
+  return LoadLocked(db, order, [&](std::string& found, std::string&) {
+    found = key;
+    return true;
+  });
 }
 
 int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
                            const OrderSaveContext& context) {
-  if (status.empty()) return 0;
-  const bool voiding = text::EqualsNoCase(status, "Voided");
   std::string message;
+  return SetStatus(db, key, status, context, message);
+}
+
+int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
+                           const OrderSaveContext& context, std::string& message) {
+  message.clear();
+  // Every refusal leaves its own reason, also as the database's last error,
+  // never an older one.
+  auto refuse = [&](const std::string& reason) {
+    message = reason;
+    db.SetLastError(message);
+    return 0;
+  };
+  if (text::TrimSpace(status).empty()) return refuse(kOrderStatusNotSet);
+  if (key.empty()) return refuse(kOrderNotFound);
+  const bool voiding = text::EqualsNoCase(status, "Voided");
+  const bool settling = text::EqualsNoCase(status, "Settled");
   // The answers that write nothing need no write lock: a voided order never
   // changes, the status it has already succeeds.
   {
     OrderHeader current;
-    if (key.empty() ||
-        record::Find(db, Equals("wcsuid", key), current, message) != record::ReadResult::kFound ||
-        text::EqualsNoCase(current.OrderStatus, "Voided")) {
-      return 0;
+    const record::ReadResult read = record::Find(db, Equals("wcsuid", key), current, message);
+    if (read == record::ReadResult::kFailed) {
+      return refuse(message.empty() ? std::string("The order could not be read") : message);
     }
+    if (read == record::ReadResult::kMissing) return refuse(kOrderNotFound);
+    if (text::EqualsNoCase(current.OrderStatus, "Voided")) return refuse(kOrderVoided);
     if (text::EqualsNoCase(current.OrderStatus, status)) return 1;
   }
-  // The order is read again inside the transaction, so that what the void
-  // gives back is what is stored at that moment, whatever another till did.
-  return UnitOfWork::RunRetrying(db, message, [&] {
+  // The order's row is locked first and the order read after the lock: a
+  // second till voiding the same order waits, then finds it voided; a void
+  // racing another till's save gives back what that save stored.
+  const int ok = UnitOfWork::RunRetrying(db, message, [&] {
     OrderHeader order;
-    if (!LoadByWcsuid(db, order, key)) return false;
-    if (text::EqualsNoCase(order.OrderStatus, "Voided")) return false;
+    bool found = false;
+    if (!ReadLocked(db, key, order, found, message)) return false;
+    if (!found) return record::Refuse(message, kOrderNotFound);
+    if (text::EqualsNoCase(order.OrderStatus, "Voided"))
+      return record::Refuse(message, kOrderVoided);
+    if (!context.expectedStamp.empty() && order.LoadedStamp != context.expectedStamp) {
+      return record::Refuse(message, kOrderChangedElsewhere);
+    }
     if (text::EqualsNoCase(order.OrderStatus, status)) return true;
+    if (settling && !CheckPaidInFull(order, message)) return false;
+    if (voiding && !CheckCertificatesUnspent(db, order, message)) return false;
     std::string assignment = "OrderStatus=" + sql::Quote(status);
     if (voiding) assignment += ",ReferenceID='',ReferenceType=''";
+    std::string stamp;
     if (!record::Execute(db,
                          "UPDATE " + Descriptor().table + " SET " + assignment + " WHERE " +
                              Equals("wcsuid", key),
-                         message)) {
+                         message) ||
+        !record::TouchAfter(db, Descriptor().table, key, order.LoadedStamp, stamp, message)) {
       return false;
     }
-    if (!voiding) {
-      // Settling makes the certificates sold on the order redeemable.
-      if (!text::EqualsNoCase(status, "Settled")) return true;
-      for (const OrderDetail& line : order.Lines) {
-        if (!text::EqualsNoCase(line.Sku, "giftcard") || line.GiftCertificateID.empty()) continue;
-        if (!GiftCertificate::Activate(db, line.GiftCertificateID, message)) return false;
-      }
-      return true;
-    }
-    // A voided order leaves stock and balances as if it had never been
-    // saved: its lines' stock comes back, and its total and its payments
-    // come off the balance (the payment rows stay as the record of money
-    // taken).
-    Effects effects(context.fulfilmentFlag);
+    if (voiding) return GiveBack(db, order, context, message);
+    // Settling makes the certificates sold on the order redeemable.
+    if (!settling) return true;
     for (const OrderDetail& line : order.Lines) {
-      if (!effects.AddLine(db, line, -1, message)) return false;
-    }
-    effects.AddBalance(order.CustomerID, -order.OrderTotal);
-    if (!effects.Write(db, message)) return false;
-    // The money taken goes back. A card payment was voided at the gateway
-    // and a gift certificate's payment counts no more once its order is
-    // voided: their balance effect is simply undone. Cash and the other
-    // tenders are handed back, which a refund row per tender records (with
-    // its own balance effect), less the change already handed back.
-    double change = 0;
-    for (const Refund& refund : order.Refunds) change += refund.RefundAmount;
-    const std::string today = wcsClock::DateText(wcsClock::Now());
-    for (const OrderPayment& payment : order.Payments) {
-      if (text::EqualsNoCase(payment.PaymentType, kCreditCardType) ||
-          movements::IsGiftCardType(payment.PaymentType)) {
-        if (!movements::MoveBalance(db, payment.CustomerID, payment.PaymentAmount, message)) {
-          return false;
-        }
-        continue;
-      }
-      double amount = payment.PaymentAmount;
-      if (text::EqualsNoCase(payment.PaymentType, kCashType)) {
-        const double taken = std::min(change, amount);
-        amount -= taken;
-        change -= taken;
-      }
-      if (amount <= money::kTolerance) continue;
-      Refund refund;
-      refund.CustomerID = payment.CustomerID;
-      refund.EmployeeID = context.loggedInEmployeeId;
-      refund.OrderID = order.wcsuid;
-      refund.Note = kVoidRefundNote;
-      refund.RefundDate = today;
-      refund.PaymentType = payment.PaymentType;
-      refund.RefundAmount = amount;
-      if (!Refund::SaveInTransaction(db, refund, message)) return false;
-    }
-    // The certificates sold on a voided order go with it, unless a payment
-    // used them already.
-    for (const OrderDetail& line : order.Lines) {
-      if (!text::EqualsNoCase(line.Sku, "giftcard") || line.GiftCertificateID.empty()) continue;
-      bool deleted = false;
-      if (!GiftCertificate::DeleteIfUnused(db, line.GiftCertificateID, deleted, message)) {
-        return false;
-      }
+      if (!IsGiftCardLine(line)) continue;
+      if (!GiftCertificate::Activate(db, line.GiftCertificateID, message)) return false;
     }
     return true;
   });
+  if (ok) return 1;
+  if (message.empty()) db.GetLastError(message);
+  if (message.empty()) message = "The order's status could not be changed";
+  db.SetLastError(message);
+  return 0;
 }
 
 int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
@@ -592,13 +911,22 @@ int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
   if (record::Find(db, Equals("wcsuid", key), order, message) != record::ReadResult::kFound) {
     return 0;
   }
-  std::vector<OrderPayment> payments;
-  if (!record::Select(db, Equals("OrderID", key), payments, message)) return 0;
-  double total = 0;
-  for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
-  return db.ExecuteSQL("UPDATE " + Descriptor().table +
-                       " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(total)) +
-                       " WHERE " + Equals("wcsuid", key));
+  // Summed and written in one transaction, the order's stamp moved with it.
+  return UnitOfWork::RunRetrying(db, message, [&] {
+    std::vector<OrderPayment> payments;
+    if (!record::LockRow(db, Descriptor().table, key, message) ||
+        !record::Select(db, Equals("OrderID", key), payments, message)) {
+      return false;
+    }
+    double total = 0;
+    for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
+    return record::Execute(db,
+                           "UPDATE " + Descriptor().table +
+                               " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(total)) +
+                               " WHERE " + Equals("wcsuid", key),
+                           message) &&
+           Touch(db, key, message);
+  });
 }
 
 int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,

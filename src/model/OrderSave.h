@@ -17,8 +17,9 @@ struct OrderSaveContext {
   // (OrderFullfilment), and the order save and its void move none.
   bool fulfilmentFlag = false;
   // When set, the stored order must still carry this change stamp
-  // (OrderHeader::ChangeStamp, read when the screen loaded it): a save over
-  // what another till saved, settled or voided meanwhile is refused.
+  // (OrderHeader::LoadedStamp, read with the lines when the screen loaded
+  // the order, or left by its last save): a save or status change over what
+  // another till saved, settled or voided meanwhile is refused.
   std::string expectedStamp;
 };
 
@@ -26,3 +27,19 @@ struct OrderSaveContext {
 inline constexpr const char* kOrderChangedElsewhere =
     "This order was changed at another till after you opened it, so nothing was saved. Close it "
     "and open it again to see the changes.";
+
+// The refusals of the order save and the status change that a screen shows.
+inline constexpr const char* kOrderVoided = "This order has been voided and cannot be changed";
+inline constexpr const char* kOrderNotFound =
+    "This order could not be found; it may have been removed at another till.";
+inline constexpr const char* kOrderStatusNotSet = "The new order status is not set";
+
+// Settling refused while the stored payments leave `balance` to pay.
+std::string BalanceDueMessage(double balance);
+// Settling refused while a card payment of `amount` is held for review.
+std::string HeldPaymentMessage(double amount);
+// Voiding refused: the gift certificate `number` sold on the order has
+// already paid `spent`.
+std::string CertificateSpentMessage(const std::string& number, double spent);
+// A sale line refused: the unit with this serial number is sold already.
+std::string UnitSoldMessage(const std::string& serialNumber);

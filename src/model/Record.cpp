@@ -162,6 +162,29 @@ std::string ChangeStamp(wcsDatabase& db, const std::string& table, const std::st
   return cursor.Get(size_t{0});
 }
 
+namespace {
+// The row's change stamp for a write that builds on it: false, with the
+// database's reason, when the read fails (no row gives an empty stamp).
+bool ReadChangeStamp(wcsDatabase& db, const std::string& table, const std::string& key,
+                     std::string& stamp, std::string& message) {
+  stamp.clear();
+  ReadOnlyCursor cursor(db,
+                        "SELECT updatedatetime FROM " + table + " WHERE wcsuid=" + sql::Quote(key));
+  if (!cursor.Open()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  if (cursor.Next()) stamp = cursor.Get(size_t{0});
+  if (!cursor.Error().empty()) {
+    message = cursor.Error();
+    db.SetLastError(message);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool LockRow(wcsDatabase& db, const std::string& table, const std::string& key,
              std::string& message) {
   return Execute(db, "UPDATE " + table + " SET isactive=isactive WHERE wcsuid=" + sql::Quote(key),
@@ -178,6 +201,84 @@ bool CheckUnchanged(wcsDatabase& db, const std::string& table, const std::string
   return false;
 }
 
+namespace {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && IsLeapYear(year)) return 29;
+  return month >= 1 && month <= 12 ? days[month - 1] : 31;
+}
+
+// Reads a stamp "YYYYMMDDHHMMSSmmm"; false for any other text.
+bool ParseStamp(const std::string& stamp, wcsDateTime& t) {
+  if (stamp.size() != 17) return false;
+  for (char c : stamp) {
+    if (c < '0' || c > '9') return false;
+  }
+  auto number = [&](size_t at, size_t length) { return std::stoi(stamp.substr(at, length)); };
+  t.year = number(0, 4);
+  t.month = number(4, 2);
+  t.day = number(6, 2);
+  t.hour = number(8, 2);
+  t.minute = number(10, 2);
+  t.second = number(12, 2);
+  t.millisecond = number(14, 3);
+  return true;
+}
+
+std::string StampText(const wcsDateTime& t) {
+  return wcsClock::DateText(t) + wcsClock::TimeStampText(t);
+}
+
+// One millisecond later, across seconds, days, months and years.
+wcsDateTime OneMillisecondLater(wcsDateTime t) {
+  if (++t.millisecond < 1000) return t;
+  t.millisecond = 0;
+  if (++t.second < 60) return t;
+  t.second = 0;
+  if (++t.minute < 60) return t;
+  t.minute = 0;
+  if (++t.hour < 24) return t;
+  t.hour = 0;
+  if (++t.day <= DaysInMonth(t.year, t.month)) return t;
+  t.day = 1;
+  if (++t.month <= 12) return t;
+  t.month = 1;
+  ++t.year;
+  return t;
+}
+
+}  // namespace
+
+std::string NextStamp(const wcsDateTime& now, const std::string& previous) {
+  const std::string stamp = StampText(now);
+  wcsDateTime before;
+  if (!ParseStamp(previous, before) || stamp > previous) return stamp;
+  return StampText(OneMillisecondLater(before));
+}
+
+bool TouchAfter(wcsDatabase& db, const std::string& table, const std::string& key,
+                const std::string& previous, std::string& written, std::string& message) {
+  written.clear();
+  if (key.empty()) return true;
+  if (!sql::IsPlainName(table)) {
+    message = "Invalid table name: " + table;
+    return false;
+  }
+  const std::string stamp = NextStamp(wcsClock::Now(), previous);
+  if (!Execute(db,
+               "UPDATE " + table + " SET lastupdatedate=" + sql::Quote(stamp.substr(0, 8)) +
+                   ",lastupdatetime=" + sql::Quote(stamp.substr(8)) +
+                   ",updatedatetime=" + sql::Quote(stamp) + " WHERE wcsuid=" + sql::Quote(key),
+               message)) {
+    return false;
+  }
+  written = stamp;
+  return true;
+}
+
 bool Touch(wcsDatabase& db, const std::string& table, const std::string& key,
            std::string& message) {
   if (key.empty()) return true;
@@ -185,15 +286,10 @@ bool Touch(wcsDatabase& db, const std::string& table, const std::string& key,
     message = "Invalid table name: " + table;
     return false;
   }
-  const wcsDateTime now = wcsClock::Now();
-  const std::string date = wcsClock::DateText(now);
-  const std::string time = wcsClock::TimeStampText(now);
-  return Execute(db,
-                 "UPDATE " + table + " SET lastupdatedate=" + sql::Quote(date) +
-                     ",lastupdatetime=" + sql::Quote(time) +
-                     ",updatedatetime=" + sql::Quote(date + time) + " WHERE wcsuid=" +
-                     sql::Quote(key),
-                 message);
+  // Locked first, so that the stamp read is the one this write replaces.
+  std::string previous, written;
+  return LockRow(db, table, key, message) && ReadChangeStamp(db, table, key, previous, message) &&
+         TouchAfter(db, table, key, previous, written, message);
 }
 
 int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,

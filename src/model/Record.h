@@ -16,6 +16,7 @@
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
+#include "platform/Clock.h"
 #include "platform/Flags.h"
 #include "platform/Text.h"
 
@@ -93,8 +94,20 @@ bool CheckUnchanged(wcsDatabase& db, const std::string& table, const std::string
 // Moves the row's change stamp to now, so that a screen that loaded the row
 // before this write is refused at its save. Runs inside the caller's
 // transaction; a row that is gone passes. False with the database's reason.
+// The new stamp is always later than the one it replaces, also for two
+// writes within one millisecond (see NextStamp).
 bool Touch(wcsDatabase& db, const std::string& table, const std::string& key,
            std::string& message);
+// As Touch, when the caller has already read the stamp the row carried
+// before its write (`previous`, under the row's lock). `written` gets the
+// new stamp.
+bool TouchAfter(wcsDatabase& db, const std::string& table, const std::string& key,
+                const std::string& previous, std::string& written, std::string& message);
+// The change stamp a write made at `now` puts on a row that carried
+// `previous`: now's date and time (YYYYMMDDHHMMSSmmm), or, when that is not
+// later than `previous` (two writes in one millisecond, a clock set back),
+// `previous` plus one millisecond.
+std::string NextStamp(const wcsDateTime& now, const std::string& previous);
 }  // namespace record
 
 // Creates the table, adds each column in order and creates the indexes.

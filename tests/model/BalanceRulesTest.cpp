@@ -121,7 +121,7 @@ TEST_F(BalanceRulesTest, SettlingChangesNoBalanceAndAVoidAfterSettlingGivesAllBa
 // payments + refunds. On settled and voided orders it is the stored balance.
 TEST_F(BalanceRulesTest, TheBalanceSheetFiguresAgreeWithTheStoredBalance) {
   OrderHeader a =
-      Order(ann, {Line(ring, 2, 12.5, 8), Line(ring, 1, 12.5, 8, "RETURN")}, {Payment("Cash", 10)});
+      Order(ann, {Line(ring, 2, 12.5, 8), Line(ring, 1, 12.5, 8, "RETURN")}, {Payment("Cash", 18)});
   a.Lines[0].DiscountRate = 10;
   a.SurchargeAmount = 4;
   a.GratuityAmount = 3;
@@ -180,13 +180,14 @@ TEST_F(BalanceRulesTest, TheBalanceSheetFiguresAgreeWithTheStoredBalance) {
             "OrderStatus='Voided'))"));
 
   // 25 + 2.00 tax - 2.50 discount + 4 surcharge = 28.50; returns 13.50 and
-  // 5.40; payments 10 - 3 tip; refund 2.50.
-  EXPECT_NEAR(payments, 7, 1e-9);
+  // 5.40; payments 18 (the order paid in full, as settling needs) - 3 tip;
+  // refund 2.50.
+  EXPECT_NEAR(payments, 15, 1e-9);
   EXPECT_NEAR(refunds, 2.5, 1e-9);
   EXPECT_NEAR(sales, 28.5, 1e-9);
   EXPECT_NEAR(returns, 18.9, 1e-9);
   const double report = sales - returns - payments + refunds;
-  EXPECT_NEAR(report, 5.1, 1e-9);
+  EXPECT_NEAR(report, -2.9, 1e-9);
   EXPECT_NEAR(Balance(ann), report, 1e-9);
 }
 

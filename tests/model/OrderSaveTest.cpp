@@ -509,6 +509,8 @@ TEST_F(OrderSaveTest, StatusChangesAndTheVoidRules) {
   order.ReferenceType = "Table";
   order.Lines.push_back(giftLine(unused));
   order.Lines.push_back(giftLine(used));
+  // Paid in full (25.86 and the two certificates), as settling needs.
+  order.Payments.push_back(Payment("Cash", 55.86));
   ASSERT_EQ(Save(order), 1) << message;
   // The second certificate already paid for another order.
   OrderHeader other = NewOrder();
@@ -528,6 +530,11 @@ TEST_F(OrderSaveTest, StatusChangesAndTheVoidRules) {
   for (const std::string& s : seen) EXPECT_EQ(s.rfind("SELECT", 0), 0u) << s;
   db.SetStatementHook({});
 
+  // The sale of a certificate that paid for something is not voided ...
+  EXPECT_EQ(OrderHeader::SetStatus(db, order.wcsuid, "Voided"), 0);
+  EXPECT_EQ(status(), "Settled");
+  // ... until what it paid for is voided itself.
+  EXPECT_EQ(OrderHeader::SetStatus(db, other.wcsuid, "Voided"), 1);
   EXPECT_EQ(OrderHeader::SetStatus(db, order.wcsuid, "Voided"), 1);
   EXPECT_EQ(status(), "Voided");
   EXPECT_EQ(Value("SELECT ReferenceID || '/' || ReferenceType FROM OrderHeader WHERE wcsuid='" +

@@ -1,7 +1,7 @@
 // Two tills on one database at the same moment: two processes of this
-// program (each a "till" started with the TillChild test) save orders of the
-// same products and customers side by side, on the PostgreSQL server or on
-// one SQLite file that two programs share.
+// program (each a "till" started with the TillChild test) save, edit, settle
+// and void orders of the same products and customers side by side, on the
+// PostgreSQL server or on one SQLite file that two programs share.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,13 +11,20 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "db/ReadOnlyCursor.h"
+#include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
 #include "model/OrderTables.h"
+#include "model/RunningFigures.h"
 #include "platform/Text.h"
 #include "support/PgSupport.h"
 #include "support/ShopFixture.h"
@@ -157,6 +164,175 @@ TEST_F(TwoTillsTest, OneCertificateSpentFromBothTillsAtOnceIsSpentOnce) {
   EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment WHERE PaymentType='GiftCard'"), "1");
 }
 
+// The orders both tills work on in the mixed run: one pin and two chains,
+// paid 8.00 (a little more than they cost).
+OrderHeader SharedOrder(const std::string& customer, const std::string& pin,
+                        const std::string& chain) {
+  OrderHeader order;
+  order.OrderDate = "20260402";
+  order.CustomerID = customer;
+  for (const auto& [product, quantity] : {std::pair{pin, 1.0}, std::pair{chain, 2.0}}) {
+    OrderDetail line;
+    line.ItemType = "SALE";
+    line.ProductID = product;
+    line.Name = "Line";
+    line.OrderQuantity = quantity;
+    line.UnitPrice = 2.35;
+    line.Tax1Rate = 8.25;
+    order.Lines.push_back(line);
+  }
+  OrderPayment cash;
+  cash.PaymentType = "Cash";
+  cash.PaymentAmount = 8;
+  cash.PaymentDate = "20260402";
+  order.Payments.push_back(cash);
+  return order;
+}
+
+// Both tills take the same steps on the same orders at about the same
+// moment (they draw from one seed): new sales, edits of a shared order (one
+// more pin and 3.00 more cash, saved over the stamp read with the lines),
+// settles and voids. Every till's answer must be one a cashier can act on;
+// no edit is lost, no order is voided twice, and afterwards every stock and
+// every balance is what a recount from the rows gives.
+TEST_F(TwoTillsTest, EditsSettlesAndVoidsOfSharedOrdersKeepStockAndBalancesRight) {
+  const std::string pin = AddProduct("PIN", 5000);
+  const std::string chain = AddProduct("CHAIN", 5000);
+  constexpr int kShared = 120;
+  std::string keys;
+  for (int i = 0; i < kShared; ++i) {
+    OrderHeader order = SharedOrder(i % 2 ? ann : bob, pin, chain);
+    ASSERT_EQ(Save(order), 1) << message;
+    keys += (keys.empty() ? "" : ",") + order.wcsuid;
+  }
+  const std::vector<std::string> shared = Split(keys);
+  const std::vector<std::string> common = {"ZADO_TILL_ORDERS=" + keys, "ZADO_TILL_COUNT=500"};
+  std::vector<std::string> till1 = common, till2 = common;
+  till1.push_back("ZADO_TILL_PRODUCTS=" + pin + "," + chain);
+  till1.push_back("ZADO_TILL_CUSTOMERS=" + ann + "," + bob);
+  till2.push_back("ZADO_TILL_PRODUCTS=" + chain + "," + pin);
+  till2.push_back("ZADO_TILL_CUSTOMERS=" + bob + "," + ann);
+  const auto started = std::chrono::steady_clock::now();
+  auto results = RunTills("mixed", till1, till2);
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+          .count();
+  EXPECT_LT(seconds, 100) << "the two tills took too long";
+  ASSERT_EQ(results.size(), 2u);
+
+  const std::set<std::string> answers = {
+      "ok",
+      kOrderChangedElsewhere,
+      kOrderVoided,
+      "You must pay the balance of",  // settling an order not paid in full
+      UnitOfWork::kBusyMessage,
+  };
+  std::map<std::string, int> voids, edits;
+  std::map<std::string, int> outcomes;
+  for (const auto& lines : results) {
+    ASSERT_EQ(lines.size(), 500u);
+    for (const std::string& line : lines) {
+      std::istringstream in(line);
+      std::string step, key, answer;
+      in >> step >> key;
+      std::getline(in >> std::ws, answer);
+      const std::string kind = answer.rfind("You must pay the balance of", 0) == 0
+                                   ? std::string("You must pay the balance of")
+                                   : answer;
+      EXPECT_TRUE(answers.count(kind)) << line;
+      ++outcomes[step + " " + (kind == "ok" ? "ok" : kind.substr(0, 24))];
+      if (answer != "ok") continue;
+      if (step == "void") ++voids[key];
+      if (step == "edit") ++edits[key];
+    }
+  }
+  for (const auto& [outcome, count] : outcomes) std::cout << count << " x " << outcome << "\n";
+  // Some of everything happened, and the tills did get in each other's way.
+  EXPECT_GT(outcomes["new ok"], 0);
+  EXPECT_GT(outcomes["edit ok"], 0);
+  EXPECT_GT(outcomes["void ok"], 0);
+  EXPECT_GT(outcomes["settle ok"], 0);
+  // On the server the tills run truly side by side (one SQLite file lets
+  // one write at a time, so there they seldom overlap).
+  if (testsupport::UsingPostgres()) {
+    EXPECT_GT(outcomes["edit " + std::string(kOrderChangedElsewhere).substr(0, 24)], 0)
+        << "the tills never edited one order at the same moment";
+  }
+  for (const auto& [key, count] : voids) EXPECT_EQ(count, 1) << "order " << key << " voided twice";
+  // Every edit that was told "ok" is in the order: none overwrote another.
+  for (const std::string& key : shared) {
+    const double pins = Sum("SELECT OrderQuantity FROM OrderDetail WHERE OrderID='" + key +
+                            "' AND ProductID='" + pin + "'");
+    EXPECT_EQ(pins, 1 + edits[key]) << "order " << key;
+    const std::string status =
+        Value("SELECT OrderStatus FROM OrderHeader WHERE wcsuid='" + key + "'");
+    EXPECT_EQ(status == "Voided", voids.count(key) > 0) << "order " << key;
+    const double refunded = Sum("SELECT COALESCE(SUM(RefundAmount),0) FROM Refund WHERE OrderID='" +
+                                key + "' AND Note='Order Voided'");
+    const double paid =
+        Sum("SELECT COALESCE(SUM(PaymentAmount),0) FROM OrderPayment WHERE OrderID='" + key + "'");
+    EXPECT_NEAR(refunded, status == "Voided" ? paid : 0, 0.001) << "order " << key;
+  }
+
+  // The figures the tills moved are those a recount from the rows gives.
+  std::map<std::string, double> stock, balance;
+  for (const std::string& product : {pin, chain, ring}) stock[product] = Stock(product);
+  for (const std::string& customer : {ann, bob}) balance[customer] = Balance(customer);
+  int count = 0;
+  ASSERT_TRUE(runningfigures::RebuildInventory(db, false, count, message)) << message;
+  ASSERT_TRUE(runningfigures::RebuildBalances(db, count, message)) << message;
+  for (const auto& [product, figure] : stock) EXPECT_EQ(Stock(product), figure) << product;
+  for (const auto& [customer, figure] : balance) {
+    EXPECT_NEAR(Balance(customer), figure, 0.001) << customer;
+  }
+}
+
+// One till's share of the mixed run (see above): one line per step, the
+// step, the order's key and "ok" or the refusal.
+void RunMixed(wcsDatabase& db, const std::vector<std::string>& products,
+              const std::vector<std::string>& customers, std::string& out) {
+  const std::vector<std::string> shared = Split(Env("ZADO_TILL_ORDERS"));
+  const int count = std::stoi(Env("ZADO_TILL_COUNT"));
+  OrderSaveContext context{"E1", false};
+  std::minstd_rand draw(20260402);
+  for (int i = 0; i < count; ++i) {
+    const unsigned step = draw() % 10;
+    const std::string key = shared[draw() % shared.size()];
+    std::string message;
+    if (step < 2) {
+      OrderHeader order = SharedOrder(customers[i % customers.size()], products[0], products[1]);
+      const bool ok = OrderHeader::Save(db, order, true, message, context);
+      out += "new " + (ok ? order.wcsuid + " ok" : "- " + message) + "\n";
+      continue;
+    }
+    if (step < 7) {
+      OrderHeader order;
+      bool ok = OrderHeader::LoadByWcsuid(db, order, key);
+      if (!ok) message = "could not load";
+      if (ok) {
+        // The first line is the pin line (SharedOrder).
+        order.Lines[0].OrderQuantity += 1;
+        OrderPayment cash;
+        cash.PaymentType = "Cash";
+        cash.PaymentAmount = 3;
+        cash.PaymentDate = "20260402";
+        order.Payments.push_back(cash);
+        // The cashier takes a moment; the other till may save meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        OrderSaveContext guarded = context;
+        guarded.expectedStamp = order.LoadedStamp;
+        ok = OrderHeader::Save(db, order, true, message, guarded);
+      }
+      out += "edit " + key + " " + (ok ? "ok" : message) + "\n";
+      continue;
+    }
+    const bool voiding = step == 9;
+    const bool ok =
+        OrderHeader::SetStatus(db, key, voiding ? "Voided" : "Settled", context, message);
+    out += std::string(voiding ? "void " : "settle ") + key + " " + (ok ? "ok" : message) + "\n";
+  }
+}
+
 // One till, started by the tests above (skipped when run on its own).
 TEST(TillChild, Run) {
   const std::string database = Env("ZADO_TILL_DB");
@@ -173,6 +349,11 @@ TEST(TillChild, Run) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   std::string out;
+  if (Env("ZADO_TILL_MODE") == "mixed") {
+    RunMixed(db, products, customers, out);
+    WriteFile(Env("ZADO_TILL_OUT"), out);
+    return;
+  }
   OrderSaveContext context{"E1", false};
   const bool certificate = Env("ZADO_TILL_MODE") == "certificate";
   const int count = certificate ? 1 : 200;
