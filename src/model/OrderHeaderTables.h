@@ -184,6 +184,10 @@ struct OrderHeader {
   // The same without the reason (it is left as the database's last error).
   static int SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
                        const OrderSaveContext& context = {});
+  // Whether the stored order may be voided now, as SetStatus would decide
+  // (not voided already, no certificate sold on it spent): asked before the
+  // cards of a sale are taken back at the gateway. 0 with the reason.
+  static int CheckVoidable(wcsDatabase& db, const std::string& key, std::string& message);
   // Writes into PaymentsTotal the sum of the order's live payments and moves
   // the order's change stamp, in one transaction.
   static int UpdatePaymentsTotal(wcsDatabase& db, const std::string& key);

@@ -256,8 +256,8 @@ bool RefuseUnit(wcsDatabase& db, const OrderDetail& line, std::string& message) 
     return false;
   }
   if (units == 0) {
-    return record::Refuse(message, "Serial Number " + line.SerialNumber +
-                                       " is not a unit of this product");
+    return record::Refuse(message,
+                          "Serial Number " + line.SerialNumber + " is not a unit of this product");
   }
   return record::Refuse(message, UnitSoldMessage(line.SerialNumber));
 }
@@ -305,12 +305,15 @@ bool DropCertificate(wcsDatabase& db, const std::string& key, std::string& messa
 }
 
 // Steps 4 to 9 of the order save, inside its transaction.
+bool ChangeStatusSteps(wcsDatabase& db, const std::string& key, const std::string& status,
+                       const OrderSaveContext& context, std::string& stamp, std::string& message);
+
 bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                     const OrderSaveContext& context, std::string& message) {
   // Totals.
   ComputeOrderTotals(order);
   order.PaymentsTotal = 0;
-  for (const OrderPayment& payment : order.Payments) order.PaymentsTotal += payment.PaymentAmount;
+  for (const OrderPayment& payment : order.Payments) order.PaymentsTotal += payment.AmountPaid();
 
   const bool existing = !order.wcsuid.empty();
   Effects effects(context.fulfilmentFlag);
@@ -428,8 +431,8 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
         if (listed) {
           // The money paid against the order follows it to another customer.
           if (row.CustomerID != order.CustomerID) {
-            effects.AddBalance(row.CustomerID, row.PaymentAmount);
-            effects.AddBalance(order.CustomerID, -row.PaymentAmount);
+            effects.AddBalance(row.CustomerID, row.AmountPaid());
+            effects.AddBalance(order.CustomerID, -row.AmountPaid());
             if (!record::Execute(db,
                                  "UPDATE " + OrderPayment::Descriptor().table +
                                      " SET CustomerID=" + sql::Quote(order.CustomerID) + " WHERE " +
@@ -442,7 +445,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
           kept.back().CustomerID = order.CustomerID;
           continue;
         }
-        effects.AddBalance(row.CustomerID, row.PaymentAmount);
+        effects.AddBalance(row.CustomerID, row.AmountPaid());
         if (!record::Execute(db,
                              "DELETE FROM " + OrderPayment::Descriptor().table + " WHERE " +
                                  Equals("wcsuid", row.wcsuid),
@@ -483,7 +486,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     }
     order.Payments = std::move(saved);
     double paid = 0;
-    for (const OrderPayment& payment : order.Payments) paid += payment.PaymentAmount;
+    for (const OrderPayment& payment : order.Payments) paid += payment.AmountPaid();
     if (money::Round(paid) != money::Round(order.PaymentsTotal)) {
       order.PaymentsTotal = paid;
       if (!record::Execute(db,
@@ -558,7 +561,16 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
   // got in the way must not keep the keys of the rolled-back one).
   const int ok = UnitOfWork::RunRetrying(db, message, [&] {
     saved = prepared;
-    return SaveOrderSteps(db, saved, savePayments, context, message);
+    if (!SaveOrderSteps(db, saved, savePayments, context, message)) return false;
+    if (!context.settle || text::EqualsNoCase(saved.OrderStatus, "Settled")) return true;
+    // Settled in the same transaction: saved and settled, or neither.
+    OrderSaveContext settling = context;
+    settling.expectedStamp.clear();  // the order as this save just stored it
+    std::string stamp;
+    if (!ChangeStatusSteps(db, saved.wcsuid, "Settled", settling, stamp, message)) return false;
+    saved.OrderStatus = "Settled";
+    saved.LoadedStamp = stamp;
+    return true;
   });
   // After a rollback the record keeps its old keys, so a retry saves again.
   if (ok) {
@@ -702,11 +714,10 @@ bool CheckCertificatesUnspent(wcsDatabase& db, const OrderHeader& order, std::st
     std::vector<OrderPayment> payments;
     if (!record::Select(db,
                         "UPPER(PaymentType)='GIFTCARD' AND UPPER(PaymentReferenceNo)=" +
-                            sql::Quote(text::ToUpperAscii(number)) +
-                            " AND COALESCE(OrderID,'')<>" + sql::Quote(order.wcsuid) +
+                            sql::Quote(text::ToUpperAscii(number)) + " AND COALESCE(OrderID,'')<>" +
+                            sql::Quote(order.wcsuid) +
                             " AND COALESCE(OrderID,'') NOT IN (SELECT wcsuid FROM " +
-                            OrderHeader::Descriptor().table +
-                            " WHERE UPPER(OrderStatus)='VOIDED')",
+                            OrderHeader::Descriptor().table + " WHERE UPPER(OrderStatus)='VOIDED')",
                         payments, message)) {
       return false;
     }
@@ -773,7 +784,7 @@ bool GiveBack(wcsDatabase& db, const OrderHeader& order, const OrderSaveContext&
   for (size_t i = 0; i < order.Payments.size(); ++i) {
     const OrderPayment& payment = order.Payments[i];
     if (!HandedBack(payment)) {
-      if (!movements::MoveBalance(db, payment.CustomerID, payment.PaymentAmount, message)) {
+      if (!movements::MoveBalance(db, payment.CustomerID, payment.AmountPaid(), message)) {
         return false;
       }
       continue;
@@ -803,7 +814,58 @@ bool GiveBack(wcsDatabase& db, const OrderHeader& order, const OrderSaveContext&
   return true;
 }
 
+// The status change inside the caller's transaction: the order's row is
+// locked first and the order read after the lock, so a second till voiding
+// the same order waits, then finds it voided, and a void racing another
+// till's save gives back what that save stored. `stamp` takes the order's
+// new change stamp.
+bool ChangeStatusSteps(wcsDatabase& db, const std::string& key, const std::string& status,
+                       const OrderSaveContext& context, std::string& stamp, std::string& message) {
+  const bool voiding = text::EqualsNoCase(status, "Voided");
+  const bool settling = text::EqualsNoCase(status, "Settled");
+  OrderHeader order;
+  bool found = false;
+  if (!ReadLocked(db, key, order, found, message)) return false;
+  if (!found) return record::Refuse(message, kOrderNotFound);
+  if (text::EqualsNoCase(order.OrderStatus, "Voided")) return record::Refuse(message, kOrderVoided);
+  if (!context.expectedStamp.empty() && order.LoadedStamp != context.expectedStamp) {
+    return record::Refuse(message, kOrderChangedElsewhere);
+  }
+  if (text::EqualsNoCase(order.OrderStatus, status)) {
+    stamp = order.LoadedStamp;
+    return true;
+  }
+  if (settling && !CheckPaidInFull(order, message)) return false;
+  if (voiding && !CheckCertificatesUnspent(db, order, message)) return false;
+  std::string assignment = "OrderStatus=" + sql::Quote(status);
+  if (voiding) assignment += ",ReferenceID='',ReferenceType=''";
+  if (!record::Execute(db,
+                       "UPDATE " + OrderHeader::Descriptor().table + " SET " + assignment +
+                           " WHERE " + Equals("wcsuid", key),
+                       message) ||
+      !record::TouchAfter(db, OrderHeader::Descriptor().table, key, order.LoadedStamp, stamp,
+                          message)) {
+    return false;
+  }
+  if (voiding) return GiveBack(db, order, context, message);
+  // Settling makes the certificates sold on the order redeemable.
+  if (!settling) return true;
+  for (const OrderDetail& line : order.Lines) {
+    if (!IsGiftCardLine(line)) continue;
+    if (!GiftCertificate::Activate(db, line.GiftCertificateID, message)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+int OrderHeader::CheckVoidable(wcsDatabase& db, const std::string& key, std::string& message) {
+  message.clear();
+  OrderHeader order;
+  if (!LoadByWcsuid(db, order, key)) return record::Refuse(message, kOrderNotFound);
+  if (text::EqualsNoCase(order.OrderStatus, "Voided")) return record::Refuse(message, kOrderVoided);
+  return CheckCertificatesUnspent(db, order, message) ? 1 : 0;
+}
 
 int OrderHeader::LoadByNativeID(wcsDatabase& db, OrderHeader& order, const std::string& number) {
   const std::string trimmed = text::TrimSpace(number);
@@ -848,8 +910,6 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
   };
   if (text::TrimSpace(status).empty()) return refuse(kOrderStatusNotSet);
   if (key.empty()) return refuse(kOrderNotFound);
-  const bool voiding = text::EqualsNoCase(status, "Voided");
-  const bool settling = text::EqualsNoCase(status, "Settled");
   // The answers that write nothing need no write lock: a voided order never
   // changes, the status it has already succeeds.
   {
@@ -862,40 +922,9 @@ int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::s
     if (text::EqualsNoCase(current.OrderStatus, "Voided")) return refuse(kOrderVoided);
     if (text::EqualsNoCase(current.OrderStatus, status)) return 1;
   }
-  // The order's row is locked first and the order read after the lock: a
-  // second till voiding the same order waits, then finds it voided; a void
-  // racing another till's save gives back what that save stored.
   const int ok = UnitOfWork::RunRetrying(db, message, [&] {
-    OrderHeader order;
-    bool found = false;
-    if (!ReadLocked(db, key, order, found, message)) return false;
-    if (!found) return record::Refuse(message, kOrderNotFound);
-    if (text::EqualsNoCase(order.OrderStatus, "Voided"))
-      return record::Refuse(message, kOrderVoided);
-    if (!context.expectedStamp.empty() && order.LoadedStamp != context.expectedStamp) {
-      return record::Refuse(message, kOrderChangedElsewhere);
-    }
-    if (text::EqualsNoCase(order.OrderStatus, status)) return true;
-    if (settling && !CheckPaidInFull(order, message)) return false;
-    if (voiding && !CheckCertificatesUnspent(db, order, message)) return false;
-    std::string assignment = "OrderStatus=" + sql::Quote(status);
-    if (voiding) assignment += ",ReferenceID='',ReferenceType=''";
     std::string stamp;
-    if (!record::Execute(db,
-                         "UPDATE " + Descriptor().table + " SET " + assignment + " WHERE " +
-                             Equals("wcsuid", key),
-                         message) ||
-        !record::TouchAfter(db, Descriptor().table, key, order.LoadedStamp, stamp, message)) {
-      return false;
-    }
-    if (voiding) return GiveBack(db, order, context, message);
-    // Settling makes the certificates sold on the order redeemable.
-    if (!settling) return true;
-    for (const OrderDetail& line : order.Lines) {
-      if (!IsGiftCardLine(line)) continue;
-      if (!GiftCertificate::Activate(db, line.GiftCertificateID, message)) return false;
-    }
-    return true;
+    return ChangeStatusSteps(db, key, status, context, stamp, message);
   });
   if (ok) return 1;
   if (message.empty()) db.GetLastError(message);
@@ -919,7 +948,7 @@ int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
       return false;
     }
     double total = 0;
-    for (const OrderPayment& payment : payments) total += payment.PaymentAmount;
+    for (const OrderPayment& payment : payments) total += payment.AmountPaid();
     return record::Execute(db,
                            "UPDATE " + Descriptor().table +
                                " SET PaymentsTotal=" + sql::Quote(record::FormatDecimal(total)) +

@@ -21,6 +21,9 @@ struct OrderSaveContext {
   // the order, or left by its last save): a save or status change over what
   // another till saved, settled or voided meanwhile is refused.
   std::string expectedStamp;
+  // The order save settles the order in its own transaction (refused, and
+  // nothing saved, when the order is not paid in full).
+  bool settle = false;
 };
 
 // The refusal of a save over another till's change.

@@ -96,8 +96,7 @@ bool CheckUnchanged(wcsDatabase& db, const std::string& table, const std::string
 // transaction; a row that is gone passes. False with the database's reason.
 // The new stamp is always later than the one it replaces, also for two
 // writes within one millisecond (see NextStamp).
-bool Touch(wcsDatabase& db, const std::string& table, const std::string& key,
-           std::string& message);
+bool Touch(wcsDatabase& db, const std::string& table, const std::string& key, std::string& message);
 // As Touch, when the caller has already read the stamp the row carried
 // before its write (`previous`, under the row's lock). `written` gets the
 // new stamp.

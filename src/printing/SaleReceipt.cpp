@@ -278,6 +278,7 @@ bool MarkSentToKitchen(wcsDatabase& db, const OrderHeader& order, std::string& m
                return false;
              }
            }
-           return true;
+           // A screen that loaded the order before the marks saves over them no more.
+           return OrderHeader::Touch(db, order.wcsuid, message);
          }) != 0;
 }

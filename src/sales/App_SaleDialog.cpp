@@ -25,6 +25,29 @@ App_SaleDialog::App_SaleDialog(SaleContext context, const std::string& orderType
 
 void App_SaleDialog::Build() {
   const SaleScreenWords words = (context_.policy ? *context_.policy : CounterSalePolicy()).Words();
+  BuildTop(words);
+  auto* body = Add<wcsPanel>(wcsLayout::kHorizontal);
+  body->SetStretch(1);
+  auto* side = body->Add<wcsTabPanel>("Sale Tabs");
+  side->SetStretch(2);
+  BuildSide(*side);
+  receipt_ = static_cast<wcsRestaurantSalesReceipt*>(
+      body->Adopt(std::make_unique<wcsRestaurantSalesReceipt>()));
+  receipt_->SetStretch(3);
+  receipt_->SetOnChange([this] {
+    Refresh();
+    FocusCode();
+  });
+  receipt_->SetOnRemove([this](const CartRow& row) { sale_->LineRemoved(row); });
+  // A double click on a line changes its price.
+  receipt_->SetOnActivate([this](int row) {
+    receipt_->SelectRow(row);
+    ChangePrice();
+  });
+  BuildCommands(words);
+}
+
+void App_SaleDialog::BuildTop(const SaleScreenWords& words) {
   auto* top = Add<wcsPanel>(wcsLayout::kHorizontal);
   caption_ = top->Add<wcsLabel>("Order", wcsTextStyle::kHeading);
   customer_ = top->Add<wcsLabel>("No Customer Is Selected", wcsTextStyle::kHeading);
@@ -42,13 +65,11 @@ void App_SaleDialog::Build() {
   name_->SetStretch(1);
   name_->SetOnEnter([this] { AddByName(name_->Text()); });
   Add<wcsLabel>(words.hint, wcsTextStyle::kSmall);
+}
 
-  auto* body = Add<wcsPanel>(wcsLayout::kHorizontal);
-  body->SetStretch(1);
-  auto* side = body->Add<wcsTabPanel>("Sale Tabs");
-  side->SetStretch(2);
-  auto* left = side->AddPage("Items");
-  auto* history = side->AddPage("History");
+void App_SaleDialog::BuildSide(wcsTabPanel& side) {
+  auto* left = side.AddPage("Items");
+  auto* history = side.AddPage("History");
   auto historyPane = [history](const std::string& title, const std::string& item) {
     auto* pane = history->Add<wcsPanel>(wcsLayout::kVertical);
     pane->SetTitle(title);
@@ -71,36 +92,20 @@ void App_SaleDialog::Build() {
   items_->SetScrollable(true);
   items_->SetStretch(1);
   BuildCategories(*strip);
-
-  receipt_ = static_cast<wcsRestaurantSalesReceipt*>(
-      body->Adopt(std::make_unique<wcsRestaurantSalesReceipt>()));
-  receipt_->SetStretch(3);
-  receipt_->SetOnChange([this] {
-    Refresh();
-    FocusCode();
-  });
-  receipt_->SetOnRemove([this](const CartRow& row) { sale_->LineRemoved(row); });
-  // A double click on a line changes its price.
-  receipt_->SetOnActivate([this](int row) {
-    receipt_->SelectRow(row);
-    ChangePrice();
-  });
-
   // The new customer's details, typed when the customer is not on file.
-  auto* customer = side->AddPage("New Customer");
+  auto* customer = side.AddPage("New Customer");
   customer->SetTitle("NEW CUSTOMER");
   newCustomerName_ = customer->Add<wcsTextField>("Customer Name");
   newCustomerTelephone_ = customer->Add<wcsTextField>("Telephone");
   newCustomerAddress1_ = customer->Add<wcsTextField>("Address Line 1");
   newCustomerAddress2_ = customer->Add<wcsTextField>("Address Line 2");
-  BuildCommands(*body, words);
 }
 
-void App_SaleDialog::BuildCommands(wcsPanel& body, const SaleScreenWords& words) {
-  // Two columns of commands: every one in sight without scrolling.
-  auto* commands = body.Add<wcsPanel>(wcsLayout::kGrid, "Commands");
-  commands->SetColumns(2);
-  commands->SetStretch(1);
+void App_SaleDialog::BuildCommands(const SaleScreenWords& words) {
+  // The commands in rows under the cart, every one in sight without
+  // scrolling on a touch till's 1024 x 768 screen.
+  auto* commands = Add<wcsPanel>(wcsLayout::kGrid, "Commands");
+  commands->SetColumns(5);
   auto command = [&](const std::string& caption, std::function<void()> run, bool line) {
     auto* button = commands->Add<wcsButton>(caption, std::move(run));
     if (line) lineButtons_.push_back(button);

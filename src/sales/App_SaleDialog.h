@@ -14,6 +14,8 @@
 #include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
 
+class wcsTabPanel;
+
 // Told after every successful save (restaurant tables bind the order).
 class App_SaleDialogListener {
  public:
@@ -78,7 +80,9 @@ class App_SaleDialog : public wcsDialog {
 
  private:
   void Build();
-  void BuildCommands(wcsPanel& body, const SaleScreenWords& words);
+  void BuildTop(const SaleScreenWords& words);
+  void BuildSide(wcsTabPanel& side);
+  void BuildCommands(const SaleScreenWords& words);
   void BuildCategories(wcsPanel& strip);
   void ShowCategory(const std::string& categoryId);
   // Shows the order as the controller holds it now.

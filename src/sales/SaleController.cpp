@@ -164,7 +164,7 @@ SaleOutcome SaleController::Load(const std::string& key) {
                   "The sale number you have entered is invalid", SaleNotice::kError);
   }
   order_ = std::move(loaded);
-  loadedStamp_ = OrderHeader::ChangeStamp(db_, order_.wcsuid);
+  loadedStamp_ = order_.LoadedStamp;  // read with the lines, in one transaction
   rates_ = CurrentStoreTaxRates(db_);
   cart_->FromOrder(order_);
   for (int i = 0; i < cart_->Count(); ++i) {
@@ -233,9 +233,10 @@ SaleOutcome SaleController::AddLine(const Product& product, int quantity, const 
   // offered (a return takes back any unit).
   ProductPart unit;
   std::vector<ProductPart> units =
-      record::LoadAll<ProductPart>(db_, {{"ProductID", product.wcsuid}});
+      returnPrice ? record::LoadAll<ProductPart>(db_, {{"ProductID", product.wcsuid}})
+                  : InStockUnits(db_, product.wcsuid);
   if (!returnPrice) {
-    std::erase_if(units, [](const ProductPart& part) { return !flag::IsYes(part.IsInStock); });
+    // A unit already in the cart is not offered again.
     std::erase_if(units, [this](const ProductPart& part) {
       return std::any_of(cart_->Rows().begin(), cart_->Rows().end(), [&](const CartRow& row) {
         return !row.IsReturn() && row.line.SerialNumber == part.SerialNumber &&

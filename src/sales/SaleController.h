@@ -178,7 +178,7 @@ class SaleController {
   bool TakeBackStoredCards();
   void DropUnsavedCards();
   void DeleteNewGiftCertificates();
-  SaleOutcome AfterSave(OrderHeader& order, bool settle, bool paidInFull, double change,
+  SaleOutcome AfterSave(OrderHeader& order, bool settled, bool paidInFull, double change,
                         bool takesCash);
   bool ReadFigure(const std::string& typed, const std::string& title, const std::string& caption,
                   double& value);

@@ -142,8 +142,12 @@ SaleOutcome SaleController::Save(bool settle) {
       std::any_of(order.Payments.begin(), order.Payments.end(), [](const OrderPayment& p) {
         return p.wcsuid.empty() && text::EqualsNoCase(p.PaymentType, kCashType);
       });
+  // Saved and, when it is paid in full, settled in one transaction.
+  const bool settleNow = settle && paidInFull && !IsSettled(order);
+  OrderSaveContext save = SaveContext();
+  save.settle = settleNow;
   std::string message;
-  if (!OrderHeader::Save(db_, order, true, message, SaveContext())) {
+  if (!OrderHeader::Save(db_, order, true, message, save)) {
     if (message.empty()) db_.GetLastError(message);
     Log("Could not save order " + order.NativeID + ": " + message);
     undoTip();
@@ -152,21 +156,13 @@ SaleOutcome SaleController::Save(bool settle) {
     DropUnsavedCards();
     return SaleOutcome::Refused();
   }
-  return AfterSave(order, settle, paidInFull, change, takesCash);
+  return AfterSave(order, settleNow, paidInFull, change, takesCash);
 }
 
-SaleOutcome SaleController::AfterSave(OrderHeader& order, bool settle, bool paidInFull,
+SaleOutcome SaleController::AfterSave(OrderHeader& order, bool settled, bool paidInFull,
                                       double change, bool takesCash) {
-  const bool settleNow = settle && paidInFull && !IsSettled(order);
-  bool settled = false;
-  std::string settleError;
-  if (settleNow) {
-    OrderSaveContext save = SaveContext();
-    save.expectedStamp.clear();  // the order as this save just stored it
-    settled = OrderHeader::SetStatus(db_, order.wcsuid, "Settled", save) != 0;
-    if (!settled) db_.GetLastError(settleError);
-  }
-  Log("Order " + order.NativeID + " saved, total " + money::Format(order.OrderTotal));
+  Log("Order " + order.NativeID + " saved, total " + money::Format(order.OrderTotal) +
+      (settled ? ", settled" : ""));
   policy_->AfterSave(db_, order, questions_);
   cart_->SetChanged(false);
   const std::string key = order.wcsuid;
@@ -178,11 +174,6 @@ SaleOutcome SaleController::AfterSave(OrderHeader& order, bool settle, bool paid
                     SaleNotice::kInformation);
   }
   if (paidInFull && takesCash) questions_.OpenCashDrawer();
-  if (settleNow && !settled) {
-    questions_.Tell("The order was saved but could not be settled: " + settleError,
-                    "Error Saving the Cart", SaleNotice::kError);
-    return SaleOutcome::Refused();
-  }
   if (settled && questions_.Confirm("Print receipt now?", "Confirm printing")) {
     questions_.PrintReceipt(order_.NativeID);
   }
@@ -330,18 +321,20 @@ SaleOutcome SaleController::Void() {
     return SaleOutcome::Cancelled();
   }
   if (!order_.wcsuid.empty()) {
-    // The cards are taken back at the gateway first: an order whose card
-    // cannot be taken back stays as it is.
+    // What the order itself refuses is known before any card is taken back;
+    // then the cards go back at the gateway: an order whose card cannot be
+    // taken back stays as it is.
+    std::string refusal;
+    if (!OrderHeader::CheckVoidable(db_, order_.wcsuid, refusal)) {
+      return Refuse(refusal, "Void Sale", SaleNotice::kError);
+    }
     if (!TakeBackStoredCards()) return SaleOutcome::Refused();
     DropUnsavedCards();
     OrderSaveContext save = SaveContext();
-    save.expectedStamp.clear();
-    db_.SetLastError("");
-    if (!OrderHeader::SetStatus(db_, order_.wcsuid, "Voided", save)) {
-      std::string error;
-      db_.GetLastError(error);
-      return Refuse("This sale could not be voided: " + error, "Database Error",
-                    SaleNotice::kError);
+    save.expectedStamp.clear();  // a void gives back what is stored now
+    std::string reason;
+    if (!OrderHeader::SetStatus(db_, order_.wcsuid, "Voided", save, reason)) {
+      return Refuse(reason, "Void Sale", SaleNotice::kError);
     }
     Log("Order " + order_.NativeID + " voided");
     policy_->AfterVoid(db_, order_);

@@ -434,3 +434,34 @@ TEST_F(OrderSaveStatusTest, AGiftCardLineTakenOutOfAHeldOrderTakesItsWaitingCert
 }
 
 }  // namespace
+
+namespace {
+
+// ------------------------------------------------------------ save and settle
+
+// A sale saved with the settle flag is saved and settled in one transaction:
+// a failure anywhere leaves neither; an order not paid in full is refused
+// with nothing saved.
+TEST_F(OrderSaveStatusTest, SavingAndSettlingIsOneTransaction) {
+  const std::string sold = Waiting("GC-400", 20);
+  OrderSaveContext settling = context;
+  settling.settle = true;
+  OrderHeader unpaid = Order(ann, {Line(ring, 1, 40)}, {Payment("Cash", 30)});
+  const std::string before = testsupport::Dump(db);
+  EXPECT_EQ(OrderHeader::Save(db, unpaid, true, message, settling), 0);
+  EXPECT_EQ(message, "You must pay the balance of 10.00 before you may settle this order");
+  EXPECT_EQ(testsupport::Dump(db), before);
+
+  OrderHeader order;
+  testsupport::ExpectAllOrNothing(db, "saving and settling", [&] {
+    order = Order(ann, {Line(ring, 1, 40), GiftLine(sold, 20)}, {Payment("Cash", 60)});
+    return OrderHeader::Save(db, order, true, message, settling);
+  });
+  EXPECT_EQ(order.OrderStatus, "Settled");
+  EXPECT_EQ(Status(order.wcsuid), "Settled");
+  EXPECT_EQ(order.LoadedStamp, Stamp(order.wcsuid));
+  EXPECT_EQ(Certificate(sold), "Y");  // issued with the settle
+  EXPECT_EQ(Stock(ring), 9);
+}
+
+}  // namespace

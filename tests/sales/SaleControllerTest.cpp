@@ -316,6 +316,88 @@ TEST_F(SaleControllerTest, LoadingAnOrderShowsItsTypeInTheCaption) {
   EXPECT_EQ(other.Title(), "Order Number: " + sale.Order().NativeID);
 }
 
+// A card held for review does not pay: the sale is not settled and the
+// screen stays open.
+TEST_F(SaleControllerTest, ACardHeldForReviewDoesNotSettleTheSale) {
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+  sale.SetCustomer(ann, "Ann Lee");
+  questions.payments = [](const SalePaymentsAsk& ask, std::vector<OrderPayment>& taken) {
+    OrderPayment card;
+    card.PaymentType = "CreditCard";
+    card.PaymentAmount = ask.totalDue;
+    card.PaymentDate = "20261213";
+    card.GatewayTransactionID = "T-9";
+    card.GatewayStatusCode = kHeldForReviewCode;
+    taken = {card};
+    return true;
+  };
+  bool closes = true;
+  EXPECT_FALSE(sale.Pay(closes).Done());
+  EXPECT_FALSE(closes);
+  EXPECT_EQ(questions.told, (std::vector<std::string>{
+                                "New Order | You must pay the balance of 10.50 before you may "
+                                "settle this order"}));
+  EXPECT_DOUBLE_EQ(sale.Balance(), 10.5);
+}
+
+// A void the order refuses shows its own reason, not an older error of the
+// database.
+TEST_F(SaleControllerTest, ARefusedVoidShowsItsOwnReason) {
+  SaleController sale(context, questions);
+  sale.StartNew("", "", "");
+  sale.SetCustomer(ann, "Ann Lee");
+  questions.certificates = [this](GiftCertificate& issued) {
+    issued.CertificateNumber = "GC-7";
+    issued.CustomerID = ann;
+    issued.IssuedToName = "Ann";
+    issued.PurchaseValue = 20;
+    issued.Value = 20;
+    return GiftCertificate::IssueWaiting(db, issued, message) == GiftCertificate::Issue::kIssued;
+  };
+  ASSERT_TRUE(sale.SellGiftCard().Done());
+  PayInCash();
+  questions.confirms = {false};  // no receipt
+  bool closes = false;
+  ASSERT_TRUE(sale.Pay(closes).Done());
+  const std::string sold = sale.Order().wcsuid;
+  // The certificate pays 5.00 of another sale.
+  SaleController other(context, questions);
+  other.StartNew("", "", "");
+  other.SetCustomer(ann, "Ann Lee");
+  ASSERT_TRUE(other.AddBySku("RING-1").Done());
+  questions.payments = [](const SalePaymentsAsk& ask, std::vector<OrderPayment>& taken) {
+    OrderPayment gift;
+    gift.PaymentType = "GiftCard";
+    gift.PaymentReferenceNo = "GC-7";
+    gift.PaymentAmount = 5;
+    gift.PaymentDate = "20261213";
+    OrderPayment cash;
+    cash.PaymentType = "Cash";
+    cash.PaymentAmount = ask.totalDue - 5;
+    cash.PaymentDate = "20261213";
+    taken = {gift, cash};
+    return true;
+  };
+  questions.confirms = {false};
+  ASSERT_TRUE(other.Pay(closes).Done());
+
+  db.SetLastError("an older error of the database");
+  questions.told.clear();
+  questions.confirms = {true};
+  ASSERT_TRUE(sale.Load(sold).Done());
+  EXPECT_FALSE(sale.Void().Done());
+  EXPECT_EQ(questions.told,
+            (std::vector<std::string>{
+                "Confirm Void | Are you sure you want to void this sale?",
+                "Void Sale | This sale cannot be voided: gift certificate GC-7 sold on it has "
+                "already paid 5.00."}));
+  OrderHeader stored;
+  ASSERT_EQ(OrderHeader::LoadByWcsuid(db, stored, sold), 1);
+  EXPECT_EQ(stored.OrderStatus, "Settled");
+}
+
 // Paging is the dialect's: SQL Server's form is not SQLite's LIMIT.
 TEST(SaleQueriesTest, PagingFollowsTheEngine) {
   EXPECT_EQ(SqlServerDialect().PagingClause(0, 500), " OFFSET 0 ROWS FETCH NEXT 500 ROWS ONLY");

@@ -521,6 +521,14 @@ TEST_F(SaleDialogTest, AGiftCertificateSoldWaitsForItsOrder) {
     key = sale.SavedKey();
   }
   EXPECT_EQ(certificates(), "1");
+  // Paid, then settled: the certificate becomes redeemable.
+  OrderPayment cash;
+  cash.OrderID = key;
+  cash.CustomerID = ann;
+  cash.PaymentType = "Cash";
+  cash.PaymentDate = "20261213";
+  cash.PaymentAmount = 50;
+  ASSERT_EQ(OrderPayment::Save(db, cash, message), 1) << message;
   ASSERT_EQ(OrderHeader::SetStatus(db, key, "Settled"), 1);
   GiftCertificate sold;
   ASSERT_EQ(GiftCertificate::LoadByCertificateNumber(db, sold, "GC-100"), 1);  // redeemable now
