@@ -54,7 +54,9 @@ bool ReadShiftTakings(wcsDatabase& db, const std::string& employeeId, const std:
   // The payments the cashier took in the shift.
   const std::string taken =
       " FROM " + OrderPayment::Descriptor().table + Since(db, since, "EmployeeID", employeeId) +
-      " AND (GatewayCancelAuthorizationCode IS NULL OR GatewayCancelAuthorizationCode='')";
+      " AND (GatewayCancelAuthorizationCode IS NULL OR GatewayCancelAuthorizationCode='')" +
+      // A card charge the gateway holds for review is no money taken yet.
+      " AND " + OrderPayment::ReceivedCondition();
   const std::string columns =
       "SELECT PaymentType, PaymentMethodName, sum(PaymentAmount) AS PaymentsTotal";
   ReadOnlyCursor payments(db, columns + taken + " GROUP BY PaymentType, PaymentMethodName");

@@ -102,14 +102,15 @@ double SaleController::Balance() const { return cart_->Totals().total - NetPaid(
 
 // --- The order ----------------------------------------------------------------
 
-void SaleController::StartNew(const std::string& orderType, const std::string& referenceId,
-                              const std::string& referenceType) {
+void SaleController::StartNew(std::string orderType, std::string referenceId,
+                              std::string referenceType) {
+  // Taken by value: the caller may pass the fields of the order this clears.
   order_ = OrderHeader{};
   order_.OrderType = orderType == "DineIn" || orderType == "Pickup" || orderType == "Delivery"
                          ? orderType
                          : "Pickup";
-  order_.ReferenceID = referenceId;
-  order_.ReferenceType = referenceType;
+  order_.ReferenceID = std::move(referenceId);
+  order_.ReferenceType = std::move(referenceType);
   order_.OrderDate = Today();
   order_.EmployeeID = context_.employeeId;
   loadedStamp_.clear();

@@ -85,8 +85,7 @@ class SaleController {
 
   // --- The order ------------------------------------------------------------
   // A new empty order of the type and for the object that opened it.
-  void StartNew(const std::string& orderType, const std::string& referenceId,
-                const std::string& referenceType);
+  void StartNew(std::string orderType, std::string referenceId, std::string referenceType);
   // A new order filled from the given lines, as a cashier would ring them.
   SaleOutcome StartFrom(const SaleStart& start);
   // Loads a stored order with its lines, payments and change stamp.

@@ -58,7 +58,8 @@ wcsRestaurantSalesReceipt::wcsRestaurantSalesReceipt() : wcsPanel(wcsLayout::kVe
     if (row >= 0 && onActivate_) onActivate_(row);
   });
   auto* figures = Add<wcsPanel>(wcsLayout::kGrid, "Totals");
-  figures->SetColumns(2);
+  // Two captions and their figures a row: the cart keeps the height for its lines.
+  figures->SetColumns(4);
   for (const char* caption : kTotalCaptions) {
     auto* shown = figures->Add<wcsLabel>(caption);
     auto* value = figures->Add<wcsLabel>(

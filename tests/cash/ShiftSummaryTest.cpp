@@ -57,8 +57,8 @@ TEST_F(ShiftTakingsTest, OnlyWhatTheCashierTookSinceTheShiftBeganCounts) {
   Sell(7, {Payment("Cash", 7)});
   clock.Set({2026, 4, 2, 12, 30, 0, 0});
   // 15 paid with 20 in cash (5 back), 30 by card, 5 by gift certificate,
-  // one voided card, a cheque, and a tender named like the cash method in
-  // other letters.
+  // one voided card, one card held for review, a cheque, and a tender named
+  // like the cash method in other letters.
   Sell(15, {Payment("Cash", 20)});
   Sell(30, {Payment("CreditCard", 30, "XXXX1111")});
   Sell(5, {Payment("GiftCard", 5, "GC-25")});
@@ -68,6 +68,10 @@ TEST_F(ShiftTakingsTest, OnlyWhatTheCashierTookSinceTheShiftBeganCounts) {
           db, Value("SELECT wcsuid FROM OrderPayment WHERE PaymentAmount=12"), "V-1", message),
       1)
       << message;
+  // A card the gateway holds for review is no money taken yet.
+  OrderPayment held = Payment("CreditCard", 21, "XXXX3333");
+  held.GatewayStatusCode = kHeldForReviewCode;
+  Sell(21, {held});
   Sell(9, {Payment("Check", 9, "1001")});
   Sell(4, {Payment("Voucher", 4)});
   ASSERT_TRUE(record::Execute(db,

@@ -398,6 +398,22 @@ TEST_F(SaleControllerTest, ARefusedVoidShowsItsOwnReason) {
   EXPECT_EQ(stored.OrderStatus, "Settled");
 }
 
+// The new order that follows a void keeps the type and the table of the one
+// voided.
+TEST_F(SaleControllerTest, TheOrderAfterAVoidKeepsItsTypeAndTable) {
+  RestaurantSalePolicy restaurant;
+  context.policy = &restaurant;
+  SaleController sale(context, questions);
+  sale.StartNew("Delivery", "TABLE-4", "FloorLayoutItem");
+  ASSERT_TRUE(sale.AddBySku("RING-1").Done());
+  questions.confirms = {true};
+  ASSERT_TRUE(sale.Void().Done());
+  EXPECT_TRUE(sale.Cart().Empty());
+  EXPECT_EQ(sale.Caption(), "Delivery Order");
+  EXPECT_EQ(sale.Order().ReferenceID, "TABLE-4");
+  EXPECT_EQ(sale.Order().ReferenceType, "FloorLayoutItem");
+}
+
 // Paging is the dialect's: SQL Server's form is not SQLite's LIMIT.
 TEST(SaleQueriesTest, PagingFollowsTheEngine) {
   EXPECT_EQ(SqlServerDialect().PagingClause(0, 500), " OFFSET 0 ROWS FETCH NEXT 500 ROWS ONLY");

@@ -121,10 +121,12 @@ def walk(ui, s, database):
     expect(ui, "the windows after paying", s.windows(), [])
     expect(ui, "the order", ui.sql(database, "SELECT NativeID, OrderStatus, OrderTotal, "
                                              "PaymentsTotal FROM OrderHeader"), ["1|Settled|80|80"])
+    # The card was stored with the held order the moment it was approved, so
+    # it is on file before the cash that the sale's save stored.
     expect(ui, "the payments",
            ui.sql(database, "SELECT PaymentType, PaymentAmount, PaymentReferenceNo, "
                             "GatewayAuthorizationType FROM OrderPayment ORDER BY NativeID"),
-           ["Cash|50||", "CreditCard|30|XXXX1111|AUTH_CAPTURE"])
+           ["CreditCard|30|XXXX1111|AUTH_CAPTURE", "Cash|50||"])
     with open(state["log"]) as log:
         sent = log.read()
     for line in ("POST /gateway/transact.dll", "x_type=AUTH_CAPTURE", "x_amount=30.00",
