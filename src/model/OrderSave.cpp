@@ -1,6 +1,7 @@
 // The all-or-nothing writes of orders and quotes: the order save with its
-// stock and balance effects, loading with lines, the status change, the
-// payments total, the quote save and the quote deletion.
+// stock and balance effects, the payments total, the quote save and the
+// quote deletion. Loading with lines and the status change are in
+// OrderStatus.cpp.
 #include "model/OrderSave.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "model/CatalogueTables.h"
 #include "model/Movements.h"
 #include "model/OrderHeaderTables.h"
+#include "model/OrderSteps.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
 #include "platform/Clock.h"
@@ -25,6 +27,10 @@
 
 namespace {
 
+using ordersteps::ChangeStatusSteps;
+using ordersteps::Effects;
+using ordersteps::IsGiftCardLine;
+using ordersteps::ReadStamp;
 using record::Equals;
 
 // The messages of the order save's refusals.
@@ -43,64 +49,6 @@ OrderDetail AsStored(const OrderDetail& line) {
   r.CommissionRate = text::ToDouble(OrderDetail::CommissionRateText(line.CommissionRate));
   return r;
 }
-
-// The stock and balance moves of one order save, void or re-save. A line
-// moves the product's stock by its whole quantity (out for a sale, in for a
-// return), applied (+1) or taken back (-1); while stock moves at fulfilment
-// (the fulfilment switch), the order's lines move none. The order moves its
-// customer's balance by its stored, rounded OrderTotal (lines, surcharge
-// and tip); its payments move it back down (OrderPayment). A serialized
-// unit's ProductPart row is written at once, line by line; counts and
-// balances are summed (in cents) and each product's count and each
-// customer's balance written once with the net change.
-class Effects {
- public:
-  explicit Effects(bool stockAtFulfilment) : stockAtFulfilment_(stockAtFulfilment) {}
-
-  bool AddLine(wcsDatabase& db, const OrderDetail& stored, int direction, std::string& message) {
-    if (stockAtFulfilment_ || stored.ProductID.empty()) return true;
-    const int quantity = WholeQuantity(stored.OrderQuantity);
-    const int stock = direction * (IsReturnLine(stored) ? quantity : -quantity);
-    if (!stored.SerialNumber.empty()) {
-      return Product::AdjustStock(db, stored.ProductID, stored.SerialNumber, stock, message) != 0;
-    }
-    Add(stock_, stored.ProductID, stock);
-    return true;
-  }
-  void AddBalance(const std::string& customer, double amount) {
-    Add(balance_, customer, std::llround(money::RoundCents(amount) * 100));
-  }
-  // Rows are moved in key order, products before customers, in every save:
-  // two tills never wait for each other's rows the other way round.
-  bool Write(wcsDatabase& db, std::string& message) const {
-    Sums stock = stock_, balance = balance_;
-    std::sort(stock.begin(), stock.end());
-    std::sort(balance.begin(), balance.end());
-    // Every product of the order in one statement: one round trip to a server.
-    if (!Product::AdjustStocks(db, stock, message)) return false;
-    for (const auto& [customer, cents] : balance) {
-      if (!movements::MoveBalance(db, customer, static_cast<double>(cents) / 100, message)) {
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  using Sums = std::vector<std::pair<std::string, long long>>;
-  static void Add(Sums& sums, const std::string& key, long long amount) {
-    for (auto& [k, total] : sums) {
-      if (k == key) {
-        total += amount;
-        return;
-      }
-    }
-    sums.emplace_back(key, amount);
-  }
-  bool stockAtFulfilment_;
-  Sums stock_;
-  Sums balance_;
-};
 
 // The refusals that need no database: an order without lines, a voided
 // order, an existing order whose lines were never loaded (saving it would
@@ -189,14 +137,6 @@ bool SameTender(const OrderPayment& payment, const OrderPayment& row) {
          payment.GatewayAuthorizationCode == row.GatewayAuthorizationCode;
 }
 
-// Whole cents of an amount, for comparisons that must not depend on how a
-// double adds up.
-long long Cents(double amount) { return std::llround(amount * 100); }
-
-bool IsGiftCardLine(const OrderDetail& line) {
-  return text::EqualsNoCase(line.Sku, "giftcard") && !line.GiftCertificateID.empty();
-}
-
 bool IsSoldUnit(const OrderDetail& line) {
   return !line.ProductID.empty() && !line.SerialNumber.empty() && !IsReturnLine(line);
 }
@@ -237,13 +177,26 @@ bool ReadCount(wcsDatabase& db, const std::string& statement, long long& count,
   return true;
 }
 
-// The order's change stamp, for a write that builds on it.
+}  // namespace
+
+namespace ordersteps {
+
+long long Cents(double amount) { return std::llround(amount * 100); }
+
+bool IsGiftCardLine(const OrderDetail& line) {
+  return text::EqualsNoCase(line.Sku, "giftcard") && !line.GiftCertificateID.empty();
+}
+
 bool ReadStamp(wcsDatabase& db, const std::string& key, std::string& stamp, std::string& message) {
   return ReadValue(db,
                    "SELECT updatedatetime FROM " + OrderHeader::Descriptor().table + " WHERE " +
                        Equals("wcsuid", key),
                    stamp, message);
 }
+
+}  // namespace ordersteps
+
+namespace {
 
 // A sale line's unit that is not in stock: sold already, or no unit of
 // the product at all.
@@ -305,9 +258,6 @@ bool DropCertificate(wcsDatabase& db, const std::string& key, std::string& messa
 }
 
 // Steps 4 to 9 of the order save, inside its transaction.
-bool ChangeStatusSteps(wcsDatabase& db, const std::string& key, const std::string& status,
-                       const OrderSaveContext& context, std::string& stamp, std::string& message);
-
 bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                     const OrderSaveContext& context, std::string& message) {
   // Totals.
@@ -580,27 +530,6 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
   return ok;
 }
 
-std::string BalanceDueMessage(double balance) {
-  return "You must pay the balance of " + money::Format(balance) +
-         " before you may settle this order";
-}
-
-std::string HeldPaymentMessage(double amount) {
-  return "This order cannot be settled yet: a card payment of " + money::Format(amount) +
-         " is held for review by the card gateway. Settle the order once the payment is "
-         "approved.";
-}
-
-std::string CertificateSpentMessage(const std::string& number, double spent) {
-  return "This sale cannot be voided: gift certificate " + number +
-         " sold on it has already paid " + money::Format(spent) + ".";
-}
-
-std::string UnitSoldMessage(const std::string& serialNumber) {
-  return "Serial number " + serialNumber +
-         " has already been sold and is no longer in stock. Remove it from the order.";
-}
-
 double OrderHeader::NetPaid() const {
   double paid = 0;
   for (const OrderPayment& payment : Payments) {
@@ -650,287 +579,6 @@ int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
   AttachAddOns(order.Lines, addOns);
   order.LinesLoaded = true;
   return 1;
-}
-
-namespace {
-
-// Reads the order `key` with its lines, payments and refunds and its change
-// stamp, inside the caller's transaction and after locking its row: a till
-// saving the order at this moment is waited for, so that the stamp and the
-// lines are those of one save.
-bool ReadLocked(wcsDatabase& db, const std::string& key, OrderHeader& order, bool& found,
-                std::string& message) {
-  found = false;
-  if (!record::LockRow(db, OrderHeader::Descriptor().table, key, message)) return false;
-  const record::ReadResult read = record::Find(db, Equals("wcsuid", key), order, message);
-  if (read == record::ReadResult::kFailed) return false;
-  if (read == record::ReadResult::kMissing) return true;
-  if (!OrderHeader::LoadLines(db, order)) {
-    db.GetLastError(message);
-    return false;
-  }
-  if (!ReadStamp(db, key, order.LoadedStamp, message)) {
-    return false;
-  }
-  found = true;
-  return true;
-}
-
-// Loads the order that `find` names, in one transaction (see ReadLocked).
-int LoadLocked(wcsDatabase& db, OrderHeader& order,
-               const std::function<bool(std::string& key, std::string& message)>& find) {
-  OrderHeader loaded;
-  bool found = false;
-  std::string message;
-  const int ok = UnitOfWork::RunRetrying(db, message, [&] {
-    record::Clear(loaded);
-    std::string key;
-    if (!find(key, message)) return false;
-    return key.empty() || ReadLocked(db, key, loaded, found, message);
-  });
-  if (!ok || !found) {
-    record::Clear(order);
-    return 0;
-  }
-  order = std::move(loaded);
-  return 1;
-}
-
-// The gift certificates sold on an order that a void would delete must not
-// have paid for anything: what they paid for (at this location, on orders
-// that are not voided, this order left out) is money the business gave.
-bool CheckCertificatesUnspent(wcsDatabase& db, const OrderHeader& order, std::string& message) {
-  for (const OrderDetail& line : order.Lines) {
-    if (!IsGiftCardLine(line)) continue;
-    std::vector<GiftCertificate> found;
-    if (!record::SelectWhere(db,
-                             Equals("locationid", db.GetLocationCode()) + " AND " +
-                                 Equals("wcsuid", line.GiftCertificateID),
-                             "NativeID ASC", found, message)) {
-      return false;
-    }
-    if (found.empty()) continue;
-    const std::string& number = found.front().CertificateNumber;
-    std::vector<OrderPayment> payments;
-    if (!record::Select(db,
-                        "UPPER(PaymentType)='GIFTCARD' AND UPPER(PaymentReferenceNo)=" +
-                            sql::Quote(text::ToUpperAscii(number)) + " AND COALESCE(OrderID,'')<>" +
-                            sql::Quote(order.wcsuid) +
-                            " AND COALESCE(OrderID,'') NOT IN (SELECT wcsuid FROM " +
-                            OrderHeader::Descriptor().table + " WHERE UPPER(OrderStatus)='VOIDED')",
-                        payments, message)) {
-      return false;
-    }
-    double spent = 0;
-    for (const OrderPayment& payment : payments) spent += payment.PaymentAmount;
-    if (Cents(spent) > 0) return record::Refuse(message, CertificateSpentMessage(number, spent));
-  }
-  return true;
-}
-
-// Settling needs the order paid from its stored rows: no card charge held
-// for review, and the payments less the change handed back cover the total
-// to the cent.
-bool CheckPaidInFull(const OrderHeader& order, std::string& message) {
-  double held = 0;
-  for (const OrderPayment& payment : order.Payments) {
-    if (payment.IsHeldForReview()) held += payment.PaymentAmount;
-  }
-  if (Cents(held) > 0) return record::Refuse(message, HeldPaymentMessage(held));
-  const double balance = money::RoundCents(order.OrderTotal - order.NetPaid());
-  if (Cents(balance) > 1) return record::Refuse(message, BalanceDueMessage(balance));
-  return true;
-}
-
-// Whether a tender goes back to the customer as money when its order is
-// voided: a card payment is voided at the gateway and a certificate's
-// payment counts no more, so their effect is simply undone.
-bool HandedBack(const OrderPayment& payment) {
-  return !text::EqualsNoCase(payment.PaymentType, kCreditCardType) &&
-         !movements::IsGiftCardType(payment.PaymentType);
-}
-
-// What a void gives back: the stock of the lines, the order's total and its
-// payments off the balance (the payment rows stay as the record of money
-// taken), a refund row for each handed-back tender less the change already
-// handed back, and the certificates sold on the order.
-bool GiveBack(wcsDatabase& db, const OrderHeader& order, const OrderSaveContext& context,
-              std::string& message) {
-  Effects effects(context.fulfilmentFlag);
-  for (const OrderDetail& line : order.Lines) {
-    if (!effects.AddLine(db, line, -1, message)) return false;
-  }
-  effects.AddBalance(order.CustomerID, -order.OrderTotal);
-  if (!effects.Write(db, message)) return false;
-
-  // The change went out of the drawer in cash: it comes first off the cash
-  // tendered, then off the other tenders handed back; what is left of it
-  // (change given on a card or certificate) is owed back by the customer.
-  long long change = 0;
-  for (const Refund& refund : order.Refunds) change += Cents(refund.RefundAmount);
-  std::vector<long long> back(order.Payments.size(), 0);
-  for (size_t i = 0; i < order.Payments.size(); ++i) {
-    if (HandedBack(order.Payments[i])) back[i] = Cents(order.Payments[i].PaymentAmount);
-  }
-  for (bool cash : {true, false}) {
-    for (size_t i = 0; i < order.Payments.size() && change > 0; ++i) {
-      if (text::EqualsNoCase(order.Payments[i].PaymentType, kCashType) != cash) continue;
-      const long long taken = std::min(change, back[i]);
-      back[i] -= taken;
-      change -= taken;
-    }
-  }
-  const std::string today = wcsClock::DateText(wcsClock::Now());
-  for (size_t i = 0; i < order.Payments.size(); ++i) {
-    const OrderPayment& payment = order.Payments[i];
-    if (!HandedBack(payment)) {
-      if (!movements::MoveBalance(db, payment.CustomerID, payment.AmountPaid(), message)) {
-        return false;
-      }
-      continue;
-    }
-    if (back[i] <= 1) continue;
-    Refund refund;
-    refund.CustomerID = payment.CustomerID;
-    refund.EmployeeID = context.loggedInEmployeeId;
-    refund.OrderID = order.wcsuid;
-    refund.Note = kVoidRefundNote;
-    refund.RefundDate = today;
-    refund.PaymentType = payment.PaymentType;
-    refund.RefundAmount = static_cast<double>(back[i]) / 100;
-    if (!Refund::SaveInTransaction(db, refund, message)) return false;
-  }
-  if (change > 0 &&
-      !movements::MoveBalance(db, order.CustomerID, -static_cast<double>(change) / 100, message)) {
-    return false;
-  }
-  for (const OrderDetail& line : order.Lines) {
-    if (!IsGiftCardLine(line)) continue;
-    bool deleted = false;
-    if (!GiftCertificate::DeleteIfUnused(db, line.GiftCertificateID, deleted, message)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The status change inside the caller's transaction: the order's row is
-// locked first and the order read after the lock, so a second till voiding
-// the same order waits, then finds it voided, and a void racing another
-// till's save gives back what that save stored. `stamp` takes the order's
-// new change stamp.
-bool ChangeStatusSteps(wcsDatabase& db, const std::string& key, const std::string& status,
-                       const OrderSaveContext& context, std::string& stamp, std::string& message) {
-  const bool voiding = text::EqualsNoCase(status, "Voided");
-  const bool settling = text::EqualsNoCase(status, "Settled");
-  OrderHeader order;
-  bool found = false;
-  if (!ReadLocked(db, key, order, found, message)) return false;
-  if (!found) return record::Refuse(message, kOrderNotFound);
-  if (text::EqualsNoCase(order.OrderStatus, "Voided")) return record::Refuse(message, kOrderVoided);
-  if (!context.expectedStamp.empty() && order.LoadedStamp != context.expectedStamp) {
-    return record::Refuse(message, kOrderChangedElsewhere);
-  }
-  if (text::EqualsNoCase(order.OrderStatus, status)) {
-    stamp = order.LoadedStamp;
-    return true;
-  }
-  if (settling && !CheckPaidInFull(order, message)) return false;
-  if (voiding && !CheckCertificatesUnspent(db, order, message)) return false;
-  std::string assignment = "OrderStatus=" + sql::Quote(status);
-  if (voiding) assignment += ",ReferenceID='',ReferenceType=''";
-  if (!record::Execute(db,
-                       "UPDATE " + OrderHeader::Descriptor().table + " SET " + assignment +
-                           " WHERE " + Equals("wcsuid", key),
-                       message) ||
-      !record::TouchAfter(db, OrderHeader::Descriptor().table, key, order.LoadedStamp, stamp,
-                          message)) {
-    return false;
-  }
-  if (voiding) return GiveBack(db, order, context, message);
-  // Settling makes the certificates sold on the order redeemable.
-  if (!settling) return true;
-  for (const OrderDetail& line : order.Lines) {
-    if (!IsGiftCardLine(line)) continue;
-    if (!GiftCertificate::Activate(db, line.GiftCertificateID, message)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-int OrderHeader::CheckVoidable(wcsDatabase& db, const std::string& key, std::string& message) {
-  message.clear();
-  OrderHeader order;
-  if (!LoadByWcsuid(db, order, key)) return record::Refuse(message, kOrderNotFound);
-  if (text::EqualsNoCase(order.OrderStatus, "Voided")) return record::Refuse(message, kOrderVoided);
-  return CheckCertificatesUnspent(db, order, message) ? 1 : 0;
-}
-
-int OrderHeader::LoadByNativeID(wcsDatabase& db, OrderHeader& order, const std::string& number) {
-  const std::string trimmed = text::TrimSpace(number);
-  if (trimmed.empty()) {
-    record::Clear(order);
-    return 0;
-  }
-  return LoadLocked(db, order, [&](std::string& key, std::string& message) {
-    OrderHeader header;
-    const record::ReadResult read = record::Find(db, Equals("NativeID", trimmed), header, message);
-    key = header.wcsuid;
-    return read != record::ReadResult::kFailed;
-  });
-}
-
-int OrderHeader::LoadByWcsuid(wcsDatabase& db, OrderHeader& order, const std::string& key) {
-  if (key.empty()) {
-    record::Clear(order);
-    return 0;
-  }
-  return LoadLocked(db, order, [&](std::string& found, std::string&) {
-    found = key;
-    return true;
-  });
-}
-
-int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
-                           const OrderSaveContext& context) {
-  std::string message;
-  return SetStatus(db, key, status, context, message);
-}
-
-int OrderHeader::SetStatus(wcsDatabase& db, const std::string& key, const std::string& status,
-                           const OrderSaveContext& context, std::string& message) {
-  message.clear();
-  // Every refusal leaves its own reason, also as the database's last error,
-  // never an older one.
-  auto refuse = [&](const std::string& reason) {
-    message = reason;
-    db.SetLastError(message);
-    return 0;
-  };
-  if (text::TrimSpace(status).empty()) return refuse(kOrderStatusNotSet);
-  if (key.empty()) return refuse(kOrderNotFound);
-  // The answers that write nothing need no write lock: a voided order never
-  // changes, the status it has already succeeds.
-  {
-    OrderHeader current;
-    const record::ReadResult read = record::Find(db, Equals("wcsuid", key), current, message);
-    if (read == record::ReadResult::kFailed) {
-      return refuse(message.empty() ? std::string("The order could not be read") : message);
-    }
-    if (read == record::ReadResult::kMissing) return refuse(kOrderNotFound);
-    if (text::EqualsNoCase(current.OrderStatus, "Voided")) return refuse(kOrderVoided);
-    if (text::EqualsNoCase(current.OrderStatus, status)) return 1;
-  }
-  const int ok = UnitOfWork::RunRetrying(db, message, [&] {
-    std::string stamp;
-    return ChangeStatusSteps(db, key, status, context, stamp, message);
-  });
-  if (ok) return 1;
-  if (message.empty()) db.GetLastError(message);
-  if (message.empty()) message = "The order's status could not be changed";
-  db.SetLastError(message);
-  return 0;
 }
 
 int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
