@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "db/SqlText.h"
-#include "db/UnitOfWork.h"
 #include "db/wcsDatabase.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
@@ -16,8 +15,19 @@
 
 namespace {
 
-// The shop's name in capitals and its two address lines, centred.
-std::vector<ReceiptText> ShopHeader(const BusinessProfile& shop) {
+bool IsChange(const Refund& refund) { return text::EqualsNoCase(refund.Note, kChangeRefundNote); }
+
+// Whether the refund was written after the other: row numbers grow.
+bool Later(const Refund& refund, const Refund& other) {
+  if (refund.NativeID.size() != other.NativeID.size()) {
+    return refund.NativeID.size() > other.NativeID.size();
+  }
+  return refund.NativeID > other.NativeID;
+}
+
+}  // namespace
+
+std::vector<ReceiptText> ReceiptShopHeader(const BusinessProfile& shop) {
   std::vector<ReceiptText> header;
   if (!shop.companyname.empty()) {
     header.push_back({text::ToUpperAscii(shop.companyname), wcsTextAlign::kCenter});
@@ -36,25 +46,7 @@ std::vector<ReceiptText> ShopHeader(const BusinessProfile& shop) {
   return header;
 }
 
-// The part of the line's quantity the kitchen has not had yet (none for a
-// returned item).
-int UnsentToKitchen(const OrderDetail& line) {
-  if (IsReturnLine(line)) return 0;
-  return WholeQuantity(line.OrderQuantity) - WholeQuantity(line.OrderQuantityPrintedToKitchen);
-}
-
-bool IsChange(const Refund& refund) { return text::EqualsNoCase(refund.Note, kChangeRefundNote); }
-
-// Whether the refund was written after the other: row numbers grow.
-bool Later(const Refund& refund, const Refund& other) {
-  if (refund.NativeID.size() != other.NativeID.size()) {
-    return refund.NativeID.size() > other.NativeID.size();
-  }
-  return refund.NativeID > other.NativeID;
-}
-
-// Now, as the shop reads dates, with the time of day.
-std::string NowText(wcsDatabase& db) {
+std::string ReceiptTimeNow(wcsDatabase& db) {
   BusinessSettings dates;
   BusinessSettings::LoadFirst(db, dates);
   const wcsDateTime now = wcsClock::Now();
@@ -63,14 +55,12 @@ std::string NowText(wcsDatabase& db) {
          time.substr(2, 2) + ":" + time.substr(4, 2);
 }
 
-std::string CustomerName(wcsDatabase& db, const std::string& customerId) {
+std::string ReceiptCustomerName(wcsDatabase& db, const std::string& customerId) {
   Customer customer;
   if (customerId.empty() || !record::LoadByWcsuid(db, customer, customerId)) return {};
   if (!customer.Name.empty()) return customer.Name;
   return text::TrimSpace(customer.FirstName + " " + customer.LastName);
 }
-
-}  // namespace
 
 std::string SaleDateTime(wcsDatabase& db, const OrderHeader& order) {
   BusinessSettings dates;
@@ -104,7 +94,7 @@ bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool resta
   BusinessSettings::LoadFirst(db, settings);
 
   receipt = ReceiptDocument{};
-  receipt.header = ShopHeader(shop);
+  receipt.header = ReceiptShopHeader(shop);
   const std::string when = SaleDateTime(db, order);
   if (restaurant && text::EqualsNoCase(order.OrderType, "Pickup")) {
     receipt.header.push_back({"PICKUP", wcsTextAlign::kCenter});
@@ -116,7 +106,7 @@ bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool resta
   if (text::EqualsNoCase(order.OrderStatus, "Voided")) {
     receipt.header.push_back({"*** VOIDED ***", wcsTextAlign::kCenter});
   }
-  receipt.customerName = CustomerName(db, order.CustomerID);
+  receipt.customerName = ReceiptCustomerName(db, order.CustomerID);
   Employee employee;
   if (!order.EmployeeID.empty() && record::LoadByWcsuid(db, employee, order.EmployeeID)) {
     receipt.employeeName = text::TrimSpace(employee.FirstName + " " + employee.LastName);
@@ -218,67 +208,12 @@ bool PrintSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool rest
   return true;
 }
 
-KitchenTicket MakeKitchenTicket(wcsDatabase& db, const OrderHeader& order) {
-  KitchenTicket ticket;
-  BusinessProfile shop;
-  BusinessProfile::LoadFirst(db, shop);
-  ticket.header = ShopHeader(shop);
-  FloorLayoutItem table;
-  if (!order.wcsuid.empty() && FloorLayoutItem::LoadByOrderID(db, table, order.wcsuid)) {
-    ticket.table = table.Name;
-  }
-  ticket.orderNumber = order.NativeID;
-  ticket.customerName = CustomerName(db, order.CustomerID);
-  if (ticket.customerName.empty()) ticket.customerName = "Walk-in Customer";
-  ticket.printedAt = NowText(db);
-  for (const OrderDetail& line : order.Lines) {
-    const int unsent = UnsentToKitchen(line);
-    if (unsent <= 0) continue;
-    KitchenTicketLine row;
-    row.quantity = unsent;
-    row.description = line.Name;
-    for (const OrderDetailAddOn& addOn : line.AddOns) row.modifiers.push_back(addOn.Description);
-    ticket.lines.push_back(row);
-  }
-  return ticket;
-}
-
-bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent* owner) {
-  const KitchenTicket ticket = MakeKitchenTicket(db, order);
-  if (ticket.lines.empty()) return true;
+bool PrintKitchenTicket(const KitchenTicket& ticket, wcsComponent* owner) {
   wcsPrinter printer(GetKitchenPrinter());
-  if (!printer.Start("Kitchen " + order.NativeID)) {
+  if (!printer.Start("Kitchen " + ticket.orderNumber)) {
     return printer.Device().IsOpen() ? TellPrintFailed(owner) : false;
   }
   if (!LayOutKitchenTicket(printer, ticket) || !printer.Finish()) return TellPrintFailed(owner);
-  // Only what printed counts as sent.
-  std::string message;
-  const bool recorded = MarkSentToKitchen(db, order, message);
-  if (!recorded) {
-    wcsMessageBox("The kitchen ticket printed, but could not be marked as sent: " + message,
-                  "Database Error", wcsMB_OK, wcsICON_ERROR, owner);
-  }
   TellWhereWritten(printer.WrittenTo(), owner);
-  return recorded;
-}
-
-bool MarkSentToKitchen(wcsDatabase& db, const OrderHeader& order, std::string& message) {
-  return UnitOfWork::Run(db, message, [&] {
-           for (const OrderDetail& line : order.Lines) {
-             const int unsent = UnsentToKitchen(line);
-             if (unsent <= 0 || line.wcsuid.empty()) continue;
-             // Each line by the part the ticket carried, added to what was sent.
-             if (!record::Execute(db,
-                                  "UPDATE " + OrderDetail::Descriptor().table +
-                                      " SET OrderQuantityPrintedToKitchen=COALESCE("
-                                      "OrderQuantityPrintedToKitchen,0)+" +
-                                      std::to_string(unsent) +
-                                      " WHERE wcsuid=" + sql::Quote(line.wcsuid),
-                                  message)) {
-               return false;
-             }
-           }
-           // A screen that loaded the order before the marks saves over them no more.
-           return OrderHeader::Touch(db, order.wcsuid, message);
-         }) != 0;
+  return true;
 }

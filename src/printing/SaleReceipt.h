@@ -1,13 +1,15 @@
 // The receipts of a stored sale: the customer's receipt, printed from the
-// sale screen (and again from any stored order), and the kitchen ticket of
-// a restaurant order, each on the printer of its role.
+// sale screen (and again from any stored order), and the printing of a
+// kitchen ticket, each on the printer of its role.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/OrderHeaderTables.h"
 #include "printing/CustomerReceipt.h"
 
+struct BusinessProfile;
 class wcsComponent;
 class wcsDatabase;
 
@@ -27,17 +29,17 @@ bool LoadSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool resta
 bool PrintSaleReceipt(wcsDatabase& db, const std::string& orderNumber, bool restaurant,
                       wcsComponent* owner = nullptr);
 
-// Prints the kitchen ticket of a stored restaurant order (the lines' part
-// not yet sent) and then records those quantities as sent, in one
-// transaction; nothing is recorded when the print failed. True when there
-// was nothing to send or the ticket printed and was recorded.
-bool PrintKitchenTicket(wcsDatabase& db, const OrderHeader& order, wcsComponent* owner = nullptr);
-// Records the quantities the ticket of the stored order carried as sent to
-// the kitchen, all lines or none; false with the database's message.
-bool MarkSentToKitchen(wcsDatabase& db, const OrderHeader& order, std::string& message);
-// The ticket of what the order's lines have not sent yet, with the time it
-// is printed; empty lines when nothing is left to send.
-KitchenTicket MakeKitchenTicket(wcsDatabase& db, const OrderHeader& order);
+// Prints a kitchen ticket on the kitchen printer. What went wrong is shown
+// to the user; so is the file when the ticket went to one. False when
+// nothing was printed.
+bool PrintKitchenTicket(const KitchenTicket& ticket, wcsComponent* owner = nullptr);
+
+// The pieces every slip of the shop shares: its name in capitals with its two
+// address lines, centred; a customer's name as printed; now, as the shop
+// reads dates, with the time of day.
+std::vector<ReceiptText> ReceiptShopHeader(const BusinessProfile& shop);
+std::string ReceiptCustomerName(wcsDatabase& db, const std::string& customerId);
+std::string ReceiptTimeNow(wcsDatabase& db);
 
 // The sale's date and time as the receipt prints it: the order's date in
 // the shop's order of day, month and year, and the time the order was first

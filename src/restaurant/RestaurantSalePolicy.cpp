@@ -3,6 +3,7 @@
 #include "db/wcsDatabase.h"
 #include "model/SettingsTables.h"
 #include "platform/Money.h"
+#include "restaurant/KitchenTicket.h"
 #include "sales/SaleQuestions.h"
 
 SaleScreenWords RestaurantSalePolicy::Words() const {
@@ -43,10 +44,15 @@ bool RestaurantSalePolicy::FillNewLine(OrderDetail& line, const std::string& ord
 
 void RestaurantSalePolicy::AfterSave(wcsDatabase& db, const OrderHeader& order,
                                      SaleQuestions& questions) const {
-  (void)db;
   // The kitchen gets what it has not been sent yet, with the order's number;
   // the lines count as sent once the ticket printed.
-  questions.PrintKitchenTicket(order);
+  const KitchenTicket ticket = MakeKitchenTicket(db, order);
+  if (ticket.lines.empty() || !questions.PrintKitchenTicket(ticket)) return;
+  std::string message;
+  if (!MarkSentToKitchen(db, order, message)) {
+    questions.Tell("The kitchen ticket printed, but could not be marked as sent: " + message,
+                   "Database Error", SaleNotice::kError);
+  }
 }
 
 void RestaurantSalePolicy::AfterVoid(wcsDatabase& db, const OrderHeader& order) const {

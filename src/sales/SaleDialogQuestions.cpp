@@ -151,8 +151,8 @@ void SaleDialogQuestions::PrintReceipt(const std::string& orderNumber) {
   PrintSaleReceipt(*context_.db, orderNumber, restaurant, &owner_);
 }
 
-bool SaleDialogQuestions::PrintKitchenTicket(const OrderHeader& order) {
-  return ::PrintKitchenTicket(*context_.db, order, &owner_);
+bool SaleDialogQuestions::PrintKitchenTicket(const KitchenTicket& ticket) {
+  return ::PrintKitchenTicket(ticket, &owner_);
 }
 
 void SaleDialogQuestions::OpenCashDrawer() {

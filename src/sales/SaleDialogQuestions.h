@@ -30,7 +30,7 @@ class SaleDialogQuestions : public SaleQuestions {
                             GiftCertificate& issued) override;
   void VoidUnsavedCards(std::vector<OrderPayment>& payments) override;
   void PrintReceipt(const std::string& orderNumber) override;
-  bool PrintKitchenTicket(const OrderHeader& order) override;
+  bool PrintKitchenTicket(const KitchenTicket& ticket) override;
   void OpenCashDrawer() override;
 
  private:

@@ -12,6 +12,7 @@
 #include "model/OrderHeaderTables.h"
 #include "model/PaymentTables.h"
 #include "model/PeopleTables.h"
+#include "printing/CustomerReceipt.h"
 
 // How a message looks: a warning, an error, or plain information.
 enum class SaleNotice { kWarning, kError, kInformation };
@@ -85,6 +86,7 @@ class SaleQuestions {
 
   // The till's devices.
   virtual void PrintReceipt(const std::string& orderNumber) = 0;
-  virtual bool PrintKitchenTicket(const OrderHeader& order) = 0;
+  // True when the ticket printed.
+  virtual bool PrintKitchenTicket(const KitchenTicket& ticket) = 0;
   virtual void OpenCashDrawer() = 0;
 };

@@ -1,5 +1,5 @@
-// The receipt of a stored sale and the kitchen ticket of a restaurant order,
-// read from the database and printed on the recording printer.
+// The receipt of a stored sale, read from the database and printed on the
+// recording printer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -279,86 +279,6 @@ TEST_F(SaleReceiptTest, TheChangeLastHandedBackIsPrinted) {
   ASSERT_EQ(Save(exact), 1) << message;
   ASSERT_TRUE(PrintSaleReceipt(db, exact.NativeID, false));
   EXPECT_EQ(After(Printed(), "Last Change Amount:"), "<none>");
-}
-
-class KitchenTicketTest : public SaleReceiptTest {
- protected:
-  OrderHeader SaveOrder() {
-    OrderDetail soup = Line(ring, 2, 4);
-    soup.Name = "Soup";
-    OrderDetail steak = Line(ring, 1, 20);
-    steak.Name = "Steak";
-    steak.AddOns = {{"", "", "", "", "Medium rare", 0}, {"", "", "", "", "No salt", 0}};
-    OrderHeader order = Order(ann, {soup, steak});
-    EXPECT_EQ(Save(order, false), 1) << message;
-    FloorLayoutItem table;
-    table.Name = "Table 4";
-    table.ActionName = "Table4";
-    table.OrderID = order.wcsuid;
-    EXPECT_EQ(record::Save(db, table, message), 1) << message;
-    return order;
-  }
-  OrderHeader Stored(const std::string& key) {
-    OrderHeader order;
-    EXPECT_EQ(OrderHeader::LoadByWcsuid(db, order, key), 1);
-    return order;
-  }
-  std::string Sent() {
-    return Value("SELECT group_concat(Name||':'||OrderQuantityPrintedToKitchen) FROM OrderDetail");
-  }
-};
-
-TEST_F(KitchenTicketTest, ASecondSaveSendsOnlyWhatWasAdded) {
-  OrderHeader order = SaveOrder();
-  ASSERT_TRUE(PrintKitchenTicket(db, Stored(order.wcsuid)));
-  std::vector<std::string> texts = Printed();
-  EXPECT_EQ(std::vector<std::string>(texts.begin() + 3, texts.end()),
-            (std::vector<std::string>{"Table: Table 4", "Order Number: " + order.NativeID,
-                                      "Customer: Ann Lee", "04/02/2026 10:30:00", "2", "Soup", "1",
-                                      "Steak", "       > Medium rare", "       > No salt"}));
-  // The quantity is centred in a column as wide as "8888".
-  const auto& items = toolkit.LastPrint()->Items();
-  const auto two = std::find_if(items.begin(), items.end(), [](auto& i) { return i.text == "2"; });
-  EXPECT_EQ(two->rect.width, 40);
-  EXPECT_EQ(two->align, wcsTextAlign::kCenter);
-  EXPECT_EQ((two + 1)->rect.left, two->rect.left + 40);
-  EXPECT_EQ(Sent(), "Soup:2,Steak:1");
-
-  // One more soup and a salad: only they go to the kitchen, on a ticket
-  // that tells when it was printed.
-  clock.Set({2026, 4, 2, 11, 45, 10, 0});
-  order = Stored(order.wcsuid);
-  order.Lines[0].OrderQuantity = 3;
-  OrderDetail salad = Line(ring, 1, 6);
-  salad.Name = "Salad";
-  order.Lines.push_back(salad);
-  ASSERT_EQ(Save(order, false), 1) << message;
-  ASSERT_TRUE(PrintKitchenTicket(db, Stored(order.wcsuid)));
-  texts = Printed();
-  EXPECT_EQ(texts[6], "04/02/2026 11:45:10");
-  EXPECT_EQ(std::vector<std::string>(texts.begin() + 7, texts.end()),
-            (std::vector<std::string>{"1", "Soup", "1", "Salad"}));
-  EXPECT_EQ(Sent(), "Soup:3,Steak:1,Salad:1");
-
-  // Nothing new: no ticket at all.
-  const RecordingPrintDevice* last = toolkit.LastPrint();
-  ASSERT_TRUE(PrintKitchenTicket(db, Stored(order.wcsuid)));
-  EXPECT_EQ(toolkit.LastPrint(), last);
-}
-
-TEST_F(KitchenTicketTest, LinesCountAsSentOnlyOnceTheTicketPrinted) {
-  const OrderHeader order = SaveOrder();
-  toolkit.CancelNextPrint();
-  EXPECT_FALSE(PrintKitchenTicket(db, Stored(order.wcsuid)));
-  EXPECT_EQ(Sent(), "Soup:0,Steak:0");
-  EXPECT_TRUE(Said().empty());
-  // Marking the lines sent is one write: all of them or none.
-  const OrderHeader stored = Stored(order.wcsuid);
-  testsupport::ExpectAllOrNothing(db, "marking the ticket's lines sent", [&] {
-    std::string error;
-    return MarkSentToKitchen(db, stored, error) ? 1 : 0;
-  });
-  EXPECT_EQ(Sent(), "Soup:2,Steak:1");
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ class FakeSaleQuestions : public SaleQuestions {
   std::deque<OverPaymentAnswer> splits;
   std::function<bool(const SalePaymentsAsk&, std::vector<OrderPayment>&)> payments;
   std::function<bool(GiftCertificate&)> certificates;
-  std::vector<std::string> printed;  // receipts printed, by order number
-  int kitchenTickets = 0;
+  std::vector<std::string> printed;           // receipts printed, by order number
+  std::vector<KitchenTicket> kitchenTickets;  // tickets printed
+  bool printKitchenTickets = true;            // false: the kitchen printer fails
   int drawerOpened = 0;
   std::vector<std::string> offered;  // the keys of the last picker's rows
 
@@ -97,9 +98,9 @@ class FakeSaleQuestions : public SaleQuestions {
   }
   void VoidUnsavedCards(std::vector<OrderPayment>&) override {}
   void PrintReceipt(const std::string& orderNumber) override { printed.push_back(orderNumber); }
-  bool PrintKitchenTicket(const OrderHeader&) override {
-    ++kitchenTickets;
-    return true;
+  bool PrintKitchenTicket(const KitchenTicket& ticket) override {
+    kitchenTickets.push_back(ticket);
+    return printKitchenTickets;
   }
   void OpenCashDrawer() override { ++drawerOpened; }
 

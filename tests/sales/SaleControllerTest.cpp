@@ -306,7 +306,7 @@ TEST_F(SaleControllerTest, LoadingAnOrderShowsItsTypeInTheCaption) {
   EXPECT_EQ(sale.Cart().Rows()[0].line.SeatOrCheckNo, "4");
   sale.SetCustomer(ann, "Ann Lee");
   ASSERT_TRUE(sale.Hold().Done());
-  EXPECT_EQ(questions.kitchenTickets, 1);
+  EXPECT_EQ(questions.kitchenTickets.size(), 1u);
 
   SaleController other(context, questions);
   other.StartNew("DineIn", "", "");
