@@ -82,6 +82,13 @@ std::string ConnectionErrorText(const std::string& error, const std::string& ini
          " is configured with the correct database path/name";
 }
 
+std::string ReadOnlyDatabaseText(const std::string& path, const std::string& iniPath) {
+  return "The database " + path +
+         " lies where it cannot be written (a read-only folder, disk or share), so no sale could "
+         "be saved.\nCopy it to a folder that can be written and name the copy in " +
+         iniPath + ", or make its folder writable, then start the program again.";
+}
+
 PricingRule LoadPricingRule(const std::string& iniPath) {
   PricingRule rule;
   wcsIniFile ini;
@@ -165,6 +172,17 @@ int RunZaDividOrErav(const std::string& root) {
                  "): " + WithoutPassword(error, settings.password));
     wcsMessageBox(ConnectionErrorText(error, files.iniFile), "Connection Error", wcsMB_OK,
                   wcsICON_EXCLAMATION, nullptr);
+    return 0;
+  }
+  // A till that cannot write would take money it cannot record: a file on
+  // storage that cannot be written is read by the admin tool's backup, not
+  // sold on.
+  if (database->IsReadOnly()) {
+    app.WriteLog("The database lies where it cannot be written; the program did not start (" +
+                 DescribeDatabase(settings) + ")");
+    wcsMessageBox(ReadOnlyDatabaseText(settings.databaseName, files.iniFile), "Read-Only Database",
+                  wcsMB_OK, wcsICON_EXCLAMATION, nullptr);
+    database->Close();
     return 0;
   }
   app.WriteLog("Database opened: " + DescribeDatabase(settings));

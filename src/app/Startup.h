@@ -15,6 +15,9 @@ extern const char* const kRestoreRunningText;
 
 // The "Connection Error" text shown when the database cannot be opened.
 std::string ConnectionErrorText(const std::string& error, const std::string& iniPath);
+// The "Read-Only Database" text shown when the database file lies where it
+// cannot be written: the program does not start on it.
+std::string ReadOnlyDatabaseText(const std::string& path, const std::string& iniPath);
 
 // How lines are taxed, from the ini file's [Pricing] section: the switch
 // ChargeTaxesOnDiscountedPrice ("Y" or "true") takes every line's taxes on

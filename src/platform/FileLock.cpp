@@ -12,7 +12,13 @@ FileLock::~FileLock() { Release(); }
 bool FileLock::Take(const std::string& path, Kind kind, bool& busy, std::string& error) {
   Release();
   busy = false;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A reader of a database on storage it cannot write shares the lock file
+  // that is there through a descriptor that only reads (a lock needs no
+  // more).
+  if (fd < 0 && kind == Kind::kShared && (errno == EACCES || errno == EROFS)) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) {
     error = path + ": " + std::strerror(errno);
     return false;

@@ -9,6 +9,7 @@
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
 #include "app/wcsIniFile.h"
+#include "db/WithoutRoot.h"
 #include "db/wcsDatabase.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
@@ -294,6 +295,39 @@ TEST_F(StartupTest, MariaDbCannotConnect) {
             "MariaDB databases are not supported\nMake sure the application settings file " +
                 Ini() + " is configured with the correct database path/name");
   EXPECT_EQ(toolkit.FramesRun(), 0);
+}
+
+// A database file on storage that cannot be written is not sold on: the till
+// would take money it cannot record.
+TEST_F(StartupTest, ADatabaseThatCannotBeWrittenIsRefusedWithTheReason) {
+  const std::string db = Data() + "/VuDadezad.db";
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+  {
+    wcsDatabase shop;
+    ASSERT_EQ(shop.Open(db, "", "", 0, "", "", 0), 1);
+    UpgradeSchema(shop);
+  }
+  namespace fs = std::filesystem;
+  const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  for (const auto& entry : fs::directory_iterator(Data())) fs::permissions(entry.path(), readable);
+  fs::permissions(Data(), readable | enter);
+  fs::permissions(root.Path(), readable | enter);
+  // As a user that cannot write there (root writes anywhere).
+  const std::string said = InChildWithoutRoot([&] {
+    const int result = RunZaDividOrErav(root.Path());
+    std::string answer = std::to_string(result) + " | " + std::to_string(toolkit.FramesRun());
+    for (const auto& m : toolkit.Transcript()) answer += "\n" + m.title + " | " + m.text;
+    return answer;
+  });
+  fs::permissions(root.Path(), fs::perms::owner_all);
+  fs::permissions(Data(), fs::perms::owner_all);
+  EXPECT_EQ(said, "0 | 0\nRead-Only Database | The database " + db +
+                      " lies where it cannot be written (a read-only folder, disk or share), so "
+                      "no sale could be saved.\nCopy it to a folder that can be written and name "
+                      "the copy in " +
+                      Ini() + ", or make its folder writable, then start the program again.");
+  EXPECT_EQ(ReadOnlyDatabaseText(db, Ini()), said.substr(said.find(" | The ") + 3));
 }
 
 TEST_F(StartupTest, TheMainFrameStartsOnTheLoginPanel) {

@@ -9,6 +9,7 @@
 
 #include "cli/AdminFixture.h"
 #include "db/Backups.h"
+#include "db/WithoutRoot.h"
 #include "platform/FileLock.h"
 #include "platform/Process.h"
 
@@ -118,6 +119,30 @@ TEST_F(AdminTest, BackupGoesToTheBackupsFolderOrToANewFile) {
   EXPECT_EQ(err, other.File("taken.db") +
                      " already exists; a backup is never written over a file. Name a new file.\n");
   EXPECT_EQ(ReadFile(other.File("taken.db")), "keep me");
+}
+
+// A database on storage that cannot be written (which the program refuses to
+// sell on) is still copied out to where the shop can work on it.
+TEST_F(AdminTest, ADatabaseThatCannotBeWrittenIsBackedUpToWhereItCan) {
+  AddOrder("first");
+  ASSERT_EQ(Run({"check"}), 0) << err;  // the program has run on it before
+  namespace fs = std::filesystem;
+  const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  for (const auto& entry : fs::directory_iterator(Data())) fs::permissions(entry.path(), readable);
+  fs::permissions(Data(), readable | enter);
+  fs::permissions(root.Path(), readable | enter);
+  fs::permissions(other.Path(), fs::perms::all);
+  const std::string copy = other.File("copy.db");
+  // As a user that cannot write there (root writes anywhere).
+  const std::string said = InChildWithoutRoot([&] {
+    const int code = Run({"backup", copy});
+    return std::to_string(code) + " | " + out + err;
+  });
+  fs::permissions(root.Path(), fs::perms::owner_all);
+  fs::permissions(Data(), fs::perms::owner_all);
+  EXPECT_EQ(said, "0 | Backup made: " + copy + "\n");
+  EXPECT_EQ(Orders(copy), Lines{"first"});
 }
 
 TEST_F(AdminTest, CommandsOtherThanRestoreNeedTheDatabaseFile) {
