@@ -13,6 +13,7 @@ App_SaleDialog::App_SaleDialog(SaleContext context, const std::string& orderType
     : wcsDialog("New Order"), context_(std::move(context)), questions_(context_, *this) {
   // A touch till's screen is 1024 x 768: the window and its commands fit it.
   SetPreferredSize(1000, 700);
+  SetFillsScreen(true);
   Build();
   sale_ = std::make_unique<SaleController>(context_, questions_, &receipt_->Cart());
   sale_->SetOnSaved([this] {

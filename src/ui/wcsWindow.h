@@ -23,12 +23,18 @@ class wcsWindowBase : public wcsComponent {
     width_ = width;
     height_ = height;
   }
+  // A window someone works in all day (the sale screen) takes the whole
+  // screen, whatever its preferred size, so that a larger screen shows more
+  // of it; the preferred size stays its size when it is restored.
+  bool FillsScreen() const { return fillsScreen_; }
+  void SetFillsScreen(bool fills) { fillsScreen_ = fills; }
 
  private:
   std::string title_;
   std::string iconPath_;
   int width_ = 0;
   int height_ = 0;
+  bool fillsScreen_ = false;
 };
 
 // The main window. Run() returns when the user closes it.

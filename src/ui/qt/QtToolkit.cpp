@@ -206,6 +206,7 @@ int QtToolkit::RunModal(wcsDialog& dialog) {
   }
   peers_[&dialog]->Sync();
   FitToScreen(*widget);
+  if (dialog.FillsScreen()) FillScreen(*widget);
   widget->exec();
   if (!dialog.IsEnded()) dialog.EndModal(wcsIDCANCEL);
   Unrealize(dialog);
@@ -241,6 +242,17 @@ bool QtToolkit::Capture(wcsWindowBase& window, const std::string& pngPath) {
   Unrealize(window);
   delete widget;
   return saved;
+}
+
+void QtToolkit::FillScreen(QWidget& window) {
+  QScreen* screen = window.screen() ? window.screen() : QApplication::primaryScreen();
+  if (!screen) return;
+  // Sized and placed by hand as well, for a screen without a window manager
+  // to maximize it.
+  const QRect room = screen->availableGeometry();
+  window.resize(room.size() - QSize(16, 48));
+  window.move(room.topLeft());
+  window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 bool QtToolkit::FitToScreen(QWidget& window) {

@@ -49,6 +49,8 @@ class QtToolkit : public wcsToolkit {
   // Shrinks a window that does not fit the screen's free room to fit it;
   // false when it had to.
   static bool FitToScreen(QWidget& window);
+  // Maximizes a window that asked to take the whole screen.
+  static void FillScreen(QWidget& window);
 
  private:
   std::unique_ptr<QApplication> ownedApp_;
