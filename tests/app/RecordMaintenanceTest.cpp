@@ -11,6 +11,7 @@
 #include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -113,8 +114,8 @@ class RecordMaintenanceTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);  // brings the floor layout to refer to
+    ASSERT_TRUE(testsupport::OpenUpgraded(
+        db, folder.File("shop.db")));  // brings the floor layout to refer to
     record::Declare<Gadget>(db);
     record::Declare<Tally>(db);
     record::Declare<Visit>(db);

@@ -17,6 +17,7 @@
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Money.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
@@ -63,8 +64,8 @@ class PaymentScreensTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);  // the cash and gift-card methods
+    ASSERT_TRUE(
+        testsupport::OpenUpgraded(db, folder.File("shop.db")));  // the cash and gift-card methods
     for (const char* type : {"CreditCard", "Check"}) {
       PaymentMethod method;
       method.Name = type;

@@ -14,6 +14,7 @@
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Folders.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
@@ -27,8 +28,7 @@ class PaymentSetupScreensTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);
+    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
     ASSERT_TRUE(gateway.SetPaymentGateway("Authorize.Net"));
   }
   std::string Value(const std::string& statement) {

@@ -36,6 +36,7 @@
 #include "printing/PrintersSetupDialog.h"
 #include "qt/QtTestToolkit.h"
 #include "restaurant/App_ModifierSelectionDialog.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 #include "ui/qt/QtToolkit.h"
 #include "ui/wcsNumberPad.h"
@@ -61,8 +62,7 @@ std::string Describe(const std::string& title, QSize size) {
 class WindowSizeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);
+    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
     wcsToolkit::SetCurrent(&Toolkit());
   }
   void TearDown() override { wcsToolkit::SetCurrent(nullptr); }

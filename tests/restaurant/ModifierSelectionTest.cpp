@@ -11,6 +11,7 @@
 #include "restaurant/App_ModifierSelectionDialog.h"
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
@@ -22,8 +23,7 @@ class ModifierTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);
+    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
     for (const char* name : {"Toppings", "Cooking"}) {
       Category c;
       c.Name = name;

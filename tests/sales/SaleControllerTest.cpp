@@ -15,6 +15,7 @@
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/FakeSaleQuestions.h"
 #include "sales/SaleController.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -22,8 +23,7 @@ namespace {
 class SaleControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);
+    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
     ring = AddProduct("RING-1", "Gold Ring", 10);
     chain = AddProduct("CH-2", "Silver Chain", 25);
     TaxRate rate;

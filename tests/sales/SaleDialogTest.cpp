@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,8 +25,7 @@ class SaleDialogTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);
+    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
     Category rings;
     rings.Name = "Rings";
     ASSERT_EQ(record::Save(db, rings, message), 1) << message;

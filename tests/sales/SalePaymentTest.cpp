@@ -19,6 +19,7 @@
 #include "platform/Money.h"
 #include "platform/Ports.h"
 #include "sales/App_SaleDialog.h"
+#include "support/TemplateDatabase.h"
 #include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
@@ -33,8 +34,7 @@ class SalePaymentTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);
+    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
     PaymentMethod card;
     card.Name = "Visa/MC";
     card.PaymentType = "CreditCard";
