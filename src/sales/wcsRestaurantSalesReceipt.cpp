@@ -13,9 +13,11 @@ constexpr int kQuantity = 1;
 // The captions of the totals, in the order they are shown. The VAT that
 // prices hold is not a tax on top: it shows under the total it is part of.
 constexpr const char* kIncludedVat = "VAT included:";
+// Two a row, the total beside what was paid; the VAT row shows only when
+// there is some.
 const char* const kTotalCaptions[] = {
-    "SUBTOTAL:",           "DISCOUNT:", "TAX:",       "SURCHARGE",   "TIP AMOUNT",
-    "LAST CHANGE AMOUNT:", "TOTAL:",    kIncludedVat, "AMOUNT PAID:"};
+    "SUBTOTAL:",           "DISCOUNT:", "TAX:",         "SURCHARGE", "TIP AMOUNT",
+    "LAST CHANGE AMOUNT:", "TOTAL:",    "AMOUNT PAID:", kIncludedVat};
 
 }  // namespace
 
@@ -145,8 +147,8 @@ void wcsRestaurantSalesReceipt::Refresh() {
   grid_->SetRows(std::move(rows));
   if (selected >= 0 && selected < cart_.Count()) SelectRow(selected);
   const CartTotals t = cart_.Totals();
-  const double values[] = {t.subtotal,  t.discount, t.tax,         t.surcharge, t.tip,
-                           lastChange_, t.total,    t.includedTax, paid_};
+  const double values[] = {t.subtotal,  t.discount, t.tax, t.surcharge,  t.tip,
+                           lastChange_, t.total,    paid_, t.includedTax};
   for (size_t i = 0; i < totals_.size(); ++i) {
     TotalLine& line = totals_[i];
     line.value->SetText(money::Format(values[i]));
