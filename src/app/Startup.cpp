@@ -165,6 +165,17 @@ int RunZaDividOrErav(const std::string& root) {
       return 0;
     }
   }
+  // A database file is made only when the ini asks for a new one (as the
+  // first start's ini does): a typing error in its name, or a file moved
+  // away, never starts an empty shop.
+  if (database->GetType() == kDatabaseSQLite && !settings.databaseName.empty() &&
+      !folders::FileExists(settings.databaseName)) {
+    const std::string error = "The database file " + settings.databaseName + " does not exist";
+    app.WriteLog("The database could not be opened (" + DescribeDatabase(settings) + "): " + error);
+    wcsMessageBox(ConnectionErrorText(error, files.iniFile), "Connection Error", wcsMB_OK,
+                  wcsICON_EXCLAMATION, nullptr);
+    return 0;
+  }
   if (!app.ConnectDatabase(*database, files.iniFile)) {
     std::string error;
     database->GetLastError(error);

@@ -78,6 +78,13 @@ bool NativeConnection::Open(const std::string& path, std::string& error) {
   if (!handle) return false;
   std::string why;
   const int read = ReadSchema(handle, why);
+  // Random bytes, a file cut short, a damaged one: refused here, before
+  // anything is read from it or written into it.
+  if ((read & 0xFF) == SQLITE_NOTADB || (read & 0xFF) == SQLITE_CORRUPT) {
+    sqlite3_close(handle);
+    error = "The file " + path + " is not a database, or it is damaged: " + why;
+    return false;
+  }
   // A file in write-ahead-log mode on storage that cannot be written (a
   // read-only folder or disk) opens, but no read gets through: the files
   // it is read through cannot be made beside it.

@@ -32,6 +32,32 @@ class StartupTest : public HeadlessTest {
     return ini.GetValue(section, key);
   }
 
+  // Runs the program; what it said, as "title | text", and whether its
+  // frame ran.
+  std::vector<std::string> Start(bool& frameRan) {
+    const size_t said = toolkit.Transcript().size();
+    const int frames = toolkit.FramesRun();
+    EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+    frameRan = toolkit.FramesRun() > frames;
+    std::vector<std::string> lines;
+    for (size_t i = said; i < toolkit.Transcript().size(); ++i) {
+      lines.push_back(toolkit.Transcript()[i].title + " | " + toolkit.Transcript()[i].text);
+    }
+    return lines;
+  }
+
+  // A current database of the program at `path` (the data folder's own
+  // when none is named).
+  void MakeDatabase(std::string path = {}) {
+    if (path.empty()) path = Data() + "/VuDadezad.db";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    wcsDatabase shop;
+    ASSERT_EQ(shop.Open(path, "", "", 0, "", "", 0), 1);
+    UpgradeSchema(shop);
+    std::string message;
+    ASSERT_TRUE(StoreProgramVersion(shop, message)) << message;
+  }
+
   std::vector<std::string> Titles() const {
     std::vector<std::string> titles;
     for (const auto& m : toolkit.Transcript()) titles.push_back(m.title);
@@ -196,20 +222,74 @@ TEST_F(StartupTest, AFailedRebuildStillClearsTheRequest) {
   ASSERT_EQ(toolkit.Transcript().size(), 1u);
   EXPECT_EQ(toolkit.Transcript()[0].title, "Connection Error");
   EXPECT_EQ(toolkit.Transcript()[0].text,
-            "unable to open database file\nMake sure the application settings file " + Ini() +
+            "The database file " + root.File("no/such/folder/shop.db") +
+                " does not exist\nMake sure the application settings file " + Ini() +
                 " is configured with the correct database path/name");
   EXPECT_EQ(toolkit.FramesRun(), 0);
 }
 
 TEST_F(StartupTest, WithoutDatabaseNameTheDefaultFileIsUsed) {
   WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+  MakeDatabase();
   EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
-  EXPECT_EQ(Titles(),
-            (std::vector<std::string>{"Warning", "Rebuild Database", "Rebuild Database"}));
+  EXPECT_EQ(Titles(), std::vector<std::string>{});
   EXPECT_EQ(toolkit.FramesRun(), 1);
-  EXPECT_TRUE(std::filesystem::exists(Data() + "/VuDadezad.db"));
   // No rebuild was asked for, so the ini is left as it was.
   EXPECT_EQ(ReadFile(Ini()), "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+}
+
+// Only an ini that asks for a new database (the first start's) makes one: a
+// typing error in the name, or a file moved away, stops the program with
+// the path it looked for, and makes nothing.
+TEST_F(StartupTest, AMissingDatabaseFileIsNamedAndNeverMadeAnew) {
+  const std::string typo = root.File("shpo.db");
+  const struct {
+    std::string ini, path;
+  } cases[] = {
+      {"[CONNECTIONTYPE]\nSqlDialect=SQLITE\n[Connection]\nDatabaseName=" + typo + "\n", typo},
+      {"[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=N\n", Data() + "/VuDadezad.db"},
+  };
+  bool frameRan = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    WriteIni(c.ini);
+    EXPECT_EQ(Start(frameRan), std::vector<std::string>{
+                                   "Connection Error | The database file " + c.path +
+                                   " does not exist\nMake sure the application settings "
+                                   "file " +
+                                   Ini() + " is configured with the correct database path/name"});
+    EXPECT_FALSE(frameRan);
+    EXPECT_FALSE(std::filesystem::exists(c.path));
+  }
+  // The first start's ini makes it.
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n[Connection]\nDatabaseName=" +
+           typo + "\n");
+  EXPECT_EQ(Start(frameRan), std::vector<std::string>{});
+  EXPECT_TRUE(frameRan);
+  EXPECT_TRUE(std::filesystem::exists(typo));
+}
+
+// A file that is not a database (random bytes, a file cut short) stops the
+// program at the start with the reason, also when a rebuild was asked for.
+TEST_F(StartupTest, AFileThatIsNotADatabaseStopsTheProgram) {
+  const std::string junk = root.File("junk.db");
+  std::string bytes(5000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+  bool frameRan = true;
+  for (const char* rebuild : {"N", "Y"}) {
+    SCOPED_TRACE(rebuild);
+    WriteFile(junk, bytes);
+    WriteIni(std::string("[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=") + rebuild +
+             "\n[Connection]\nDatabaseName=" + junk + "\n");
+    EXPECT_EQ(Start(frameRan),
+              std::vector<std::string>{
+                  "Connection Error | The file " + junk +
+                  " is not a database, or it is damaged: file is not a database\nMake sure the "
+                  "application settings file " +
+                  Ini() + " is configured with the correct database path/name"});
+    EXPECT_FALSE(frameRan);
+    EXPECT_EQ(ReadFile(junk), bytes);
+  }
 }
 
 TEST_F(StartupTest, AProgramHoldsItsDatabaseSharedAndWaitsOutARestore) {
@@ -231,6 +311,7 @@ TEST_F(StartupTest, AProgramHoldsItsDatabaseSharedAndWaitsOutARestore) {
     EXPECT_FALSE(std::filesystem::exists(Data() + "/VuDadezad.db"));
   }
   // A running program lets a second one in, but not a restore.
+  MakeDatabase();
   bool restoreRefused = false, secondLetIn = false;
   toolkit.OnFrame([&](HeadlessScreen&) {
     FileLock restore, second;
@@ -332,6 +413,7 @@ TEST_F(StartupTest, ADatabaseThatCannotBeWrittenIsRefusedWithTheReason) {
 
 TEST_F(StartupTest, TheMainFrameStartsOnTheLoginPanel) {
   WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+  MakeDatabase();
   toolkit.OnFrame([&](HeadlessScreen& screen) {
     auto& frame = static_cast<TessaroMainFrame&>(screen.Root());
     EXPECT_EQ(frame.Title(), "ZaDividOrErav");
