@@ -63,7 +63,10 @@ bool wcsIniFile::Load(const std::string& path) {
 bool wcsIniFile::LoadFromText(const std::string& text) {
   sections_.clear();
   path_.clear();
-  for (const std::string& line : SplitLines(text)) {
+  // A byte-order mark (what Windows editors write first in UTF-8) is not
+  // part of the first line.
+  const bool marked = text.rfind("\xEF\xBB\xBF", 0) == 0;
+  for (const std::string& line : SplitLines(marked ? text.substr(3) : text)) {
     if (!line.empty() && line[0] == '[') {
       const std::size_t close = line.find(']');
       const std::string name =

@@ -63,6 +63,8 @@ TEST(IniFileParseTest, LooksUpValuesAsWritten) {
       {"text after ']' ignored", "[Connection] junk ]\nServer=x\n", "Connection", "Server", "x"},
       {"no trailing newline", "[C]\nK=last", "C", "K", "last"},
       {"CRLF line ends", "[C]\r\nA=1\r\nK=v\r\n", "C", "K", "v"},
+      {"a UTF-8 byte-order mark before the first section", "\xEF\xBB\xBF[C]\r\nK=v\r\n", "C", "K",
+       "v"},
       {"lone CR stays in the value", "[C]\nK=a\rb\n", "C", "K", "a\rb"},
       {"';' is an ordinary key", "[C]\n;K=1\n", "C", ";K", "1"},
       {"'#' is an ordinary key", "[C]\n#K=2\n", "C", "#K", "2"},

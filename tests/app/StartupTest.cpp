@@ -269,6 +269,31 @@ TEST_F(StartupTest, AMissingDatabaseFileIsNamedAndNeverMadeAnew) {
   EXPECT_TRUE(std::filesystem::exists(typo));
 }
 
+// What a Windows editor saves (a byte-order mark, CR LF line ends) reads as
+// the same settings; a server port that is not one is said, not replaced.
+TEST_F(StartupTest, TheIniReadsTheSameFromAnyEditorAndAWrongPortIsSaid) {
+  const std::string db = root.File("shop.db");
+  MakeDatabase(db);
+  WriteIni("\xEF\xBB\xBF[CONNECTIONTYPE]\r\nSqlDialect=SQLITE\r\n[Connection]\r\nDatabaseName=" +
+           db + "\r\n");
+  bool frameRan = false;
+  EXPECT_EQ(Start(frameRan), std::vector<std::string>{});
+  EXPECT_TRUE(frameRan);
+
+  for (const char* port : {"70000", "0", "54x32", "-1"}) {
+    SCOPED_TRACE(port);
+    WriteIni(std::string("[CONNECTIONTYPE]\nSqlDialect=POSTGRESQL\n[Connection]\n"
+                         "DatabaseName=shop\nServer=127.0.0.1\nPort=") +
+             port + "\n");
+    EXPECT_EQ(Start(frameRan), std::vector<std::string>{
+                                   "Connection Error | The Port setting \"" + std::string(port) +
+                                   "\" is not a port number (1 to 65535)\nMake sure the "
+                                   "application settings file " +
+                                   Ini() + " is configured with the correct database path/name"});
+    EXPECT_FALSE(frameRan);
+  }
+}
+
 // A file that is not a database (random bytes, a file cut short) stops the
 // program at the start with the reason, also when a rebuild was asked for.
 TEST_F(StartupTest, AFileThatIsNotADatabaseStopsTheProgram) {
