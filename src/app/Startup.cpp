@@ -100,6 +100,7 @@ PricingRule LoadPricingRule(const std::string& iniPath) {
 }
 
 int RunZaDividOrErav(const std::string& root) {
+  folders::MakeNewFilesPrivate();
   App_Software& software = App_Software::Instance();
   software.applicationName = "ZaDividOrErav";
   software.SetEdition(kStartEdition);

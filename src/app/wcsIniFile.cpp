@@ -127,7 +127,11 @@ bool wcsIniFile::SaveTo(const std::string& path, bool overwrite) const {
   if (!out) return false;
   out << ToText();
   out.close();
-  return !out.fail();
+  if (out.fail()) return false;
+  // It may hold the database's password: for the shop's own account only.
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+  return true;
 }
 
 bool wcsIniFile::Save() const {

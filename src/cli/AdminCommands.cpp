@@ -5,6 +5,7 @@
 #include "app/App_Software.h"
 #include "cli/Commands.h"
 #include "db/wcsDatabase.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ std::string AdminUsage() {
 
 int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const sqlitebackup::StageHook& hook) {
+  folders::MakeNewFilesPrivate();
   for (const std::string& arg : args) {
     if (arg == "--help") {
       out << AdminUsage();

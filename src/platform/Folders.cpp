@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +54,8 @@ std::string TemporaryFolder() {
   auto p = std::filesystem::temp_directory_path(ec);
   return ec ? std::string("/tmp") : p.string();
 }
+
+void MakeNewFilesPrivate() { ::umask(S_IRWXG | S_IRWXO); }
 
 bool MakeFolder(const std::string& path) {
   if (path.empty()) return false;

@@ -27,6 +27,10 @@ wcsFileLocations Locations(const std::string& root, const std::string& applicati
                            const std::string& edition);
 // The system's temporary folder.
 std::string TemporaryFolder();
+// From now on every file and folder the program makes is for the shop's own
+// account only (0600 and 0700), whatever the user's umask: the database,
+// its backups, the receipts and the log hold the shop's business.
+void MakeNewFilesPrivate();
 // Creates the folder and its parents; true when it exists afterwards.
 bool MakeFolder(const std::string& path);
 bool FileExists(const std::string& path);

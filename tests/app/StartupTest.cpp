@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/App_Software.h"
@@ -208,6 +210,38 @@ TEST_F(StartupTest, TheLogTellsTheOperatorWhatHappened) {
   for (const char* secret : {"Hush#1", "Guess#9", "Wrong#2", "N3w#pass"}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
   }
+}
+
+// The data folder holds the shop's business: after a first day (the
+// database made, its first backup, a login, the ini written back) nothing in
+// it can be read by another account of the computer, whatever the umask.
+TEST_F(StartupTest, EveryFileOfTheDataFolderIsTheShopsOwn) {
+  FixedClock clock({2026, 3, 1, 9, 5, 7, 0});
+  ::umask(022);
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n[Connection]\nDatabaseName=" +
+           Data() + "/VuDadezad.db\n");
+  toolkit.OnFrame([](HeadlessScreen& screen) {
+    screen.Type("User Name", "CHIEF");
+    screen.Type("Password", "CHIEF");
+    screen.Click("Login");
+    screen.Click("Logout");
+  });
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  ASSERT_EQ(toolkit.FramesRun(), 1);
+  std::vector<std::string> seen, open;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Data())) {
+    const std::string name = entry.path().string().substr(Data().size() + 1);
+    seen.push_back(name);
+    const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    if ((entry.status().permissions() & others) != std::filesystem::perms::none) {
+      open.push_back(name);
+    }
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"AppTheme.ini", "VuDadezad.db", "VuDadezad.db.inuse",
+                                            "VuDadezad.ini", "VuDadezadLog.txt", "backups",
+                                            "backups/VuDadezad-20260301-090507.db"}));
+  EXPECT_EQ(open, std::vector<std::string>{});
 }
 
 TEST_F(StartupTest, AFailedRebuildStillClearsTheRequest) {

@@ -2,6 +2,7 @@
 // (and what they refuse), the check, the schema upgrade, the repairs and the
 // text export, each as a user at the command line sees it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -162,9 +163,20 @@ TEST_F(AdminTest, RestoreBringsBackTheBackupAndKeepsTheDatabaseAside) {
   const std::string backup = Backups() + "/VuDadezad-20260301-090507.db";
   AddOrder("after");
   clock.Set({2026, 3, 1, 9, 6, 0, 0});
+  // A backup copied in by hand, readable by all, under a loose umask.
+  namespace fs = std::filesystem;
+  fs::permissions(backup, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  ::umask(022);
 
   ASSERT_EQ(Run({"restore", backup}), 0) << err;
   const std::string kept = Backups() + "/VuDadezad-20260301-090600.db";
+  // The restored database is the shop's own, as every file of the tool.
+  for (const std::string& file : {Database(), kept, Backups()}) {
+    SCOPED_TRACE(file);
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+  }
   EXPECT_EQ(out, "Restored " + backup + " (version 2.46) into " + Database() +
                      "\nThe database as it was before is kept in " + kept + "\n");
   EXPECT_EQ(err, "");
