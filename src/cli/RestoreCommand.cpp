@@ -9,6 +9,10 @@
 #include "cli/Commands.h"
 #include "db/Restore.h"
 #include "db/wcsDatabase.h"
+#include "model/CatalogueProducts.h"
+#include "model/OrderHeaderTables.h"
+#include "model/PeopleTables.h"
+#include "model/UpgradeSchema.h"
 
 namespace admin {
 
@@ -67,9 +71,46 @@ bool KeepCurrent(Session& session, std::string& note, std::string& error) {
   return true;
 }
 
+// The tables a backup of `version` must hold: every table of this program
+// when it is of this version, the orders, products and customers when it is
+// older (the schema pass adds the others).
+std::vector<std::string> TablesNeeded(const std::string& version) {
+  std::vector<std::string> names;
+  if (restore::CompareVersions(version, kProgramVersion) == restore::VersionOrder::kSame) {
+    for (const TableSchema* table : DeclaredTables()) names.push_back(table->table);
+  } else {
+    for (const TableSchema* table : {static_cast<const TableSchema*>(&OrderHeader::Descriptor()),
+                                     static_cast<const TableSchema*>(&OrderDetail::Descriptor()),
+                                     static_cast<const TableSchema*>(&Product::Descriptor()),
+                                     static_cast<const TableSchema*>(&Customer::Descriptor())}) {
+      names.push_back(table->table);
+    }
+  }
+  return names;
+}
+
+// The file the database's name stands for: a database reached through a
+// symbolic link is restored into the file the link points at, and the link
+// stays.
+std::string FileBehind(const std::string& database) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(database, ec)) return database;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(database, ec);
+  return ec ? database : target.string();
+}
+
 }  // namespace
 
 int Restore(Session& session, const std::string& file) {
+  // A pipe, a device or a folder is refused before anything reads it (a
+  // pipe would keep the tool waiting).
+  std::error_code ec;
+  const auto kind = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(kind) && !std::filesystem::is_regular_file(kind)) {
+    return session.Fail(file +
+                        " is not a file (a folder, a device or a pipe): name a backup file " +
+                        "to restore.\n" + kNothingRestored);
+  }
   if (session.IsPostgres()) return RestorePostgres(session, file);
   if (!session.IsSqlite()) return session.Fail(OnlySqliteOrPostgres(session));
   const std::string& database = session.DatabaseFile();
@@ -92,10 +133,19 @@ int Restore(Session& session, const std::string& file) {
   if (!restore::CheckBackup(file, kProgramVersion, version, error)) {
     return session.Fail(error + "\n" + kNothingRestored);
   }
+  std::vector<std::string> missing;
+  if (!restore::MissingTables(file, TablesNeeded(version), missing, error)) {
+    return session.Fail(error + "\n" + kNothingRestored);
+  }
+  if (!missing.empty()) {
+    return session.Fail(file + " lacks tables of this program (" + Joined(missing) +
+                        "): it is not a whole backup of this program's database\n" +
+                        kNothingRestored);
+  }
   std::string note;
   if (!KeepCurrent(session, note, error)) return session.Fail(error + "\n" + kNothingRestored);
   session.Stage("kept");
-  if (!restore::PutInPlace(file, database, error, session.hook)) {
+  if (!restore::PutInPlace(file, FileBehind(database), error, session.hook)) {
     return session.Fail(error + "\n" + kNothingRestored);
   }
   backups::Prune(session.BackupPlace());

@@ -107,12 +107,51 @@ bool CheckBackup(const std::string& path, const std::string& programVersion, std
     case VersionRead::kUnreadable:
       return false;
   }
+  // A version is a number such as 2.46; anything else was not written by
+  // this program.
+  const size_t dot = version.find('.');
+  const bool number = dot != std::string::npos && dot > 0 && dot + 1 < version.size() &&
+                      version.find_first_not_of("0123456789.") == std::string::npos &&
+                      version.find('.', dot + 1) == std::string::npos;
+  if (!version.empty() && !number) {
+    error = path + " holds a version this program does not know (" + version +
+            "): it is not a backup of this program's database";
+    return false;
+  }
   if (CompareVersions(version, programVersion) == VersionOrder::kNewer) {
     error = path + " was made by a newer version (" + version + ") of the program than this one (" +
             programVersion + "); update the program before restoring it";
     return false;
   }
   return true;
+}
+
+bool MissingTables(const std::string& path, const std::vector<std::string>& tables,
+                   std::vector<std::string>& missing, std::string& error) {
+  missing.clear();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    error = path + " cannot be read: " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  bool read = true;
+  for (const std::string& table : tables) {
+    std::string count, reason;
+    read = sqlitebackup::QueryText(
+        db,
+        "SELECT count(*) FROM sqlite_master WHERE type=" + sql::Quote("table") +
+            " AND name=" + sql::Quote(table) + " COLLATE NOCASE",
+        count, reason);
+    if (!read) {
+      error = path + " cannot be read: " + reason;
+      break;
+    }
+    if (count == "0") missing.push_back(table);
+  }
+  sqlite3_close(db);
+  return read;
 }
 
 bool KeepDamaged(const std::string& databaseFile, const std::string& keptAs,

@@ -29,10 +29,16 @@ enum class VersionRead { kFound, kNoTable, kUnreadable };
 VersionRead ReadVersion(const std::string& path, std::string& version, std::string& error);
 
 // Checks that `path` can be restored by this program: a whole SQLite
-// database with a DatabaseVersion table, no newer than `programVersion`.
+// database with a DatabaseVersion table, holding a version this program
+// knows (a number such as 2.46, or none), no newer than `programVersion`.
 // Its version in `version`; false with a reason that names the file.
 bool CheckBackup(const std::string& path, const std::string& programVersion, std::string& version,
                  std::string& error);
+
+// The tables of `tables` that the database file lacks (names compared
+// without regard to case); false with the reason when it cannot be read.
+bool MissingTables(const std::string& path, const std::vector<std::string>& tables,
+                   std::vector<std::string>& missing, std::string& error);
 
 // Keeps a plain copy of the database's files (the file, and its log when
 // there and not empty) under the names `keptAs` and `keptAs`-wal, for a

@@ -123,8 +123,9 @@ TEST_F(AdminTest, BackupGoesToTheBackupsFolderOrToANewFile) {
 }
 
 // A database on storage that cannot be written (which the program refuses to
-// sell on) is still copied out to where the shop can work on it.
-TEST_F(AdminTest, ADatabaseThatCannotBeWrittenIsBackedUpToWhereItCan) {
+// sell on) is still copied out to where the shop can work on it, checked and
+// exported.
+TEST_F(AdminTest, ADatabaseThatCannotBeWrittenIsBackedUpCheckedAndExported) {
   AddOrder("first");
   ASSERT_EQ(Run({"check"}), 0) << err;  // the program has run on it before
   namespace fs = std::filesystem;
@@ -136,14 +137,23 @@ TEST_F(AdminTest, ADatabaseThatCannotBeWrittenIsBackedUpToWhereItCan) {
   fs::permissions(other.Path(), fs::perms::all);
   const std::string copy = other.File("copy.db");
   // As a user that cannot write there (root writes anywhere).
+  const std::string text = other.File("shop.txt");
   const std::string said = InChildWithoutRoot([&] {
-    const int code = Run({"backup", copy});
-    return std::to_string(code) + " | " + out + err;
+    std::string answer;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"backup", copy}, {"check"}, {"export-text", text}}) {
+      const int code = Run(command);
+      answer += std::to_string(code) + " | " + out + err;
+    }
+    return answer;
   });
   fs::permissions(root.Path(), fs::perms::owner_all);
   fs::permissions(Data(), fs::perms::owner_all);
-  EXPECT_EQ(said, "0 | Backup made: " + copy + "\n");
+  EXPECT_EQ(said, "0 | Backup made: " + copy + "\n" +
+                      "0 | Integrity: ok\nVersion: 2.46 (this program: 2.46)\n" +
+                      "0 | Exported the database as text to " + text + "\n");
   EXPECT_EQ(Orders(copy), Lines{"first"});
+  EXPECT_TRUE(fs::exists(text));
 }
 
 TEST_F(AdminTest, CommandsOtherThanRestoreNeedTheDatabaseFile) {
@@ -220,6 +230,14 @@ TEST_F(AdminTest, RestoreRefusesWhatItCannotRestoreAndChangesNothing) {
   Execute(other.File("newer.db"), "UPDATE DatabaseVersion SET VersionNo='2.50'");
   // Some other program's database.
   Execute(other.File("foreign.db"), "CREATE TABLE Notes (Text varchar(40))");
+  // A version no program of ours wrote, and a backup with a table gone.
+  ASSERT_EQ(Run({"backup", other.File("banana.db")}), 0) << err;
+  Execute(other.File("banana.db"), "UPDATE DatabaseVersion SET VersionNo='banana'");
+  ASSERT_EQ(Run({"backup", other.File("partial.db")}), 0) << err;
+  Execute(other.File("partial.db"), "DROP TABLE Customer");
+  // A pipe (which would keep the tool waiting) and a folder.
+  ASSERT_EQ(::mkfifo(other.File("pipe.db").c_str(), 0600), 0);
+  std::filesystem::create_directories(other.File("folder.db"));
 
   struct Case {
     std::string file;
@@ -236,6 +254,18 @@ TEST_F(AdminTest, RestoreRefusesWhatItCannotRestoreAndChangesNothing) {
        other.File("foreign.db") +
            " is not a backup of this program's database (it has no DatabaseVersion table)"},
       {other.File("missing.db"), other.File("missing.db") + " does not exist"},
+      {other.File("banana.db"), other.File("banana.db") +
+                                    " holds a version this program does not know (banana): it is "
+                                    "not a backup of this program's database"},
+      {other.File("partial.db"), other.File("partial.db") +
+                                     " lacks tables of this program (Customer): it is not a whole "
+                                     "backup of this program's database"},
+      {other.File("pipe.db"), other.File("pipe.db") +
+                                  " is not a file (a folder, a device or a pipe): name a backup "
+                                  "file to restore."},
+      {other.File("folder.db"), other.File("folder.db") +
+                                    " is not a file (a folder, a device or a pipe): name a backup "
+                                    "file to restore."},
       {Database(), Database() + " is the database itself; name a backup to restore."},
   };
   const std::string before = ReadFile(Database());
@@ -248,6 +278,24 @@ TEST_F(AdminTest, RestoreRefusesWhatItCannotRestoreAndChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(Backups()));
     EXPECT_EQ(Files(Data()), (Lines{"VuDadezad.db", "VuDadezad.db.inuse", "VuDadezad.ini"}));
   }
+}
+
+// A database kept elsewhere and reached through a link (another disk, say)
+// is restored where it lies; the link stays a link.
+TEST_F(AdminTest, RestoreKeepsALinkedDatabaseLinked) {
+  namespace fs = std::filesystem;
+  AddOrder("before");
+  const std::string real = other.File("shop-on-another-disk.db");
+  fs::rename(Database(), real);
+  fs::create_symlink(real, Database());
+  ASSERT_EQ(Run({"backup", other.File("good.db")}), 0) << err;
+  AddOrder("after");
+
+  ASSERT_EQ(Run({"restore", other.File("good.db")}), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(Database()));
+  EXPECT_EQ(fs::read_symlink(Database()).string(), real);
+  EXPECT_EQ(Orders(real), Lines{"before"});
+  EXPECT_EQ(Run({"check"}), 0) << err;
 }
 
 TEST_F(AdminTest, RestoreWaitsForTheProgramToClose) {
