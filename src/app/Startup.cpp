@@ -137,7 +137,11 @@ int RunZaDividOrErav(const std::string& root) {
   }
   // The card gateway: its hosts from the settings, its account after login.
   wcsPaymentGatewayHelper::SetEndpoints(LoadGatewaySettings(files.iniFile));
-  app.AddLoginHook([](wcsDatabase& db) { wcsPaymentGatewayHelper::ConfigureFromDatabase(db); });
+  app.AddLoginHook([](wcsDatabase& db) {
+    std::string why;
+    wcsPaymentGatewayHelper::ConfigureFromDatabase(db, &why);
+    if (!why.empty()) wcsApplication::Instance().WriteLog(why);
+  });
 
   // Backups of the embedded database go to the data folder's backups folder.
   backups::Configure({{files.backupsFolder, software.edition, LoadBackupsKept(files.iniFile)},

@@ -5,6 +5,7 @@
 #include "app/App_Software.h"
 #include "cli/Commands.h"
 #include "db/wcsDatabase.h"
+#include "model/SealedSecrets.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -137,5 +138,6 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return session.Fail("The settings file " + session.files.iniFile + " is missing");
   }
   LoadDatabaseSettings(session.files.iniFile, session.files.databaseFile, session.settings);
+  secrets::SetKeyFile(session.files.dataFolder + "/" + kStartEdition + ".key");
   return command->run(session, rest.empty() ? std::string() : rest[0]);
 }

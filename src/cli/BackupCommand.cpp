@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "cli/PostgresTools.h"
 #include "db/wcsDatabase.h"
+#include "model/SealedSecrets.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 
@@ -10,6 +11,14 @@ namespace {
 
 std::string TakenText(const std::string& file) {
   return file + " already exists; a backup is never written over a file. Name a new file.";
+}
+
+// The secrets in the database (the card gateway's key) are sealed under a
+// key that no backup holds: the owner keeps a copy of it with the backups.
+void TellAboutTheKey(Session& session) {
+  if (!folders::FileExists(secrets::KeyFile())) return;
+  session.out << "The secrets in the database are sealed under the key in " << secrets::KeyFile()
+              << ", which no backup holds: keep a copy of it with the backups.\n";
 }
 
 }  // namespace
@@ -48,6 +57,7 @@ int Backup(Session& session, const std::string& file) {
   db.Close();
   if (!made) return session.Fail("The database could not be backed up: " + error);
   session.out << "Backup made: " << path << "\n";
+  TellAboutTheKey(session);
   return 0;
 }
 
@@ -71,6 +81,7 @@ int BackupPostgres(Session& session, const std::string& file) {
   }
   if (file.empty()) backups::Prune(session.BackupPlace());
   session.out << "Backup made: " << target << "\n";
+  TellAboutTheKey(session);
   return 0;
 }
 

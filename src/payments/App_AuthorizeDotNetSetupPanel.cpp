@@ -1,7 +1,7 @@
 #include "payments/App_AuthorizeDotNetSetupPanel.h"
 
-#include "model/PaymentTables.h"
 #include "payments/App_CreditCardInfoDialog.h"
+#include "payments/GatewayAccount.h"
 #include "payments/wcsAuthorizeNet.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Flags.h"
@@ -21,12 +21,19 @@ App_AuthorizeDotNetSetupPanel::App_AuthorizeDotNetSetupPanel(wcsDatabase& db)
   Add<wcsButton>("Test Connection", [this] { TestConnection(); });
   Add<wcsButton>("Do not have a gateway account yet?", [this] { OpenSignUpPage(); });
 
-  PaymentGateway row;
+  GatewayAccount account;
   std::string message;
-  if (record::Lookup(db_, row, {}, message) == record::ReadResult::kFound) {
-    loginId_->SetText(row.AccessTokenId);
-    transactionKey_->SetText(row.AccessPassword);
-    testAccount_->SetChecked(flag::IsYes(row.IsTestAccount));
+  switch (LoadGatewayAccount(db_, account, message)) {
+    case record::ReadResult::kFound:
+      loginId_->SetText(account.loginId);
+      transactionKey_->SetText(account.transactionKey);
+      testAccount_->SetChecked(account.testAccount);
+      break;
+    case record::ReadResult::kFailed:
+      problem_ = message;
+      break;
+    case record::ReadResult::kMissing:
+      break;
   }
   loginId_->SetFocus();
 }
@@ -46,19 +53,13 @@ bool App_AuthorizeDotNetSetupPanel::Save() {
     Tell("You must enter your tran id");
     return false;
   }
-  PaymentGateway row;
+  GatewayAccount account;
+  account.code = wcsAuthorizeNet::kName;
+  account.loginId = loginId;
+  account.transactionKey = transactionKey;
+  account.testAccount = testAccount_->IsChecked();
   std::string message;
-  // A row that could not be read is not missing: a second row must not be
-  // added beside it.
-  if (record::Lookup(db_, row, {}, message) == record::ReadResult::kFailed) {
-    Tell(message);
-    return false;
-  }
-  row.Code = wcsAuthorizeNet::kName;
-  row.AccessTokenId = loginId;
-  row.AccessPassword = transactionKey;
-  row.IsTestAccount = flag::Text(testAccount_->IsChecked());
-  if (!record::Save(db_, row, message)) {
+  if (!SaveGatewayAccount(db_, account, message)) {
     Tell(message);
     return false;
   }

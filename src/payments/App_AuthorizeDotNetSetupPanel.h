@@ -21,6 +21,9 @@ class App_AuthorizeDotNetSetupPanel : public wcsPanel {
   void TestConnection();
   // Opens the provider's sign-up page in the browser.
   void OpenSignUpPage();
+  // Why the stored account could not be shown (its key cannot be opened);
+  // empty when it was, or when there is none.
+  const std::string& Problem() const { return problem_; }
 
  private:
   void Tell(const std::string& text);
@@ -29,4 +32,5 @@ class App_AuthorizeDotNetSetupPanel : public wcsPanel {
   wcsTextField* loginId_ = nullptr;
   wcsTextField* transactionKey_ = nullptr;
   wcsCheckBox* testAccount_ = nullptr;
+  std::string problem_;
 };

@@ -3,6 +3,7 @@
 #include "payments/App_AuthorizeDotNetSetupPanel.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "ui/wcsTabPanel.h"
+#include "ui/wcsToolkit.h"
 
 App_PaymentGatewaySetupDialog::App_PaymentGatewaySetupDialog(wcsDatabase& db)
     : wcsDialog("Payment Gateway Account Setup"), db_(db) {
@@ -23,5 +24,9 @@ void App_PaymentGatewaySetupDialog::Save() {
 }
 
 bool App_PaymentGatewaySetupDialog::Edit(wcsComponent* owner) {
+  if (!authorizeNet_->Problem().empty()) {
+    wcsMessageBox(authorizeNet_->Problem(), "Payment Gateway Account Setup", wcsMB_OK,
+                  wcsICON_EXCLAMATION, owner);
+  }
   return ShowModal(owner) == wcsIDOK;
 }

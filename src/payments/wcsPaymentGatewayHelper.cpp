@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "model/PaymentTables.h"
+#include "payments/GatewayAccount.h"
 #include "payments/wcsAuthorizeNet.h"
 #include "platform/Flags.h"
 #include "platform/Money.h"
@@ -50,12 +51,13 @@ GatewayEndpoints wcsPaymentGatewayHelper::Endpoints() {
   return StoredEndpoints();
 }
 
-bool wcsPaymentGatewayHelper::ConfigureFromDatabase(wcsDatabase& db) {
+bool wcsPaymentGatewayHelper::ConfigureFromDatabase(wcsDatabase& db, std::string* why) {
   wcsPaymentGatewayHelper& facade = Instance();
-  PaymentGateway row;
+  GatewayAccount account;
   std::string message;
-  switch (record::Lookup(db, row, {}, message)) {
+  switch (LoadGatewayAccount(db, account, message)) {
     case record::ReadResult::kFailed:
+      if (why) *why = message;
       return false;
     case record::ReadResult::kMissing:
       facade.Reset();
@@ -63,12 +65,17 @@ bool wcsPaymentGatewayHelper::ConfigureFromDatabase(wcsDatabase& db) {
     case record::ReadResult::kFound:
       break;
   }
-  if (!facade.SetPaymentGateway(row.Code)) {
+  if (!facade.SetPaymentGateway(account.code)) {
     facade.Reset();  // not the account of an earlier row
     return false;
   }
-  facade.SetTestMode(flag::IsYes(row.IsTestAccount));
-  facade.SetCredentials(row.AccessTokenId, row.AccessPassword);
+  facade.SetTestMode(account.testAccount);
+  facade.SetCredentials(account.loginId, account.transactionKey);
+  // A key stored as typed, before keys were sealed, is sealed now.
+  if (!account.keySealed && !account.transactionKey.empty() &&
+      !SaveGatewayAccount(db, account, message) && why) {
+    *why = message;
+  }
   return true;
 }
 

@@ -32,7 +32,10 @@ class wcsPaymentGatewayHelper {
   // credentials from AccessTokenId and AccessPassword. Without a row the
   // facade is emptied, without a word. False when the row could not be read
   // (the facade as it was) or its Code names no gateway (the facade empty).
-  static bool ConfigureFromDatabase(wcsDatabase& db);
+  // A stored key that cannot be opened leaves the gateway as it was and
+  // gives false with the reason in `why`; so does a key stored as typed
+  // (before keys were sealed) that could not be sealed now, with true.
+  static bool ConfigureFromDatabase(wcsDatabase& db, std::string* why = nullptr);
 
   // "Authorize.Net" replaces the current gateway by a new one; any other
   // code is refused with a message and changes nothing.

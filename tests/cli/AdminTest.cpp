@@ -11,6 +11,8 @@
 #include "cli/AdminFixture.h"
 #include "db/Backups.h"
 #include "db/WithoutRoot.h"
+#include "model/SealedSecrets.h"
+#include "payments/GatewayAccount.h"
 #include "platform/FileLock.h"
 #include "platform/Process.h"
 
@@ -154,6 +156,37 @@ TEST_F(AdminTest, ADatabaseThatCannotBeWrittenIsBackedUpCheckedAndExported) {
                       "0 | Exported the database as text to " + text + "\n");
   EXPECT_EQ(Orders(copy), Lines{"first"});
   EXPECT_TRUE(fs::exists(text));
+}
+
+// The card gateway's key is sealed under a key file beside the database: no
+// export shows it, and every backup says where the key file is, since no
+// backup holds it.
+TEST_F(AdminTest, TheSealedGatewayKeyStaysOutOfExportsAndBackupsNameItsKeyFile) {
+  const std::string keyFile = Data() + "/VuDadezad.key";
+  secrets::SetKeyFile(keyFile);
+  {
+    wcsDatabase db;
+    ASSERT_EQ(db.Open(Database(), "", "", 0, "", "", 0), 1);
+    GatewayAccount account;
+    account.code = "Authorize.Net";
+    account.loginId = "LOGIN7";
+    account.transactionKey = "Secret#Key42";
+    std::string message;
+    ASSERT_TRUE(SaveGatewayAccount(db, account, message)) << message;
+  }
+  const std::string copy = other.File("copy.db");
+  ASSERT_EQ(Run({"backup", copy}), 0) << err;
+  EXPECT_EQ(out, "Backup made: " + copy +
+                     "\nThe secrets in the database are sealed under the key in " + keyFile +
+                     ", which no backup holds: keep a copy of it with the backups.\n");
+  ASSERT_EQ(Run({"export-text", other.File("shop.txt")}), 0) << err;
+  for (const std::string& file : {other.File("shop.txt"), copy, Database()}) {
+    SCOPED_TRACE(file);
+    const std::string bytes = ReadFile(file);
+    EXPECT_NE(bytes.find("LOGIN7"), std::string::npos);
+    EXPECT_EQ(bytes.find("Secret#Key42"), std::string::npos);
+  }
+  secrets::SetKeyFile({});
 }
 
 TEST_F(AdminTest, CommandsOtherThanRestoreNeedTheDatabaseFile) {

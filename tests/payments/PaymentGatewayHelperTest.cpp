@@ -2,12 +2,15 @@
 // set-up from the PaymentGateway row.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/PaymentTables.h"
+#include "model/SealedSecrets.h"
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "support/TemplateDatabase.h"
@@ -182,6 +185,15 @@ class GatewayFromDatabaseTest : public PaymentGatewayHelperTest {
     ASSERT_TRUE(
         testsupport::OpenFromTemplate(db, folder.File("shop.db"), "gateway",
                                       [](wcsDatabase& d) { record::Declare<PaymentGateway>(d); }));
+    secrets::SetKeyFile(folder.File("VuDadezad.key"));
+  }
+  void TearDown() override {
+    secrets::SetKeyFile({});
+    PaymentGatewayHelperTest::TearDown();
+  }
+  std::string StoredKey() {
+    ReadOnlyCursor row(db, "SELECT AccessPassword FROM PaymentGateway");
+    return row.Open() && row.Next() ? row.Get(size_t{0}) : std::string("<none>");
   }
   void AddRow(const std::string& code, const std::string& test) {
     PaymentGateway row;
@@ -240,6 +252,45 @@ TEST_F(GatewayFromDatabaseTest, ARowThatCannotBeReadLeavesTheGatewayAsItWas) {
   EXPECT_FALSE(wcsPaymentGatewayHelper::ConfigureFromDatabase(db));
   ASSERT_TRUE(program.IsSet());
   EXPECT_TRUE(Sent(Authorize(program), "x_login=SHOP"));
+  EXPECT_TRUE(toolkit.Transcript().empty());
+}
+
+// A key stored as typed (by the program before keys were sealed) is sealed
+// the first time the program reads it; the gateway still gets the key.
+TEST_F(GatewayFromDatabaseTest, AKeyStoredAsTypedIsSealedWhenFirstRead) {
+  AddRow("Authorize.Net", "Y");
+  ASSERT_EQ(StoredKey(), "KEY&42");
+  std::string why;
+  ASSERT_TRUE(wcsPaymentGatewayHelper::ConfigureFromDatabase(db, &why));
+  EXPECT_EQ(why, "");
+  EXPECT_TRUE(secrets::IsSealed(StoredKey()));
+  EXPECT_EQ(StoredKey().find("KEY&42"), std::string::npos);
+  EXPECT_TRUE(Sent(Authorize(wcsPaymentGatewayHelper::Instance()), "x_password=KEY%2642"));
+  // Read again (the sealed one), it is the same key.
+  ASSERT_TRUE(wcsPaymentGatewayHelper::ConfigureFromDatabase(db, &why));
+  EXPECT_TRUE(Sent(Authorize(wcsPaymentGatewayHelper::Instance()), "x_password=KEY%2642"));
+}
+
+// The database moved without its key file (or with another one): the key
+// cannot be opened, the gateway stays as it was, and the reason says what
+// to do.
+TEST_F(GatewayFromDatabaseTest, ASealedKeyWithoutItsKeyFileIsSaid) {
+  AddRow("Authorize.Net", "Y");
+  ASSERT_TRUE(wcsPaymentGatewayHelper::ConfigureFromDatabase(db));
+  const std::string expected =
+      "The card gateway's transaction key cannot be read. The key file " +
+      folder.File("VuDadezad.key") +
+      " that the secret was sealed under is missing or is not the one it was sealed with. Enter "
+      "the transaction key again in Payment Gateway Account Setup.";
+  // Gone, then another computer's.
+  ASSERT_TRUE(std::filesystem::remove(folder.File("VuDadezad.key")));
+  std::string why;
+  EXPECT_FALSE(wcsPaymentGatewayHelper::ConfigureFromDatabase(db, &why));
+  EXPECT_EQ(why, expected);
+  WriteFile(folder.File("VuDadezad.key"), std::string(32, 'k'));
+  why.clear();
+  EXPECT_FALSE(wcsPaymentGatewayHelper::ConfigureFromDatabase(db, &why));
+  EXPECT_EQ(why, expected);
   EXPECT_TRUE(toolkit.Transcript().empty());
 }
 

@@ -2,11 +2,13 @@
 // toolkit: saving the account, testing the connection, the sign-up page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "db/wcsDatabase.h"
 #include "model/PaymentTables.h"
+#include "model/SealedSecrets.h"
 #include "payments/App_PaymentGatewaySetupDialog.h"
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
@@ -18,8 +20,9 @@ namespace {
 
 const char kTitle[] = "Payment Gateway Account Setup";
 const char kApproved[] = "1|1|1|This transaction has been approved.|AUTH01|Y|2149186775|||||||P|2|";
+// The key column shows only whether it is sealed.
 const char kRow[] =
-    "SELECT Code, AccessTokenId, AccessPassword, IsDefault, IsTestAccount "
+    "SELECT Code, AccessTokenId, substr(AccessPassword, 1, 8), IsDefault, IsTestAccount "
     "FROM PaymentGateway";
 const char kSignUp[] = "https://signup.example/new-account";
 
@@ -32,11 +35,13 @@ class PaymentGatewaySetupDialogTest : public HeadlessTest {
     endpoints.testHost = "sandbox.example";
     endpoints.signUpUrl = kSignUp;
     wcsPaymentGatewayHelper::SetEndpoints(endpoints);
+    secrets::SetKeyFile(folder.File("VuDadezad.key"));
     ASSERT_TRUE(
         testsupport::OpenFromTemplate(db, folder.File("shop.db"), "gateway",
                                       [](wcsDatabase& d) { record::Declare<PaymentGateway>(d); }));
   }
   void TearDown() override {
+    secrets::SetKeyFile({});
     wcsPaymentGatewayHelper::Instance().Reset();
     wcsPaymentGatewayHelper::SetEndpoints({});
     HeadlessTest::TearDown();
@@ -114,7 +119,17 @@ TEST_F(PaymentGatewaySetupDialogTest, SaveWritesTheActiveRowAndSetsTheProgramsGa
     EXPECT_TRUE(dialog.IsEnded());
     EXPECT_EQ(dialog.Result(), wcsIDOK);
   }
-  EXPECT_EQ(Rows(db, kRow), std::vector<std::string>{"Authorize.Net|LOGIN7|KEY&42||Y"});
+  EXPECT_EQ(Rows(db, kRow), std::vector<std::string>{"Authorize.Net|LOGIN7|sealed1:||Y"});
+  // The database alone does not hold the key: it is sealed under the key
+  // file beside it, which only the shop's account can read.
+  const std::string stored = Rows(db, "SELECT AccessPassword FROM PaymentGateway").at(0);
+  EXPECT_EQ(stored.find("KEY&42"), std::string::npos);
+  EXPECT_EQ(ReadFile(folder.File("shop.db")).find("KEY&42"), std::string::npos);
+  std::string opened, error;
+  ASSERT_TRUE(secrets::Open(stored, opened, error)) << error;
+  EXPECT_EQ(opened, "KEY&42");
+  EXPECT_EQ(std::filesystem::status(folder.File("VuDadezad.key")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   wcsPaymentGatewayHelper& program = wcsPaymentGatewayHelper::Instance();
   ASSERT_TRUE(program.IsSet());
   std::string code, id;
@@ -135,12 +150,49 @@ TEST_F(PaymentGatewaySetupDialogTest, SaveWritesTheActiveRowAndSetsTheProgramsGa
     screen.Click("Save");
     EXPECT_EQ(dialog.Result(), wcsIDOK);
   }
-  EXPECT_EQ(Rows(db, kRow), std::vector<std::string>{"Authorize.Net|LOGIN7|NEWKEY||N"});
+  EXPECT_EQ(Rows(db, kRow), std::vector<std::string>{"Authorize.Net|LOGIN7|sealed1:||N"});
+  ASSERT_TRUE(
+      secrets::Open(Rows(db, "SELECT AccessPassword FROM PaymentGateway").at(0), opened, error))
+      << error;
+  EXPECT_EQ(opened, "NEWKEY");
   fake.Reply(kApproved);
   ASSERT_TRUE(program.AuthorizeOnly(code, id, "1", "4111111111111111", "0130", "", ""));
   EXPECT_EQ(fake.Posts().back().url, "https://live.example/gateway/transact.dll");
   EXPECT_NE(fake.Posts().back().body.find("&x_password=NEWKEY&"), std::string::npos);
   EXPECT_TRUE(toolkit.Transcript().empty());
+}
+
+// A database brought without its key file: the manager is told to type the
+// key again, and what is typed is sealed anew.
+TEST_F(PaymentGatewaySetupDialogTest, AKeyThatCannotBeOpenedIsAskedForAgain) {
+  {
+    App_PaymentGatewaySetupDialog dialog(db);
+    HeadlessScreen screen(toolkit, dialog);
+    Fill(screen, "LOGIN7", "KEY&42", true);
+    screen.Click("Save");
+  }
+  ASSERT_TRUE(std::filesystem::remove(folder.File("VuDadezad.key")));
+  toolkit.ExpectDialog(kTitle, [&](HeadlessScreen& screen) {
+    EXPECT_EQ(screen.FieldText("LOGIN ID"), "");
+    EXPECT_EQ(screen.FieldText("TRAN ID"), "");
+    Fill(screen, "LOGIN7", "KEY&43", true);
+    screen.Click("Save");
+  });
+  App_PaymentGatewaySetupDialog dialog(db);
+  EXPECT_TRUE(dialog.Edit(nullptr));
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         std::string(kTitle) +
+                         " | The card gateway's transaction key cannot be read. The key file " +
+                         folder.File("VuDadezad.key") +
+                         " that the secret was sealed under is missing or is not the one it was "
+                         "sealed with. Enter the transaction key again in Payment Gateway Account "
+                         "Setup."});
+  EXPECT_EQ(Rows(db, kRow), std::vector<std::string>{"Authorize.Net|LOGIN7|sealed1:||Y"});
+  std::string opened, error;
+  ASSERT_TRUE(
+      secrets::Open(Rows(db, "SELECT AccessPassword FROM PaymentGateway").at(0), opened, error))
+      << error;
+  EXPECT_EQ(opened, "KEY&43");
 }
 
 TEST_F(PaymentGatewaySetupDialogTest, AFailingSaveShowsTheDatabasesReasonAndKeepsTheDialogOpen) {
