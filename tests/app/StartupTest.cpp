@@ -447,12 +447,7 @@ TEST_F(StartupTest, ADatabaseThatCannotBeWrittenIsRefusedWithTheReason) {
     ASSERT_EQ(shop.Open(db, "", "", 0, "", "", 0), 1);
     UpgradeSchema(shop);
   }
-  namespace fs = std::filesystem;
-  const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  const auto enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  for (const auto& entry : fs::directory_iterator(Data())) fs::permissions(entry.path(), readable);
-  fs::permissions(Data(), readable | enter);
-  fs::permissions(root.Path(), readable | enter);
+  MakeReadOnlyDataFolder(root.Path(), Data());
   // As a user that cannot write there (root writes anywhere).
   const std::string said = InChildWithoutRoot([&] {
     const int result = RunZaDividOrErav(root.Path());
@@ -460,8 +455,7 @@ TEST_F(StartupTest, ADatabaseThatCannotBeWrittenIsRefusedWithTheReason) {
     for (const auto& m : toolkit.Transcript()) answer += "\n" + m.title + " | " + m.text;
     return answer;
   });
-  fs::permissions(root.Path(), fs::perms::owner_all);
-  fs::permissions(Data(), fs::perms::owner_all);
+  LetWriteAgain(root.Path(), Data());
   EXPECT_EQ(said, "0 | 0\nRead-Only Database | The database " + db +
                       " lies where it cannot be written (a read-only folder, disk or share), so "
                       "no sale could be saved.\nCopy it to a folder that can be written and name "

@@ -131,11 +131,7 @@ TEST_F(AdminTest, ADatabaseThatCannotBeWrittenIsBackedUpCheckedAndExported) {
   AddOrder("first");
   ASSERT_EQ(Run({"check"}), 0) << err;  // the program has run on it before
   namespace fs = std::filesystem;
-  const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  const auto enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-  for (const auto& entry : fs::directory_iterator(Data())) fs::permissions(entry.path(), readable);
-  fs::permissions(Data(), readable | enter);
-  fs::permissions(root.Path(), readable | enter);
+  MakeReadOnlyDataFolder(root.Path(), Data());
   fs::permissions(other.Path(), fs::perms::all);
   const std::string copy = other.File("copy.db");
   // As a user that cannot write there (root writes anywhere).
@@ -149,8 +145,7 @@ TEST_F(AdminTest, ADatabaseThatCannotBeWrittenIsBackedUpCheckedAndExported) {
     }
     return answer;
   });
-  fs::permissions(root.Path(), fs::perms::owner_all);
-  fs::permissions(Data(), fs::perms::owner_all);
+  LetWriteAgain(root.Path(), Data());
   EXPECT_EQ(said, "0 | Backup made: " + copy + "\n" +
                       "0 | Integrity: ok\nVersion: 2.46 (this program: 2.46)\n" +
                       "0 | Exported the database as text to " + text + "\n");

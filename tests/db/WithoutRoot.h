@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -36,4 +37,21 @@ inline std::string InChildWithoutRoot(const std::function<std::string()>& work) 
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
   return answer;
+}
+
+// Makes the data folder `data` and the files in it readable by anyone and
+// writable by no one (but root), and lets anyone through `root`, the folder
+// above it, as a read-only disk or share would. `LetWriteAgain` undoes it.
+inline void MakeReadOnlyDataFolder(const std::string& root, const std::string& data) {
+  namespace fs = std::filesystem;
+  const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const auto enter = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  for (const auto& entry : fs::directory_iterator(data)) fs::permissions(entry.path(), readable);
+  fs::permissions(data, readable | enter);
+  fs::permissions(root, readable | enter);
+}
+
+inline void LetWriteAgain(const std::string& root, const std::string& data) {
+  std::filesystem::permissions(root, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(data, std::filesystem::perms::owner_all);
 }

@@ -100,29 +100,7 @@ def run(driver, images):
         walk(ui, data)
 
 
-def main():
-    driver, program, images = sys.argv[1:4]
-    if not os.path.isdir(driver):
-        print("skipped: the walk driver is not at %s" % driver)
-        return walk_support.SKIPPED
-    if os.environ.get("ZDV_WALK_DISPLAY") != "private":
-        import subprocess
-        env = dict(os.environ, ZDV_WALK_DISPLAY="private", ZDV_BIN=program, QT_QPA_PLATFORM="xcb")
-        command = [os.path.join(driver, "with-ui"), sys.executable, os.path.abspath(__file__),
-                   driver, program, images]
-        return subprocess.run(command, env=env).returncode
-    for attempt in (1, 2, 3):
-        try:
-            run(driver, images)
-            break
-        except Exception as e:
-            print("datafolder_walk.py failed (walk %d): %s: %s" % (attempt, type(e).__name__, e),
-                  flush=True)
-            if attempt == 3:
-                return 1
-    print("a mistyped database was named, and a day's data folder is the shop's own")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(walk_support.main(
+        __file__, None, "a mistyped database was named, and a day's data folder is the shop's own",
+        runner=run))

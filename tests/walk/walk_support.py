@@ -152,7 +152,9 @@ def run(driver, images, walk, prepare=None):
                 finish()
 
 
-def main(script, walk, done, prepare=None):
+def main(script, walk, done, prepare=None, runner=None):
+    """`runner(driver, images)`, when given, lays down the data folder and walks instead of
+    run(): for a walk whose start is not the first start's ini."""
     driver, program, images = sys.argv[1:4]
     if not os.path.isdir(driver):
         print("skipped: the walk driver is not at %s" % driver)
@@ -167,7 +169,10 @@ def main(script, walk, done, prepare=None):
     # fresh data folder, and fails only when it fails three times (every reason printed).
     for attempt in (1, 2, 3):
         try:
-            run(driver, images, walk, prepare)
+            if runner:
+                runner(driver, images)
+            else:
+                run(driver, images, walk, prepare)
             break
         except Exception as e:  # the driver's Fail, or the walk itself breaking
             print("%s failed (walk %d): %s: %s" % (os.path.basename(script), attempt,
