@@ -1,5 +1,9 @@
 // The commands that look after the database in place: its check, the schema
 // upgrade, the repairs of the running figures and the text export.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/App_Software.h"
 #include "app/DatabaseVersionCheck.h"
 #include "cli/Commands.h"
@@ -150,6 +154,15 @@ int ExportText(Session& session, const std::string& file) {
   std::string error;
   if (!db.ExportText(partial) || !folders::MoveNoReplace(partial, file, error)) {
     folders::RemoveFile(partial);
+    // The reason, for the user: where the file was to go, else the database's.
+    const std::string folder = folders::FolderOf(file);
+    if (error.empty() && !std::filesystem::is_directory(folder)) {
+      error = "the folder " + folder + " does not exist";
+    } else if (error.empty() && ::access(folder.c_str(), W_OK) != 0) {
+      error = "the folder " + folder + " cannot be written";
+    } else if (error.empty()) {
+      db.GetLastError(error);
+    }
     return session.Fail("The database could not be exported to " + file +
                         (error.empty() ? std::string() : ": " + error));
   }

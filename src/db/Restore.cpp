@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -96,6 +98,14 @@ VersionRead ReadVersion(const std::string& path, std::string& version, std::stri
 
 bool CheckBackup(const std::string& path, const std::string& programVersion, std::string& version,
                  std::string& error) {
+  // A file that cannot be read says so with the system's reason (the
+  // database library would only say that it cannot open it).
+  const int probe = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (probe < 0 && errno != ENOENT) {
+    error = path + " cannot be read: " + std::strerror(errno);
+    return false;
+  }
+  if (probe >= 0) ::close(probe);
   if (!sqlitebackup::CheckFile(path, error)) return false;
   switch (ReadVersion(path, version, error)) {
     case VersionRead::kFound:

@@ -513,6 +513,30 @@ TEST_F(AdminTest, ExportTextWritesANewFileOnly) {
   EXPECT_EQ(err,
             file + " already exists; the export is never written over a file. Name a new file.\n");
   EXPECT_EQ(ReadFile(file), "an earlier export");
+
+  // Where it cannot be written, the refusal says why.
+  EXPECT_EQ(Run({"export-text", other.File("no/such/shop.txt")}), 1);
+  EXPECT_EQ(err, "The database could not be exported to " + other.File("no/such/shop.txt") +
+                     ": the folder " + other.File("no/such") + " does not exist\n");
+}
+
+// A backup the tool's user may not read is refused with the system's reason.
+TEST_F(AdminTest, RestoreOfABackupThatCannotBeReadSaysWhy) {
+  namespace fs = std::filesystem;
+  ASSERT_EQ(Run({"backup", other.File("good.db")}), 0) << err;
+  fs::permissions(other.File("good.db"), fs::perms::none);
+  for (const std::string& folder : {root.Path(), Data(), other.Path()}) {
+    fs::permissions(folder, fs::perms::all);
+  }
+  for (const auto& entry : fs::directory_iterator(Data())) {
+    fs::permissions(entry.path(), fs::perms::all);
+  }
+  // As a user that is not root (root reads anything).
+  const std::string said = InChildWithoutRoot([&] {
+    return std::to_string(Run({"restore", other.File("good.db")})) + " | " + err;
+  });
+  EXPECT_EQ(said, "1 | " + other.File("good.db") + " cannot be read: Permission denied\n" +
+                      kNothingRestored);
 }
 
 }  // namespace
