@@ -104,6 +104,10 @@ bool Open(const std::string& stored, std::string& plain, std::string& error) {
   Key key;
   if (!ReadKey(key, false, error)) return false;
   const std::string text = stored.substr(sizeof kPrefix - 1);
+  if (text.empty()) {
+    error = MissingKeyText();
+    return false;
+  }
   std::vector<unsigned char> box(text.size());
   size_t length = 0;
   const bool decoded = sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr,
