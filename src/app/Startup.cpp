@@ -11,6 +11,7 @@
 #include "app/wcsIniFile.h"
 #include "db/Backups.h"
 #include "db/wcsDatabase.h"
+#include "model/SealedSecrets.h"
 #include "model/UpgradeSchema.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/FileLock.h"
@@ -124,6 +125,9 @@ int RunZaDividOrErav(const std::string& root) {
   app.SetDefaultDatabaseFile(files.databaseFile);
   app.InitDatabase(files.iniFile);
   app.SetPaths(files.dataFolder, files.imagesFolder, files.iniFile);
+  // The key that secrets in the database are sealed under stays beside it,
+  // out of the database and out of its backups.
+  secrets::SetKeyFile(files.keyFile);
   app.WriteLog(software.applicationName + " " + kProgramVersion + " started, edition " +
                software.edition);
 
@@ -173,17 +177,11 @@ int RunZaDividOrErav(const std::string& root) {
   // A database file is made only when the ini asks for a new one (as the
   // first start's ini does): a typing error in its name, or a file moved
   // away, never starts an empty shop.
-  if (database->GetType() == kDatabaseSQLite && !settings.databaseName.empty() &&
-      !folders::FileExists(settings.databaseName)) {
-    const std::string error = "The database file " + settings.databaseName + " does not exist";
-    app.WriteLog("The database could not be opened (" + DescribeDatabase(settings) + "): " + error);
-    wcsMessageBox(ConnectionErrorText(error, files.iniFile), "Connection Error", wcsMB_OK,
-                  wcsICON_EXCLAMATION, nullptr);
-    return 0;
-  }
-  if (!app.ConnectDatabase(*database, files.iniFile)) {
-    std::string error;
-    database->GetLastError(error);
+  const bool missing = database->GetType() == kDatabaseSQLite && !settings.databaseName.empty() &&
+                       !folders::FileExists(settings.databaseName);
+  if (missing || !app.ConnectDatabase(*database, files.iniFile)) {
+    std::string error = "The database file " + settings.databaseName + " does not exist";
+    if (!missing) database->GetLastError(error);
     app.WriteLog("The database could not be opened (" + DescribeDatabase(settings) +
                  "): " + WithoutPassword(error, settings.password));
     wcsMessageBox(ConnectionErrorText(error, files.iniFile), "Connection Error", wcsMB_OK,

@@ -6,7 +6,6 @@
 #include "cash/CashDrawer.h"
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
-#include "model/SealedSecrets.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "printing/wcsPrinterRecordManager.h"
@@ -41,9 +40,6 @@ void wcsApplication::SetPaths(const std::string& dataFolder, const std::string& 
   wcsToolkit::SetPrintFolder(dataFolder + "/receipts");
   SetPrintersFile(dataFolder + "/wcsPrinters.dat");
   SetCashFolder(dataFolder);
-  // The key that secrets in the database are sealed under stays beside it,
-  // out of the database and out of its backups.
-  secrets::SetKeyFile(dataFolder + "/" + App_Software::Instance().edition + ".key");
   logPath_ = dataFolder + "/" + App_Software::Instance().edition + "Log.txt";
   helpPath_ = dataFolder + "/" + App_Software::Instance().edition + ".html";
   // A log that cannot be created is no reason to stop the program.

@@ -138,6 +138,6 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return session.Fail("The settings file " + session.files.iniFile + " is missing");
   }
   LoadDatabaseSettings(session.files.iniFile, session.files.databaseFile, session.settings);
-  secrets::SetKeyFile(session.files.dataFolder + "/" + kStartEdition + ".key");
+  secrets::SetKeyFile(session.files.keyFile);
   return command->run(session, rest.empty() ? std::string() : rest[0]);
 }

@@ -138,6 +138,21 @@ int RebuildBalances(Session& session) {
   return 0;
 }
 
+namespace {
+
+// Why an export could not be written, for the user: where the file was to
+// go, else the database's reason.
+std::string ExportProblem(wcsDatabase& db, const std::string& file) {
+  const std::string folder = folders::FolderOf(file);
+  if (!std::filesystem::is_directory(folder)) return "the folder " + folder + " does not exist";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder + " cannot be written";
+  std::string error;
+  db.GetLastError(error);
+  return error;
+}
+
+}  // namespace
+
 int ExportText(Session& session, const std::string& file) {
   if (folders::FileExists(file)) {
     return session.Fail(file +
@@ -154,15 +169,7 @@ int ExportText(Session& session, const std::string& file) {
   std::string error;
   if (!db.ExportText(partial) || !folders::MoveNoReplace(partial, file, error)) {
     folders::RemoveFile(partial);
-    // The reason, for the user: where the file was to go, else the database's.
-    const std::string folder = folders::FolderOf(file);
-    if (error.empty() && !std::filesystem::is_directory(folder)) {
-      error = "the folder " + folder + " does not exist";
-    } else if (error.empty() && ::access(folder.c_str(), W_OK) != 0) {
-      error = "the folder " + folder + " cannot be written";
-    } else if (error.empty()) {
-      db.GetLastError(error);
-    }
+    if (error.empty()) error = ExportProblem(db, file);
     return session.Fail("The database could not be exported to " + file +
                         (error.empty() ? std::string() : ": " + error));
   }

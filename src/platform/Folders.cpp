@@ -46,6 +46,7 @@ wcsFileLocations Locations(const std::string& root, const std::string& applicati
   l.logFile = l.dataFolder + "/" + edition + "Log.txt";
   l.helpFile = l.dataFolder + "/" + edition + ".chm";
   l.backupsFolder = l.dataFolder + "/backups";
+  l.keyFile = l.dataFolder + "/" + edition + ".key";
   return l;
 }
 

@@ -17,6 +17,7 @@ struct wcsFileLocations {
   std::string logFile;        // data folder + "/" + edition + "Log.txt"
   std::string helpFile;       // data folder + "/" + edition + ".chm"
   std::string backupsFolder;  // data folder + "/backups"
+  std::string keyFile;        // data folder + "/" + edition + ".key": seals the secrets
 };
 
 namespace folders {
