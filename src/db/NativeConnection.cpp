@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -176,6 +177,66 @@ bool NativeConnection::Execute(const std::string& statement, std::string& error)
 }
 
 long long NativeConnection::RowsAffected() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+
+long long NativeConnection::LastInsertRowId() const {
+  return handle_ ? sqlite3_last_insert_rowid(handle_) : 0;
+}
+
+namespace {
+
+// Binds a number as the engine reads it from a statement's text: a whole
+// one as an integer, one with a point (or too big for an integer) as a real.
+bool BindNumber(sqlite3_stmt* statement, int index, const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (text.find('.') == std::string::npos) {
+    long long whole = 0;
+    const auto [end, failed] = std::from_chars(first, last, whole);
+    if (failed == std::errc() && end == last) {
+      return sqlite3_bind_int64(statement, index, whole) == SQLITE_OK;
+    }
+  }
+  double real = 0;
+  const auto [end, failed] = std::from_chars(first, last, real);
+  if (failed != std::errc() || end != last) return false;
+  return sqlite3_bind_double(statement, index, real) == SQLITE_OK;
+}
+
+}  // namespace
+
+bool NativeConnection::ExecuteBound(const std::string& statement, const std::string& shape,
+                                    const std::vector<sql::BoundValue>& values,
+                                    std::string& error) {
+  if (!handle_) {
+    error = "The database is not open";
+    return false;
+  }
+  std::string ignored;
+  sqlite3_stmt* prepared = Acquire(shape, ignored);
+  // A shape the engine does not take (a value where only a name may stand)
+  // runs as it was written.
+  if (!prepared || sqlite3_bind_parameter_count(prepared) != static_cast<int>(values.size())) {
+    Release(shape, prepared);
+    return Execute(statement, error);
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int index = static_cast<int>(i + 1);
+    const sql::BoundValue& value = values[i];
+    const bool bound = value.number ? BindNumber(prepared, index, value.text)
+                                    : sqlite3_bind_text(prepared, index, value.text.data(),
+                                                        static_cast<int>(value.text.size()),
+                                                        SQLITE_STATIC) == SQLITE_OK;
+    if (!bound) {
+      Release(shape, prepared);
+      return Execute(statement, error);
+    }
+  }
+  int rc = sqlite3_step(prepared);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(prepared);
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(handle_);
+  Release(shape, prepared);
+  return rc == SQLITE_DONE;
+}
 
 void NativeConnection::DropKept() {
   for (auto& [text, kept] : kept_) {

@@ -3,6 +3,9 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "db/SqlText.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,8 +33,16 @@ class NativeConnection {
   sqlite3* Handle() const { return handle_; }
   // The journal mode the file runs in ("wal" normally; see UseDurableJournal).
   const std::string& JournalMode() const { return journalMode_; }
+  // Runs one INSERT, UPDATE or DELETE of the given shape ("?" for each
+  // value) with its values bound, through the statement kept for the shape;
+  // `statement` is the same written out, run as it is when the shape cannot
+  // be prepared. False with SQLite's message on error.
+  bool ExecuteBound(const std::string& statement, const std::string& shape,
+                    const std::vector<sql::BoundValue>& values, std::string& error);
   // Rows that the last statement changed.
   long long RowsAffected() const;
+  // The row number (NativeID) of the last row inserted on this connection.
+  long long LastInsertRowId() const;
 
   // A prepared statement of this text, ready to bind and step: the one kept
   // from an earlier use when it is free, else a new one. Null (with

@@ -3,10 +3,14 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+
 namespace {
 bool Succeeded(SQLRETURN rc) {
   return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA;
 }
+// The most statements prepared for shapes on one connection.
+constexpr size_t kMostPrepared = 128;
 }  // namespace
 
 ODBCConnection::ODBCConnection() {
@@ -71,8 +75,73 @@ bool ODBCConnection::Connect(const std::string& connectionText) {
 }
 
 void ODBCConnection::Disconnect() {
+  DropPrepared();
   if (connected_ && dbc_) SQLDisconnect(static_cast<SQLHDBC>(dbc_));
   connected_ = false;
+}
+
+void ODBCConnection::DropPrepared() {
+  for (auto& [shape, statement] : prepared_) SQLFreeHandle(SQL_HANDLE_STMT, statement);
+  prepared_.clear();
+}
+
+bool ODBCConnection::ExecuteBound(const std::string& shape,
+                                  const std::vector<sql::BoundValue>& values,
+                                  std::string* returned) {
+  if (returned) returned->clear();
+  rowsAffected_ = 0;
+  if (!connected_) {
+    lastError_ = "The database is not open";
+    return false;
+  }
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  if (auto found = prepared_.find(shape); found != prepared_.end()) {
+    stmt = static_cast<SQLHSTMT>(found->second);
+  } else {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc_), &stmt))) {
+      StoreDiagnostic(SQL_HANDLE_DBC, dbc_);
+      return false;
+    }
+    std::string text = shape;
+    if (!SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS))) {
+      StoreDiagnostic(SQL_HANDLE_STMT, stmt);
+      SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+      return false;
+    }
+    if (prepared_.size() >= kMostPrepared) DropPrepared();
+    prepared_[shape] = stmt;
+  }
+  // Every value goes as the text it stood as in the statement, of no type:
+  // the server reads it as its place asks, as it reads a quoted value.
+  std::vector<SQLLEN> lengths(values.size());
+  for (size_t i = 0; i < values.size(); ++i) {
+    const sql::BoundValue& value = values[i];
+    lengths[i] = static_cast<SQLLEN>(value.text.size());
+    SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                     SQL_VARCHAR, std::max<SQLULEN>(1, value.text.size()), 0,
+                     const_cast<char*>(value.text.c_str()), 0, &lengths[i]);
+  }
+  const SQLRETURN rc = SQLExecute(stmt);
+  const bool ok = Succeeded(rc);
+  if (!ok) {
+    StoreDiagnostic(SQL_HANDLE_STMT, stmt);
+  } else {
+    SQLLEN rows = 0;
+    if (SQL_SUCCEEDED(SQLRowCount(stmt, &rows)) && rows > 0) rowsAffected_ = rows;
+    SQLSMALLINT columns = 0;
+    if (returned && SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)) && columns > 0 &&
+        SQL_SUCCEEDED(SQLFetch(stmt))) {
+      char value[64] = {0};
+      SQLLEN length = 0;
+      if (SQL_SUCCEEDED(SQLGetData(stmt, 1, SQL_C_CHAR, value, sizeof value, &length)) &&
+          length != SQL_NULL_DATA) {
+        *returned = value;
+      }
+    }
+  }
+  SQLFreeStmt(stmt, SQL_CLOSE);
+  SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+  return ok;
 }
 
 bool ODBCConnection::Execute(const std::string& statement) {

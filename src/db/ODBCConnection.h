@@ -2,7 +2,10 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "db/SqlText.h"
 
 class ODBCConnection {
  public:
@@ -19,6 +22,13 @@ class ODBCConnection {
 
   // Direct execution of a statement without result rows.
   bool Execute(const std::string& statement);
+  // Runs one statement of the given shape ("?" for each quoted value) with
+  // its values bound, through the statement prepared for the shape on this
+  // connection (prepared at its first use). When it answers with a row (an
+  // INSERT ... RETURNING), the row's first value goes into `*returned`
+  // (empty without a row).
+  bool ExecuteBound(const std::string& shape, const std::vector<sql::BoundValue>& values,
+                    std::string* returned = nullptr);
   // Rows that the last successful Execute changed (0 when the driver cannot
   // tell).
   long long RowsAffected() const { return rowsAffected_; }
@@ -36,7 +46,11 @@ class ODBCConnection {
   void StoreDiagnostic(short handleType, void* handle);
 
  private:
+  // Frees the statements prepared for shapes.
+  void DropPrepared();
+
   void* env_ = nullptr;
+  std::unordered_map<std::string, void*> prepared_;
   void* dbc_ = nullptr;
   bool connected_ = false;
   long long rowsAffected_ = 0;

@@ -70,15 +70,50 @@ std::string LikeContaining(std::string_view text) {
   return "'%" + Escape(pattern) + "%' ESCAPE '\\'";
 }
 
-bool Parameterize(std::string_view statement, std::string& shape,
-                  std::vector<std::string>& values) {
+namespace {
+
+std::string Verb(std::string_view statement) {
+  const size_t start = statement.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return {};
+  std::string verb;
+  for (size_t i = start;
+       i < statement.size() && std::isalpha(static_cast<unsigned char>(statement[i])); ++i) {
+    verb += static_cast<char>(std::toupper(static_cast<unsigned char>(statement[i])));
+  }
+  return verb;
+}
+
+bool NameCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the statement names ORDER BY or GROUP BY outside quotes (where a
+// number stands for a column).
+bool OrdersOrGroups(std::string_view shape) {
+  std::string upper;
+  upper.reserve(shape.size());
+  for (char c : shape) {
+    upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  for (const char* word : {"ORDER", "GROUP"}) {
+    for (size_t at = upper.find(word); at != std::string::npos; at = upper.find(word, at + 1)) {
+      const size_t after = upper.find_first_not_of(" \t\r\n", at + 5);
+      if (after != std::string::npos && upper.compare(after, 2, "BY") == 0) return true;
+    }
+  }
+  return false;
+}
+
+// What Split does with a number written out.
+enum class Numbers { kKeep, kTakeOut, kRefuse };
+
+// Takes the quoted values (and the numbers, when asked) out of a statement.
+bool Split(std::string_view statement, Numbers numbers, std::string& shape,
+           std::vector<BoundValue>& values) {
   shape.clear();
   values.clear();
-  size_t start = statement.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos || statement.size() - start < 6) return false;
-  std::string verb(statement.substr(start, 6));
-  for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (verb != "SELECT") return false;
   shape.reserve(statement.size());
   for (size_t i = 0; i < statement.size(); ++i) {
     const char c = statement[i];
@@ -86,12 +121,35 @@ bool Parameterize(std::string_view statement, std::string& shape,
         (c == '/' && i + 1 < statement.size() && statement[i + 1] == '*')) {
       return false;
     }
+    if (c == ';' && statement.find_first_not_of(" \t\r\n", i + 1) != std::string_view::npos) {
+      return false;  // a second statement follows
+    }
     if (c == '"') {
       // A quoted name is copied as it is.
       const size_t end = statement.find('"', i + 1);
       if (end == std::string_view::npos) return false;
       shape.append(statement.substr(i, end - i + 1));
       i = end;
+      continue;
+    }
+    if (numbers != Numbers::kKeep && IsDigit(c) && (i == 0 || !NameCharacter(statement[i - 1])) &&
+        (i == 0 || statement[i - 1] != '.')) {
+      size_t end = i;
+      while (end < statement.size() && IsDigit(statement[end])) ++end;
+      if (end + 1 < statement.size() && statement[end] == '.' && IsDigit(statement[end + 1])) {
+        ++end;
+        while (end < statement.size() && IsDigit(statement[end])) ++end;
+      }
+      const bool touchesName =
+          end < statement.size() && (NameCharacter(statement[end]) || statement[end] == '.');
+      if (!touchesName && numbers == Numbers::kRefuse) return false;
+      if (!touchesName) {
+        shape += '?';
+        values.push_back({std::string(statement.substr(i, end - i)), true});
+      } else {
+        shape.append(statement.substr(i, end - i));
+      }
+      i = end - 1;
       continue;
     }
     if (c != '\'') {
@@ -112,10 +170,34 @@ bool Parameterize(std::string_view statement, std::string& shape,
       }
     }
     shape += '?';
-    values.push_back(std::move(value));
+    values.push_back({std::move(value), false});
     i = j;
   }
   return !values.empty();
+}
+
+}  // namespace
+
+bool Parameterize(std::string_view statement, std::string& shape,
+                  std::vector<std::string>& values) {
+  values.clear();
+  std::vector<BoundValue> bound;
+  if (Verb(statement) != "SELECT" || !Split(statement, Numbers::kKeep, shape, bound)) {
+    shape.clear();
+    return false;
+  }
+  for (BoundValue& value : bound) values.push_back(std::move(value.text));
+  return true;
+}
+
+bool ParameterizeWrite(std::string_view statement, std::string& shape,
+                       std::vector<BoundValue>& values, bool takeNumbers) {
+  const std::string verb = Verb(statement);
+  if (verb != "INSERT" && verb != "UPDATE" && verb != "DELETE") return false;
+  if (!takeNumbers) return Split(statement, Numbers::kRefuse, shape, values);
+  // A statement that orders or groups keeps its numbers where they are.
+  if (Split(statement, Numbers::kTakeOut, shape, values) && !OrdersOrGroups(shape)) return true;
+  return Split(statement, Numbers::kKeep, shape, values);
 }
 
 }  // namespace sql

@@ -30,6 +30,24 @@ std::string LikeContaining(std::string_view text);
 // for one whose quotes do not close.
 bool Parameterize(std::string_view statement, std::string& shape, std::vector<std::string>& values);
 
+// A value taken out of a write: a quoted text, or a number written as it is
+// (digits with at most one point), bound as the number the engine would
+// have read from the text.
+struct BoundValue {
+  std::string text;
+  bool number = false;
+};
+// The same for an INSERT, UPDATE or DELETE, where the numbers are taken out
+// too (a stock movement's quantity), so that a write of one shape is
+// prepared once whatever its figures; false for any other statement, and for
+// one that holds more than one statement. Numbers stay in the text of a
+// statement that orders or groups (where "1" names a column), and where they
+// touch a name ("Tax1Rate", "1e5"). Without `takeNumbers` (an engine that
+// types a value when the statement is prepared, before it sees the value),
+// a statement that holds a number is not taken apart at all.
+bool ParameterizeWrite(std::string_view statement, std::string& shape,
+                       std::vector<BoundValue>& values, bool takeNumbers = true);
+
 // A value of an ODBC connection text ("key=value;..."): as it is when it
 // holds nothing the text's syntax reads, else in braces with closing braces
 // doubled, so that a password with ";", "=" or braces in it stays one value.

@@ -99,7 +99,14 @@ bool wcsDatabase::Run(const std::string& statement) {
   }
   rowsAffected_ = 0;
   if (type_ == kDatabaseSQLite) {
-    if (native_.Execute(statement, error)) {
+    // A write of a shape seen before runs its prepared statement with the
+    // new values bound: preparing costs more than the write itself.
+    std::string shape;
+    std::vector<sql::BoundValue> values;
+    const bool ran = sql::ParameterizeWrite(statement, shape, values)
+                         ? native_.ExecuteBound(statement, shape, values, error)
+                         : native_.Execute(statement, error);
+    if (ran) {
       rowsAffected_ = native_.RowsAffected();
       return true;
     }
@@ -107,13 +114,41 @@ bool wcsDatabase::Run(const std::string& statement) {
     return false;
   }
   if (type_ == kDatabaseODBC) {
-    if (odbc_->Execute(statement)) {
+    std::string shape;
+    std::vector<sql::BoundValue> values;
+    // A server types the values when it prepares the statement, before it
+    // sees them: a number there would stand for a value of no type.
+    const bool ran = sql::ParameterizeWrite(statement, shape, values, false)
+                         ? odbc_->ExecuteBound(shape, values)
+                         : odbc_->Execute(statement);
+    if (ran) {
       rowsAffected_ = odbc_->RowsAffected();
       return true;
     }
     NoteFailure(odbc_->LastError(), odbc_->LastState());
     return Dialect().IsAlreadyThere(lastError_);
   }
+  return false;
+}
+
+bool wcsDatabase::RunReturning(const std::string& statement, std::string& value) {
+  value.clear();
+  std::string error;
+  if (!connected_ || type_ != kDatabaseODBC) {
+    lastError_ = "The database is not open";
+    return false;
+  }
+  if (!AllowStatement(statement, error)) {
+    lastError_ = error;
+    return false;
+  }
+  std::string shape;
+  std::vector<sql::BoundValue> values;
+  const bool ran = sql::ParameterizeWrite(statement, shape, values, false)
+                       ? odbc_->ExecuteBound(shape, values, &value)
+                       : odbc_->ExecuteBound(statement, {}, &value);
+  if (ran) return true;
+  NoteFailure(odbc_->LastError(), odbc_->LastState());
   return false;
 }
 
@@ -385,13 +420,8 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
     const std::string tried = last ? statement : statement + skip;
     if (!returning.empty()) {
       // A skipped row answers with no row number.
-      ReadOnlyCursor cursor(*this, tried + returning);
-      if (!cursor.Open()) {
-        lastError_ = cursor.Error();
-        return 0;
-      }
-      inserted = cursor.Next();
-      if (inserted) id = cursor.Get(size_t{0});
+      if (!RunReturning(tried + returning, id)) return 0;
+      inserted = !id.empty();
       continue;
     }
     if (Run(tried)) {
@@ -401,7 +431,10 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
     if (last || !Dialect().IsDuplicateKey(lastState_, lastError_)) return 0;
   }
   if (!inserted) return 0;
-  if (returning.empty()) {
+  if (returning.empty() && type_ == kDatabaseSQLite) {
+    // NativeID is the row number SQLite gives every row.
+    id = std::to_string(native_.LastInsertRowId());
+  } else if (returning.empty()) {
     ReadOnlyCursor cursor(*this,
                           "SELECT NativeID FROM " + table + " WHERE wcsuid=" + sql::Quote(key));
     if (!cursor.Open()) {

@@ -165,6 +165,9 @@ class wcsDatabase : public IDatabase {
   // Runs one statement on the engine. On SQL Server the "already exists"
   // answers to schema statements count as success.
   bool Run(const std::string& statement);
+  // Runs a statement that answers with one value (an INSERT ... RETURNING on
+  // a server); `value` is empty when it answered with no row.
+  bool RunReturning(const std::string& statement, std::string& value);
   bool CheckName(const std::string& name);
   RecordsetEntry* FindRecordset(int handle) const;
   bool BuildSelect(RecordsetEntry& entry);

@@ -208,17 +208,25 @@ TEST_F(DatabaseTest, ExportWritesEveryTableAndNeverOverwrites) {
 
 TEST_F(DatabaseTest, AStatementHookCanFailTheNthStatement) {
   int count = 0;
+  int failing = 0;
   db.SetStatementHook([&](std::string_view, std::string& error) {
-    if (++count == 2) {
+    if (++count == failing) {
       error = "disk I/O error";
       return false;
     }
     return true;
   });
+  // An insert is one statement: the row number comes back without a query.
   std::string key, id;
-  EXPECT_EQ(db.InsertRecord("Customer", {{"FirstName", "Ann"}}, key, id), 0);
+  EXPECT_EQ(db.InsertRecord("Customer", {{"FirstName", "Ann"}}, key, id), 1);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(Value(key, "NativeID"), id);
+  EXPECT_EQ(id, "1");
+  count = 0;
+  failing = 1;
+  EXPECT_EQ(db.InsertRecord("Customer", {{"FirstName", "Bo"}}, key, id), 0);
   EXPECT_EQ(LastError(), "disk I/O error");
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(count, 1);
   db.SetStatementHook({});
 }
 

@@ -45,6 +45,64 @@ TEST(SharedStatementTest, QuotedValuesAreTakenOutOfSelectQueriesOnly) {
   }
 }
 
+TEST(SharedStatementTest, WritesGiveUpTheirQuotedValuesAndTheirNumbers) {
+  using Bound = std::vector<std::pair<std::string, bool>>;  // text, number
+  struct Case {
+    const char* statement;
+    bool taken;
+    const char* shape;
+    Bound values;
+  } cases[] = {
+      {"INSERT INTO t(a,b) VALUES('x','O''Neil')",
+       true,
+       "INSERT INTO t(a,b) VALUES(?,?)",
+       {{"x", false}, {"O'Neil", false}}},
+      {"UPDATE Product SET Stock=COALESCE(Stock,0)+CASE k WHEN 'a' THEN -2 WHEN 'b' THEN 12.50 "
+       "END WHERE Tax1Rate=7",
+       true,
+       "UPDATE Product SET Stock=COALESCE(Stock,?)+CASE k WHEN ? THEN -? WHEN ? THEN ? END WHERE "
+       "Tax1Rate=?",
+       {{"0", true}, {"a", false}, {"2", true}, {"b", false}, {"12.50", true}, {"7", true}}},
+      {"update c set Balance=ROUND(Balance+-150.00,2) where k='1'",
+       true,
+       "update c set Balance=ROUND(Balance+-?,?) where k=?",
+       {{"150.00", true}, {"2", true}, {"1", false}}},
+      // A number that touches a name, and a quoted name, stay as they are.
+      {"DELETE FROM \"t 1\" WHERE n=1e5 AND t2.a='x'",
+       true,
+       "DELETE FROM \"t 1\" WHERE n=1e5 AND t2.a=?",
+       {{"x", false}}},
+      // Where a number names a column, the numbers stay.
+      {"INSERT INTO t SELECT a FROM u WHERE b='x' GROUP BY 1",
+       true,
+       "INSERT INTO t SELECT a FROM u WHERE b=? GROUP BY 1",
+       {{"x", false}}},
+      {"DELETE FROM t WHERE a='x'; DROP TABLE t", false, "", {}},  // two statements
+      {"UPDATE t SET a=? WHERE b='x'", false, "", {}},
+      {"CREATE TABLE t (a TEXT DEFAULT 'x')", false, "", {}},
+      {"SELECT a FROM t WHERE b='x'", false, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    std::string shape;
+    std::vector<sql::BoundValue> values;
+    EXPECT_EQ(sql::ParameterizeWrite(c.statement, shape, values), c.taken);
+    if (!c.taken) continue;
+    EXPECT_EQ(shape, c.shape);
+    Bound found;
+    for (const sql::BoundValue& v : values) found.emplace_back(v.text, v.number);
+    EXPECT_EQ(found, c.values);
+  }
+  // For a server, which types a value before it sees it, a write that holds
+  // a number is left whole; one with quoted values only is taken apart.
+  std::string shape;
+  std::vector<sql::BoundValue> values;
+  EXPECT_FALSE(sql::ParameterizeWrite("UPDATE t SET n=n+2 WHERE a='x'", shape, values, false));
+  EXPECT_TRUE(
+      sql::ParameterizeWrite("UPDATE t SET Tax1Rate='7' WHERE a='x'", shape, values, false));
+  EXPECT_EQ(shape, "UPDATE t SET Tax1Rate=? WHERE a=?");
+}
+
 class SharedStatementDbTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,6 +155,41 @@ TEST_F(SharedStatementDbTest, OneShapeServesEveryValueAndNestedCursors) {
   ReadOnlyCursor other(db, "SELECT a FROM t WHERE b='x' ORDER BY a");
   EXPECT_FALSE(other.Open());
   EXPECT_EQ(other.Error(), "no such table: t");
+}
+
+TEST_F(SharedStatementDbTest, WritesOfOneShapeStoreEachValueAsTheTextWouldHave) {
+  ASSERT_TRUE(db.ExecuteSQL("CREATE TABLE s (k TEXT, n NUMERIC, d DECIMAL(10,2), note TEXT)"));
+  int statements = 0;
+  db.SetStatementHook([&](std::string_view, std::string&) {
+    ++statements;
+    return true;
+  });
+  for (int round = 0; round < 3; ++round) {
+    const std::string k = "k" + std::to_string(round);
+    ASSERT_TRUE(db.ExecuteSQL("INSERT INTO s VALUES('" + k + "', 0, '2.50', 'it''s -- fine; ok')"));
+    EXPECT_EQ(db.RowsAffected(), 1);
+    ASSERT_TRUE(db.ExecuteSQL("UPDATE s SET n=COALESCE(n,0)+" + std::to_string(round + 2) +
+                              ", d=ROUND(d+-0.25,2) WHERE k='" + k + "'"));
+    EXPECT_EQ(db.RowsAffected(), 1);
+  }
+  db.SetStatementHook({});
+  EXPECT_EQ(statements, 6);
+  EXPECT_EQ(Read("SELECT k || ':' || n || ':' || typeof(n) || ':' || d || ':' || note FROM s "
+                 "ORDER BY k"),
+            (std::vector<std::string>{"k0:2:integer:2.25:it's -- fine; ok",
+                                      "k1:3:integer:2.25:it's -- fine; ok",
+                                      "k2:4:integer:2.25:it's -- fine; ok"}));
+  // A value where the engine takes no parameter runs as it was written.
+  ASSERT_TRUE(db.ExecuteSQL("INSERT INTO s(k, n) VALUES('cast', CAST('5' AS DECIMAL(10,2)))"));
+  EXPECT_EQ(Read("SELECT n FROM s WHERE k='cast'"), std::vector<std::string>{"5"});
+  // A failed write says why in SQLite's words, and one that changes no row
+  // says so.
+  EXPECT_FALSE(db.ExecuteSQL("UPDATE nowhere SET n=1 WHERE k='x'"));
+  std::string error;
+  db.GetLastError(error);
+  EXPECT_EQ(error, "no such table: nowhere");
+  ASSERT_TRUE(db.ExecuteSQL("DELETE FROM s WHERE k='none'"));
+  EXPECT_EQ(db.RowsAffected(), 0);
 }
 
 }  // namespace
