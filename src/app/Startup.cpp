@@ -200,13 +200,15 @@ int RunZaDividOrErav(const std::string& root) {
     return 0;
   }
   app.WriteLog("Database opened: " + DescribeDatabase(settings));
-  backups::MakeFirstOfDay(*database);
 
   UpgradeLoginColumns(*database);
   LoadLanguageSettings(database);
   {
+    // The main window makes the day's first backup behind it; closing the
+    // program waits for the backups still being made.
     TessaroMainFrame frame;
     frame.Run();
+    backups::WaitForBackups();
     database->Close();
   }
   app.WriteLog(software.applicationName + " closed");

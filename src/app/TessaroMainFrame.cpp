@@ -12,6 +12,7 @@
 #include "cash/App_StartCashierShiftDialog.h"
 #include "cash/CashDrawer.h"
 #include "cellphone/CellphoneSalePolicy.h"
+#include "db/Backups.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
@@ -33,6 +34,8 @@
 namespace {
 
 constexpr int kCustomerResults = 100;
+// How often the line about the backups behind the window is brought up to date.
+constexpr int kBackupWatchMs = 500;
 
 }  // namespace
 
@@ -46,7 +49,16 @@ TessaroMainFrame::TessaroMainFrame() : wcsFrame(App_Software::Instance().applica
   mainPanel_ = panels_->Add<wcsPanel>(wcsLayout::kVertical, "Main");
   panels_->Add<wcsPanel>(wcsLayout::kVertical, "Admin");
   panels_->ShowPage("Login");
+  backupProgress_ = Add<wcsLabel>("", wcsTextStyle::kSmall, "Backup progress");
+  backupWatch_.SetInterval(kBackupWatchMs);
+  backupWatch_.SetOnTick([this] { ShowBackupProgress(); });
   userName_->SetFocus();
+}
+
+void TessaroMainFrame::ShowBackupProgress() {
+  const std::string progress = backups::ProgressText();
+  if (backupProgress_->Text() != progress) backupProgress_->SetText(progress);
+  backups::DeliverFinished();
 }
 
 wcsDatabase* TessaroMainFrame::Database() const { return wcsApplication::Instance().GetDatabase(); }
@@ -79,8 +91,14 @@ void TessaroMainFrame::BuildLoginPanel(wcsPanel& panel) {
 
 void TessaroMainFrame::OnStart() {
   SetIconPath(wcsApplication::Instance().ImagePath(App_Software::Instance().WindowIconFile()));
+  // The day's first backup is made behind the window, which shows now.
+  backupWatch_.Start();
   if (wcsDatabase* database = Database()) {
-    if (database->IsOpen()) CheckDatabaseVersion(*database);
+    if (database->IsOpen()) {
+      backups::StartFirstOfDay(*database);
+      ShowBackupProgress();
+      CheckDatabaseVersion(*database);
+    }
   }
 }
 

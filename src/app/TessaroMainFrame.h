@@ -8,6 +8,7 @@
 
 #include "app/Commands.h"
 #include "ui/wcsListView.h"
+#include "ui/wcsTimer.h"
 #include "ui/wcsWindow.h"
 
 class wcsDatabase;
@@ -51,6 +52,8 @@ class TessaroMainFrame : public wcsFrame {
   // Opens the help page with the desktop's viewer.
   void OpenHelp();
   void RefreshCaption();
+  // The line about the backups made behind the window, and their failures.
+  void ShowBackupProgress();
 
   wcsStackPanel* panels_ = nullptr;
   wcsPanel* mainPanel_ = nullptr;
@@ -63,4 +66,6 @@ class TessaroMainFrame : public wcsFrame {
   wcsLabel* selectedLabel_ = nullptr;
   std::string selectedCustomer_;
   IDashboard* dashboard_ = nullptr;
+  wcsLabel* backupProgress_ = nullptr;
+  wcsTimer backupWatch_;
 };

@@ -185,7 +185,7 @@ bool App_CloseCashierShiftDialog::CloseShift() {
   shift_ = shift;
   Print();  // the shift's figures, for the day's records
   // The day's takings are counted: a copy of the database that holds them.
-  backups::MakeAutomatic(db_, "shift closed");
+  backups::StartAutomatic(db_, "shift closed");
   return true;
 }
 

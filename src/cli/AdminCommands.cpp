@@ -14,21 +14,23 @@ struct CommandEntry {
   const char* name;
   // "FILE" when the command takes a file, "[FILE]" when it may.
   const char* argument;
+  // Whether it takes --quick.
+  bool quick;
   std::function<int(admin::Session&, const std::string&)> run;
 };
 
 const std::vector<CommandEntry>& Commands() {
   static const std::vector<CommandEntry> commands = {
-      {"backup", "[FILE]", admin::Backup},
-      {"restore", "FILE", admin::Restore},
-      {"check", "", [](admin::Session& s, const std::string&) { return admin::Check(s); }},
-      {"upgrade-schema", "",
+      {"backup", "[FILE]", true, admin::Backup},
+      {"restore", "FILE", false, admin::Restore},
+      {"check", "", true, [](admin::Session& s, const std::string&) { return admin::Check(s); }},
+      {"upgrade-schema", "", false,
        [](admin::Session& s, const std::string&) { return admin::UpgradeSchema(s); }},
-      {"rebuild-inventory", "",
+      {"rebuild-inventory", "", false,
        [](admin::Session& s, const std::string&) { return admin::RebuildInventory(s); }},
-      {"rebuild-balances", "",
+      {"rebuild-balances", "", false,
        [](admin::Session& s, const std::string&) { return admin::RebuildBalances(s); }},
-      {"export-text", "FILE", admin::ExportText},
+      {"export-text", "FILE", false, admin::ExportText},
   };
   return commands;
 }
@@ -67,9 +69,14 @@ std::string AdminUsage() {
          "Commands:\n"
          "  backup [FILE]       make a checked backup, into the backups folder or into FILE\n"
          "                      (which must not exist yet)\n"
+         "    --quick           check the copy quickly: its pages and records, and the rows\n"
+         "                      of every table counted against the database, but not its\n"
+         "                      indexes against their tables\n"
          "  restore FILE        put the backup FILE in place of the database; the database\n"
          "                      as it is is kept in the backups folder first\n"
          "  check               check that the database is whole and of this program's version\n"
+         "    --quick           check its pages and records, but not its indexes against\n"
+         "                      their tables\n"
          "  upgrade-schema      bring the database's tables up to this program's version\n"
          "                      (after a backup)\n"
          "  rebuild-inventory   write every product's stock count anew from the stored rows\n"
@@ -117,9 +124,17 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (name == entry.name) command = &entry;
   }
   if (!command) return UsageError(err, "Unknown command: " + name);
-  std::vector<std::string> rest(args.begin() + static_cast<long>(at) + 1, args.end());
-  for (const std::string& arg : rest) {
-    if (IsOption(arg)) return UsageError(err, "Unknown option: " + arg);
+  std::vector<std::string> rest;
+  bool quick = false;
+  for (size_t i = at + 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--quick" && command->quick) {
+      quick = true;
+    } else if (IsOption(arg)) {
+      return UsageError(err, "Unknown option: " + arg);
+    } else {
+      rest.push_back(arg);
+    }
   }
   const std::string argument = command->argument;
   const size_t most = argument.empty() ? 0 : 1;
@@ -132,6 +147,7 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
   MessagesTo messages(err);
   admin::Session session(out, err);
   session.hook = hook;
+  if (quick) session.check = sqlitebackup::Check::kQuick;
   session.files = folders::Locations(rootGiven ? root : folders::PlatformRoot(),
                                      App_Software::Instance().applicationName, kStartEdition);
   if (!folders::FileExists(session.files.iniFile)) {

@@ -31,6 +31,8 @@ struct Session {
   std::ostream& err;
   // Between the steps of a backup and of a restore (tests stop the tool there).
   sqlitebackup::StageHook hook;
+  // How backup and check check a file: in full, or quickly (--quick).
+  sqlitebackup::Check check = sqlitebackup::Check::kFull;
 
   bool IsSqlite() const;
   bool IsPostgres() const;

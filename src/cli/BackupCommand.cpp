@@ -50,10 +50,10 @@ int Backup(Session& session, const std::string& file) {
   FileLock lock;
   if (!session.Open(db, lock)) return 1;
   std::string path = file, error;
-  const bool made =
-      file.empty()
-          ? backups::Make(db, session.BackupPlace(), path, error, session.hook)
-          : sqlitebackup::CopyVerified(db.SqliteConnection()->Handle(), file, error, session.hook);
+  const bool made = file.empty() ? backups::Make(db, session.BackupPlace(), path, error,
+                                                 session.hook, true, session.check)
+                                 : sqlitebackup::CopyVerified(db.SqliteConnection()->Handle(), file,
+                                                              error, session.hook, session.check);
   db.Close();
   if (!made) return session.Fail("The database could not be backed up: " + error);
   session.out << "Backup made: " << path << "\n";

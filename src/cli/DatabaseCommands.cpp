@@ -61,12 +61,13 @@ int Check(Session& session) {
   FileLock lock;
   if (!session.LockShared(lock)) return 1;
   std::string error, version;
-  if (!sqlitebackup::CheckFile(database, error)) {
+  if (!sqlitebackup::CheckFile(database, error, session.check)) {
     session.out << "Integrity: damaged\n";
     return session.Fail(error +
                         "\nRestore the last good backup with: zadividorerav-admin restore FILE");
   }
-  session.out << "Integrity: ok\n";
+  session.out << (session.check == sqlitebackup::Check::kQuick ? "Integrity: ok (quick check)\n"
+                                                               : "Integrity: ok\n");
   switch (restore::ReadVersion(database, version, error)) {
     case restore::VersionRead::kFound:
       return ReportVersion(session, version);

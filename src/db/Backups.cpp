@@ -48,20 +48,6 @@ bool Parse(const std::string& edition, const std::string& name, Parsed& parsed) 
   return parsed.number >= 2;
 }
 
-struct State {
-  Automatic automatic;
-  bool failureShown = false;
-};
-
-State& Current() {
-  static State state;
-  return state;
-}
-
-void Log(const std::string& line) {
-  if (Current().automatic.log) Current().automatic.log(line);
-}
-
 }  // namespace
 
 std::string FileName(const std::string& edition, const wcsDateTime& t) {
@@ -112,12 +98,17 @@ void Prune(const Place& place) {
 }
 
 bool Make(wcsDatabase& db, const Place& place, std::string& path, std::string& error,
-          const sqlitebackup::StageHook& hook, bool prune) {
+          const sqlitebackup::StageHook& hook, bool prune, sqlitebackup::Check check) {
   NativeConnection* native = db.SqliteConnection();
   if (!native) {
     error = "Only the embedded database is backed up this way";
     return false;
   }
+  return MakeFrom(native->Handle(), place, path, error, hook, prune, check);
+}
+
+bool MakeFrom(sqlite3* source, const Place& place, std::string& path, std::string& error,
+              const sqlitebackup::StageHook& hook, bool prune, sqlitebackup::Check check) {
   if (!folders::MakeFolder(place.folder)) {
     error = "The backups folder " + place.folder + " cannot be created";
     return false;
@@ -135,7 +126,7 @@ bool Make(wcsDatabase& db, const Place& place, std::string& path, std::string& e
   }
   for (; number <= 9999; ++number) {
     path = place.folder + "/" + (number == 1 ? name : stem + "-" + std::to_string(number) + ".db");
-    if (sqlitebackup::CopyVerified(native->Handle(), path, error, hook)) {
+    if (sqlitebackup::CopyVerified(source, path, error, hook, check)) {
       if (prune) Prune(place);
       return true;
     }
@@ -147,40 +138,5 @@ bool Make(wcsDatabase& db, const Place& place, std::string& path, std::string& e
 }
 
 std::string InUseLockPath(const std::string& databaseFile) { return databaseFile + ".inuse"; }
-
-void Configure(const Automatic& automatic) {
-  Current().automatic = automatic;
-  Current().failureShown = false;
-}
-
-std::string FailureText(const std::string& error, const std::string& folder) {
-  return "The database could not be backed up.\n" + error +
-         "\n\nNothing in the database was changed. The backups made before are kept in " + folder +
-         ".";
-}
-
-bool MakeAutomatic(wcsDatabase& db, const std::string& reason) {
-  State& state = Current();
-  if (state.automatic.place.folder.empty() || !db.SqliteConnection()) return false;
-  std::string path, error;
-  if (Make(db, state.automatic.place, path, error)) {
-    Log("Backup made (" + reason + "): " + path);
-    return true;
-  }
-  Log("Backup failed (" + reason + "): " + error);
-  // A disk that stays full would otherwise say so at every backup.
-  if (!state.failureShown && state.automatic.show) {
-    state.failureShown = true;
-    state.automatic.show(FailureText(error, state.automatic.place.folder), kTitle);
-  }
-  return false;
-}
-
-bool MakeFirstOfDay(wcsDatabase& db) {
-  const State& state = Current();
-  if (state.automatic.place.folder.empty() || !db.SqliteConnection()) return false;
-  if (MadeOn(state.automatic.place, wcsClock::DateText(wcsClock::Now()))) return false;
-  return MakeAutomatic(db, "first start of the day");
-}
 
 }  // namespace backups

@@ -49,32 +49,64 @@ void Prune(const Place& place);
 // afterwards, unless `prune` is false (a restore keeps the one it restores
 // from until it is done). Not for a server database.
 bool Make(wcsDatabase& db, const Place& place, std::string& path, std::string& error,
-          const sqlitebackup::StageHook& hook = {}, bool prune = true);
+          const sqlitebackup::StageHook& hook = {}, bool prune = true,
+          sqlitebackup::Check check = sqlitebackup::Check::kFull);
+// The same from the open SQLite connection `source` (any thread's own).
+bool MakeFrom(sqlite3* source, const Place& place, std::string& path, std::string& error,
+              const sqlitebackup::StageHook& hook = {}, bool prune = true,
+              sqlitebackup::Check check = sqlitebackup::Check::kFull);
 
 // The file every program that uses the database file holds a shared lock on
 // while it runs, and that a restore holds alone ("<database>.inuse").
 std::string InUseLockPath(const std::string& databaseFile);
 
 // ---- the automatic backups of the running program
+//
+// They are checked with the quick check (see sqlitebackup::Check). The one
+// made before the schema is upgraded is made at once; the others (the first
+// start of a day, a shift closed) are made behind the window, one after the
+// other, each through a connection of its own that reads the database as it
+// was when its copy began, while the till goes on selling.
 
 struct Automatic {
   Place place;
-  // Where a line for the application log goes.
+  // Where a line for the application log goes (from any thread).
   std::function<void(const std::string&)> log;
-  // How a failure is shown to the user (text, title).
+  // How a failure is shown to the user (text, title), on the window's thread.
   std::function<void(const std::string&, const std::string&)> show;
 };
 
-// Turns the automatic backups on (an empty folder turns them off).
+// Turns the automatic backups on (an empty folder turns them off). Waits
+// for the backups still being made under the settings before.
 void Configure(const Automatic& automatic);
+// Called between the steps of every automatic copy, on the thread that
+// makes it, whatever the settings say (tests hold a copy there).
+void SetStageHook(sqlitebackup::StageHook hook);
 // The message shown when an automatic backup failed.
 std::string FailureText(const std::string& error, const std::string& folder);
 
-// Makes an automatic backup of an SQLite database, giving `reason` in the
-// log. A failure is logged every time and shown once in a run. Nothing for
-// a server database or when not configured (false then).
+// Makes an automatic backup of an SQLite database now, giving `reason` in the
+// log, after the backups being made behind the window. A failure is logged
+// every time and shown once in a run. Nothing for a server database or when
+// not configured (false then).
 bool MakeAutomatic(wcsDatabase& db, const std::string& reason);
-// At start-up: a backup when none was made today yet.
-bool MakeFirstOfDay(wcsDatabase& db);
+// Asks for an automatic backup made behind the window; true when one was
+// asked for. Its outcome is logged when it is done; a failure is shown by
+// DeliverFinished.
+bool StartAutomatic(wcsDatabase& db, const std::string& reason);
+// At start-up: a backup behind the window when none was made today yet.
+bool StartFirstOfDay(wcsDatabase& db);
+// True while a backup is being made behind the window (or waits its turn).
+bool Running();
+// A line about the backups behind the window for a corner of the window:
+// "Backing up the database..." while one is made, then when the last was
+// made or that it failed; empty before the first.
+std::string ProgressText();
+// On the window's thread: shows the first failure of the finished backups
+// that was not shown yet (once in a run, as MakeAutomatic does).
+void DeliverFinished();
+// Waits until the backups asked for are made (closing the program waits for
+// them), then delivers their failures.
+void WaitForBackups();
 
 }  // namespace backups

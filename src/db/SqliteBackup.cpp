@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
+#include "db/SqlText.h"
 #include "platform/Folders.h"
 
 namespace sqlitebackup {
@@ -62,6 +64,58 @@ bool CopyPages(sqlite3* source, sqlite3* target, std::string& error) {
   return true;
 }
 
+// Holds one moment of a connection's database from Begin to End (or its
+// end): a read transaction, unless the connection is in a transaction of
+// its own already, or none is wanted (a null connection).
+class Snapshot {
+ public:
+  explicit Snapshot(sqlite3* db) : db_(db && sqlite3_get_autocommit(db) ? db : nullptr) {}
+  ~Snapshot() { End(); }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  bool Begin(std::string& error) {
+    if (!db_) return true;
+    std::string ignored;
+    held_ = Run(db_, "BEGIN", error) &&
+            QueryText(db_, "SELECT count(*) FROM sqlite_master", ignored, error);
+    if (!held_) End();
+    return held_;
+  }
+  void End() {
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    held_ = false;
+  }
+
+ private:
+  sqlite3* db_;
+  bool held_ = false;
+};
+
+// Whether the copy holds as many rows in every table as were counted in the
+// database; the first difference in `reason` when it does not.
+bool SameRows(sqlite3* copy, const std::vector<std::pair<std::string, long long>>& counted,
+              std::string& reason) {
+  std::vector<std::pair<std::string, long long>> found;
+  if (!CountRows(copy, found, reason)) {
+    reason = "the rows of the copy cannot be counted (" + reason + ")";
+    return false;
+  }
+  if (found == counted) return true;
+  for (const auto& [table, rows] : counted) {
+    long long inCopy = -1;
+    for (const auto& [name, count] : found) {
+      if (name == table) inCopy = count;
+    }
+    if (inCopy == rows) continue;
+    reason = "the copy did not pass its quick check (table " + table + ": " +
+             (inCopy < 0 ? std::string("missing") : std::to_string(inCopy) + " rows") +
+             " in the copy, " + std::to_string(rows) + " in the database)";
+    return false;
+  }
+  reason = "the copy did not pass its quick check (it holds tables the database does not)";
+  return false;
+}
+
 }  // namespace
 
 std::string PartialName(const std::string& target) {
@@ -102,13 +156,37 @@ bool QueryText(sqlite3* db, const std::string& query, std::string& value, std::s
   return ok;
 }
 
-std::string IntegrityCheck(sqlite3* db) {
+std::string IntegrityCheck(sqlite3* db, Check check) {
   std::string answer, error;
-  return QueryText(db, "PRAGMA integrity_check", answer, error) ? answer : error;
+  const char* pragma = check == Check::kQuick ? "PRAGMA quick_check" : "PRAGMA integrity_check";
+  return QueryText(db, pragma, answer, error) ? answer : error;
+}
+
+bool CountRows(sqlite3* db, std::vector<std::pair<std::string, long long>>& counts,
+               std::string& error) {
+  counts.clear();
+  sqlite3_stmt* tables = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1,
+                         &tables, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db);
+    sqlite3_finalize(tables);
+    return false;
+  }
+  while (sqlite3_step(tables) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(tables, 0);
+    if (name) counts.emplace_back(reinterpret_cast<const char*>(name), 0);
+  }
+  sqlite3_finalize(tables);
+  for (auto& [table, count] : counts) {
+    std::string value;
+    if (!QueryText(db, "SELECT count(*) FROM " + sql::QuoteName(table), value, error)) return false;
+    count = std::atoll(value.c_str());
+  }
+  return true;
 }
 
 bool CopyVerified(sqlite3* source, const std::string& target, std::string& error,
-                  const StageHook& hook) {
+                  const StageHook& hook, Check check) {
   if (!source) {
     error = "The database is not open";
     return false;
@@ -129,16 +207,28 @@ bool CopyVerified(sqlite3* source, const std::string& target, std::string& error
   if (!copy)
     return fail("The backup file cannot be created in " + folders::FolderOf(target) + ": " +
                 reason);
+  // The quick check counts the rows of the database as they were copied: a
+  // connection outside a transaction holds that moment until it has
+  // counted them.
+  Snapshot snapshot(check == Check::kQuick ? source : nullptr);
+  std::vector<std::pair<std::string, long long>> counted;
   // Written with a full sync, and left as one plain file: a backup needs no
   // log beside it to be read.
-  bool ok = Run(copy, "PRAGMA synchronous=FULL", reason) && CopyPages(source, copy, reason) &&
-            Run(copy, "PRAGMA journal_mode=DELETE", reason);
+  bool ok = Run(copy, "PRAGMA synchronous=FULL", reason) && snapshot.Begin(reason) &&
+            CopyPages(source, copy, reason) && Run(copy, "PRAGMA journal_mode=DELETE", reason);
+  if (ok && check == Check::kQuick) {
+    ok = CountRows(source, counted, reason);
+    snapshot.End();
+  }
   if (ok) {
     Stage(hook, "copied");
-    const std::string answer = IntegrityCheck(copy);
+    const std::string answer = IntegrityCheck(copy, check);
     if (answer != "ok") {
       ok = false;
-      reason = "the copy did not pass its integrity check (" + answer + ")";
+      reason = std::string("the copy did not pass its ") +
+               (check == Check::kQuick ? "quick check" : "integrity check") + " (" + answer + ")";
+    } else if (check == Check::kQuick) {
+      ok = SameRows(copy, counted, reason);
     }
   }
   if (sqlite3_close(copy) != SQLITE_OK && ok) {
@@ -157,22 +247,22 @@ bool CopyVerified(sqlite3* source, const std::string& target, std::string& error
 }
 
 bool CopyFileVerified(const std::string& source, const std::string& target, std::string& error,
-                      const StageHook& hook) {
+                      const StageHook& hook, Check check) {
   sqlite3* db = OpenFile(source, SQLITE_OPEN_READONLY, error);
   if (!db) return false;
-  const bool ok = CopyVerified(db, target, error, hook);
+  const bool ok = CopyVerified(db, target, error, hook, check);
   sqlite3_close(db);
   return ok;
 }
 
-bool CheckFile(const std::string& path, std::string& error) {
+bool CheckFile(const std::string& path, std::string& error, Check check) {
   if (!folders::FileExists(path)) {
     error = path + " does not exist";
     return false;
   }
   sqlite3* db = OpenFile(path, SQLITE_OPEN_READONLY, error);
   if (!db) return false;
-  const std::string answer = IntegrityCheck(db);
+  const std::string answer = IntegrityCheck(db, check);
   sqlite3_close(db);
   if (answer == "ok") return true;
   error = answer == "file is not a database" ? path + " is not a database"

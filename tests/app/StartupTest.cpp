@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/App_Software.h"
 #include "app/DatabaseSettings.h"
@@ -11,11 +14,14 @@
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
 #include "app/wcsIniFile.h"
+#include "db/Backups.h"
+#include "db/SqliteBackup.h"
 #include "db/WithoutRoot.h"
 #include "db/wcsDatabase.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
 #include "platform/FileLock.h"
+#include "platform/Folders.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -174,6 +180,8 @@ TEST_F(StartupTest, TheLogTellsTheOperatorWhatHappened) {
     screen.Click("Cancel");  // the refusal kept the dialog open
   });
   toolkit.OnFrame([](HeadlessScreen& screen) {
+    // The day's first backup, made behind the window, is logged first.
+    backups::WaitForBackups();
     screen.Type("User Name", " Ann ");
     screen.Type("Password", "Guess#9");
     screen.Click("Login");
@@ -384,6 +392,45 @@ TEST_F(StartupTest, AProgramHoldsItsDatabaseSharedAndWaitsOutARestore) {
   // Once it has closed, a restore may run.
   FileLock restore;
   EXPECT_TRUE(restore.Take(inUse, FileLock::Kind::kExclusive, busy, error)) << error;
+}
+
+TEST_F(StartupTest, TheLoginShowsAtOnceAndTheDaysFirstBackupIsMadeBehindIt) {
+  FixedClock clock({2026, 3, 1, 9, 5, 7, 0});
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=SQLITE\n");
+  MakeDatabase();
+  // The copy waits, once made, until the login has been seen.
+  std::atomic<bool> loginSeen{false};
+  backups::SetStageHook([&](std::string_view stage) {
+    while (stage == "copied" && !loginSeen) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  std::vector<std::string> whileCopying, afterwards;
+  std::vector<std::string> backupsWhileCopying;
+  toolkit.OnFrame([&](HeadlessScreen& screen) {
+    whileCopying = screen.Labels();
+    backupsWhileCopying = folders::FileNames(Data() + "/backups");
+    loginSeen = true;
+    backups::WaitForBackups();
+    toolkit.AdvanceTime(500);
+    afterwards = screen.Labels();
+  });
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  backups::SetStageHook({});
+  EXPECT_EQ(toolkit.FramesRun(), 1);
+  const auto shows = [](const std::vector<std::string>& labels, const std::string& text) {
+    return std::find(labels.begin(), labels.end(), text) != labels.end();
+  };
+  EXPECT_TRUE(shows(whileCopying, "Point of Sale Software"));
+  EXPECT_TRUE(shows(whileCopying, "Backing up the database..."));
+  EXPECT_EQ(backupsWhileCopying, std::vector<std::string>{});  // none under its name yet
+  EXPECT_TRUE(shows(afterwards, "Backup made at 09:05"));
+  const std::string backup = Data() + "/backups/VuDadezad-20260301-090507.db";
+  std::string error;
+  EXPECT_TRUE(sqlitebackup::CheckFile(backup, error)) << error;
+  EXPECT_NE(ReadFile(Data() + "/VuDadezadLog.txt")
+                .find("Backup made (first start of the day): " + backup + "\n"),
+            std::string::npos);
 }
 
 TEST_F(StartupTest, TheNumberOfBackupsKeptComesFromTheIni) {

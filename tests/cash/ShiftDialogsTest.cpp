@@ -160,6 +160,8 @@ TEST_F(ShiftDialogsTest, ClosingSetsTheCountedCashAgainstTheTakings) {
                       {}});
   toolkit.AnswerMessage(wcsIDYES);
   screen.Click("Close Shift");
+  // Made behind the window: the shift is closed before it is done.
+  backups::WaitForBackups();
   backups::Configure({});
   EXPECT_TRUE(close.IsEnded());
   const std::string backup = folder.File("backups/VuDadezad-20260402-110000.db");

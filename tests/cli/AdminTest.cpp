@@ -45,6 +45,7 @@ TEST(AdminUsage, HelpAndWrongUsageAnswerWithTheUsage) {
       {{"export-text"}, 2, "Missing FILE for export-text"},
       {{"check", "extra"}, 2, "Too many arguments for check: extra"},
       {{"backup", "a.db", "b.db"}, 2, "Too many arguments for backup: b.db"},
+      {{"restore", "a.db", "--quick"}, 2, "Unknown option: --quick"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem.empty() ? c.args.front() : c.problem);
@@ -432,16 +433,39 @@ TEST_F(AdminTest, CheckSaysWhetherTheDatabaseIsWholeAndCurrent) {
     EXPECT_EQ(err, c.err);
   }
 
-  // A damaged file is only read, never changed.
+  // The quick check reads every page, but not the indexes against their
+  // tables.
+  Execute(Database(), "UPDATE DatabaseVersion SET VersionNo='2.46'");
+  EXPECT_EQ(Run({"check", "--quick"}), 0) << err;
+  EXPECT_EQ(out, "Integrity: ok (quick check)\nVersion: 2.46 (this program: 2.46)\n");
+
+  // A damaged file is only read, never changed; both checks find it.
   const std::string whole = ReadFile(Database());
   const std::string damaged = whole.substr(0, whole.size() / 2);
   WriteFile(Database(), damaged);
-  EXPECT_EQ(Run({"check"}), 1);
-  EXPECT_EQ(out, "Integrity: damaged\n");
-  EXPECT_EQ(err, Database() +
-                     " is damaged (database disk image is malformed)\nRestore the last good backup "
-                     "with: zadividorerav-admin restore FILE\n");
+  for (const char* quick : {"", "--quick"}) {
+    SCOPED_TRACE(quick);
+    std::vector<std::string> args{"check"};
+    if (*quick) args.push_back(quick);
+    EXPECT_EQ(Run(args), 1);
+    EXPECT_EQ(out, "Integrity: damaged\n");
+    EXPECT_EQ(err, Database() +
+                       " is damaged (database disk image is malformed)\nRestore the last good "
+                       "backup with: zadividorerav-admin restore FILE\n");
+  }
   EXPECT_EQ(ReadFile(Database()), damaged);
+}
+
+TEST_F(AdminTest, AQuickBackupIsAWholeCopyCheckedQuickly) {
+  AddOrder("one");
+  ASSERT_EQ(Run({"backup", "--quick"}), 0) << err;
+  const std::string backup = Backups() + "/VuDadezad-20260301-090507.db";
+  EXPECT_EQ(out, "Backup made: " + backup + "\n");
+  EXPECT_EQ(Orders(backup), Lines{"one"});
+  const std::string file = other.File("quick.db");
+  ASSERT_EQ(Run({"backup", file, "--quick"}), 0) << err;
+  EXPECT_EQ(out, "Backup made: " + file + "\n");
+  EXPECT_EQ(Orders(file), Lines{"one"});
 }
 
 TEST_F(AdminTest, UpgradeSchemaBacksUpFirstAndStoresTheVersion) {

@@ -402,11 +402,13 @@ TEST_F(BackupTest, AutomaticBackupsComeOncePerDayAndAFailureIsShownOnce) {
                       [&](const std::string& text, const std::string& title) {
                         shown.push_back(title + " | " + text);
                       }});
-  EXPECT_TRUE(backups::MakeFirstOfDay(db));
+  EXPECT_TRUE(backups::StartFirstOfDay(db));
+  backups::WaitForBackups();
   clock.Advance(3600 * 1000);
-  EXPECT_FALSE(backups::MakeFirstOfDay(db));  // one was made today
+  EXPECT_FALSE(backups::StartFirstOfDay(db));  // one was made today
   clock.Set({2026, 12, 14, 8, 0, 0, 0});
-  EXPECT_TRUE(backups::MakeFirstOfDay(db));
+  EXPECT_TRUE(backups::StartFirstOfDay(db));
+  // Made at once, after the one behind the window.
   EXPECT_TRUE(backups::MakeAutomatic(db, "shift closed"));
   {
     FullDiskForCopies full(4096);
