@@ -211,13 +211,15 @@ bool NativeConnection::ExecuteBound(const std::string& statement, const std::str
     error = "The database is not open";
     return false;
   }
-  std::string ignored;
-  sqlite3_stmt* prepared = Acquire(shape, ignored);
+  std::string unprepared;
+  sqlite3_stmt* prepared = Acquire(shape, unprepared);
   // A shape the engine does not take (a value where only a name may stand)
-  // runs as it was written.
+  // runs as it was written, when it was written.
   if (!prepared || sqlite3_bind_parameter_count(prepared) != static_cast<int>(values.size())) {
     Release(shape, prepared);
-    return Execute(statement, error);
+    if (!statement.empty()) return Execute(statement, error);
+    error = prepared ? "The statement takes another number of values" : unprepared;
+    return false;
   }
   for (size_t i = 0; i < values.size(); ++i) {
     const int index = static_cast<int>(i + 1);
@@ -228,7 +230,9 @@ bool NativeConnection::ExecuteBound(const std::string& statement, const std::str
                                                         SQLITE_STATIC) == SQLITE_OK;
     if (!bound) {
       Release(shape, prepared);
-      return Execute(statement, error);
+      if (!statement.empty()) return Execute(statement, error);
+      error = sqlite3_errmsg(handle_);
+      return false;
     }
   }
   int rc = sqlite3_step(prepared);

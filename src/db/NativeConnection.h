@@ -36,7 +36,8 @@ class NativeConnection {
   // Runs one INSERT, UPDATE or DELETE of the given shape ("?" for each
   // value) with its values bound, through the statement kept for the shape;
   // `statement` is the same written out, run as it is when the shape cannot
-  // be prepared. False with SQLite's message on error.
+  // be prepared (nothing is run then when it is empty). False with SQLite's
+  // message on error.
   bool ExecuteBound(const std::string& statement, const std::string& shape,
                     const std::vector<sql::BoundValue>& values, std::string& error);
   // Rows that the last statement changed.

@@ -200,4 +200,19 @@ bool ParameterizeWrite(std::string_view statement, std::string& shape,
   return Split(statement, Numbers::kKeep, shape, values);
 }
 
+std::string WrittenOut(std::string_view shape, const std::vector<BoundValue>& values) {
+  std::string statement;
+  statement.reserve(shape.size() + values.size() * 8);
+  size_t next = 0;
+  for (char c : shape) {
+    if (c != '?' || next >= values.size()) {
+      statement += c;
+      continue;
+    }
+    const BoundValue& value = values[next++];
+    statement += value.number ? value.text : Quote(value.text);
+  }
+  return statement;
+}
+
 }  // namespace sql

@@ -48,6 +48,10 @@ struct BoundValue {
 bool ParameterizeWrite(std::string_view statement, std::string& shape,
                        std::vector<BoundValue>& values, bool takeNumbers = true);
 
+// The statement of a shape with its values written in: each "?" in turn
+// becomes its value, quoted (a number as it is).
+std::string WrittenOut(std::string_view shape, const std::vector<BoundValue>& values);
+
 // A value of an ODBC connection text ("key=value;..."): as it is when it
 // holds nothing the text's syntax reads, else in braces with closing braces
 // doubled, so that a password with ";", "=" or braces in it stays one value.

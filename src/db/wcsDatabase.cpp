@@ -131,27 +131,6 @@ bool wcsDatabase::Run(const std::string& statement) {
   return false;
 }
 
-bool wcsDatabase::RunReturning(const std::string& statement, std::string& value) {
-  value.clear();
-  std::string error;
-  if (!connected_ || type_ != kDatabaseODBC) {
-    lastError_ = "The database is not open";
-    return false;
-  }
-  if (!AllowStatement(statement, error)) {
-    lastError_ = error;
-    return false;
-  }
-  std::string shape;
-  std::vector<sql::BoundValue> values;
-  const bool ran = sql::ParameterizeWrite(statement, shape, values, false)
-                       ? odbc_->ExecuteBound(shape, values, &value)
-                       : odbc_->ExecuteBound(statement, {}, &value);
-  if (ran) return true;
-  NoteFailure(odbc_->LastError(), odbc_->LastState());
-  return false;
-}
-
 bool wcsDatabase::CheckName(const std::string& name) {
   if (sql::IsPlainName(name)) return true;
   lastError_ = "Invalid name \"" + name + "\"";
@@ -393,13 +372,18 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
   std::string columns =
       "wcsuid, lastupdatedate,lastupdatetime,updatedatetime,locationid,"
       "isactive,createddate";
-  std::string values;
+  std::string marks = "?,?,?,?,?,?,?";
+  // The system columns' values first, filled in for each attempt.
+  std::vector<sql::BoundValue> values(7);
+  values.reserve(7 + pairs.size());
   for (const wcsColumnValue& pair : pairs) {
     if (IsSystemColumn(pair.column)) continue;
     if (!CheckName(pair.column)) return 0;
     columns += "," + pair.column;
-    values += "," + sql::Quote(pair.value);
+    marks += ",?";
+    values.push_back({pair.value, false});
   }
+  const std::string head = "INSERT INTO " + table + "(" + columns + ") VALUES(" + marks + ")";
   // Two tills (or two windows on one file) that insert in the same
   // millisecond with the same counter make the same key: the row that comes
   // second takes the next key instead of failing the save.
@@ -410,21 +394,19 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
   for (int attempt = 1; attempt <= kKeyAttempts && !inserted; ++attempt) {
     std::string date, time;
     key = NewKey(date, time);
-    const std::string statement =
-        "INSERT INTO " + table + "(" + columns + ") VALUES(" + sql::Quote(key) + "," +
-        sql::Quote(date) + "," + sql::Quote(time) + "," + sql::Quote(date + time) + "," +
-        sql::Quote(locationCode_) + ",'Y'," + sql::Quote(date) + values + ")";
+    const std::string system[] = {key, date, time, date + time, locationCode_, "Y", date};
+    for (size_t i = 0; i < 7; ++i) values[i].text = system[i];
     // The last attempt runs without the skipping clause, so that a row
     // refused for another reason (another unique column) says why.
     const bool last = attempt == kKeyAttempts;
-    const std::string tried = last ? statement : statement + skip;
+    const std::string tried = last ? head : head + skip;
     if (!returning.empty()) {
       // A skipped row answers with no row number.
-      if (!RunReturning(tried + returning, id)) return 0;
+      if (!RunShaped(tried + returning, values, &id)) return 0;
       inserted = !id.empty();
       continue;
     }
-    if (Run(tried)) {
+    if (RunShaped(tried, values, nullptr)) {
       inserted = !skip.empty() && !last ? rowsAffected_ > 0 : true;
       continue;
     }
@@ -450,14 +432,29 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
 
 int wcsDatabase::UpdateRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
                               const std::string& wcsuid) {
-  if (!CheckName(table)) return 0;
-  std::string date, time;
-  wcsDateTime now = wcsClock::Now();
-  date = wcsClock::DateText(now);
-  time = wcsClock::TimeStampText(now);
-  std::string statement = "UPDATE " + table + " SET lastupdatedate=" + sql::Quote(date) +
-                          ",lastupdatetime=" + sql::Quote(time) +
-                          ",updatedatetime=" + sql::Quote(date + time);
+  return Update(table, pairs, wcsuid, {}, {}) ? 1 : 0;
+}
+
+int wcsDatabase::UpdateLiveRecord(const std::string& table,
+                                  const std::vector<wcsColumnValue>& pairs,
+                                  const std::string& wcsuid) {
+  return Update(table, pairs, wcsuid,
+                " AND locationid=? AND (UPPER(isactive)<>? OR isactive IS NULL)",
+                {{locationCode_, false}, {"N", false}})
+             ? 1
+             : 0;
+}
+
+bool wcsDatabase::Update(const std::string& table, const std::vector<wcsColumnValue>& pairs,
+                         const std::string& wcsuid, const std::string& condition,
+                         const std::vector<sql::BoundValue>& conditionValues) {
+  if (!CheckName(table)) return false;
+  const wcsDateTime now = wcsClock::Now();
+  const std::string date = wcsClock::DateText(now);
+  const std::string time = wcsClock::TimeStampText(now);
+  std::string shape = "UPDATE " + table + " SET lastupdatedate=?,lastupdatetime=?,updatedatetime=?";
+  std::vector<sql::BoundValue> values{{date, false}, {time, false}, {date + time, false}};
+  values.reserve(pairs.size() + 4 + conditionValues.size());
   for (const wcsColumnValue& pair : pairs) {
     const std::string& c = pair.column;
     if (text::EqualsNoCase(c, "wcsuid") || text::EqualsNoCase(c, "NativeID") ||
@@ -465,11 +462,48 @@ int wcsDatabase::UpdateRecord(const std::string& table, const std::vector<wcsCol
         text::EqualsNoCase(c, "lastupdatedate")) {
       continue;
     }
-    if (!CheckName(c)) return 0;
-    statement += "," + c + "=" + sql::Quote(pair.value);
+    if (!CheckName(c)) return false;
+    shape += "," + c + "=?";
+    values.push_back({pair.value, false});
   }
-  statement += " WHERE wcsuid= " + sql::Quote(wcsuid);
-  return Run(statement) ? 1 : 0;
+  shape += " WHERE wcsuid= ?" + condition;
+  values.push_back({wcsuid, false});
+  values.insert(values.end(), conditionValues.begin(), conditionValues.end());
+  return RunShaped(shape, values, nullptr);
+}
+
+bool wcsDatabase::RunShaped(const std::string& shape, const std::vector<sql::BoundValue>& values,
+                            std::string* returned) {
+  if (returned) returned->clear();
+  if (!connected_) {
+    lastError_ = "The database is not open";
+    return false;
+  }
+  // The hook (tests) sees the statement written out, as it would run.
+  std::string error;
+  if (hook_ && !AllowStatement(sql::WrittenOut(shape, values), error)) {
+    lastError_ = error;
+    return false;
+  }
+  rowsAffected_ = 0;
+  if (type_ == kDatabaseSQLite) {
+    if (native_.ExecuteBound({}, shape, values, error)) {
+      rowsAffected_ = native_.RowsAffected();
+      return true;
+    }
+    NoteFailure(error, "");
+    return false;
+  }
+  if (type_ == kDatabaseODBC) {
+    if (odbc_->ExecuteBound(shape, values, returned)) {
+      rowsAffected_ = odbc_->RowsAffected();
+      return true;
+    }
+    NoteFailure(odbc_->LastError(), odbc_->LastState());
+    return false;
+  }
+  lastError_ = "The database is not open";
+  return false;
 }
 
 int wcsDatabase::LoadRecord(const std::string& table, const std::string& wcsuid,

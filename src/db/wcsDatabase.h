@@ -64,6 +64,10 @@ class wcsDatabase : public IDatabase {
   int UpdateRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
                    const std::string& wcsuid) override;
   int DeleteRecord(const std::string& table, const std::string& wcsuid) override;
+  // UpdateRecord of a row that is live (not deleted) and of this location;
+  // RowsAffected() is 0 when there is no such row.
+  int UpdateLiveRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
+                       const std::string& wcsuid);
   int CreateDatabase(const std::string& name, const std::string& provider,
                      const std::string& server, int port, const std::string& userName,
                      const std::string& password, int trusted) override;
@@ -165,9 +169,16 @@ class wcsDatabase : public IDatabase {
   // Runs one statement on the engine. On SQL Server the "already exists"
   // answers to schema statements count as success.
   bool Run(const std::string& statement);
-  // Runs a statement that answers with one value (an INSERT ... RETURNING on
-  // a server); `value` is empty when it answered with no row.
-  bool RunReturning(const std::string& statement, std::string& value);
+  // Runs one statement of the given shape ("?" for each value) with its
+  // values bound; an INSERT ... RETURNING on a server puts the value it
+  // answers with into `*returned` (empty when it answered with no row).
+  bool RunShaped(const std::string& shape, const std::vector<sql::BoundValue>& values,
+                 std::string* returned);
+  // The UPDATE of UpdateRecord, limited further by `condition` (" AND ...",
+  // with a "?" for each of `conditionValues`).
+  bool Update(const std::string& table, const std::vector<wcsColumnValue>& pairs,
+              const std::string& wcsuid, const std::string& condition,
+              const std::vector<sql::BoundValue>& conditionValues);
   bool CheckName(const std::string& name);
   RecordsetEntry* FindRecordset(int handle) const;
   bool BuildSelect(RecordsetEntry& entry);

@@ -130,6 +130,8 @@ const TableDescriptor<OrderDetailAddOn>& OrderDetailAddOn::Descriptor() {
         .Varchar("Description", 60, &R::Description)
         .Decimal("Price", &R::Price);
     t.Index("OrderDetailID");
+    // A save of the order drops its add-ons by the order's key.
+    t.Index("OrderID");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (r.OrderID.empty()) return Refuse(message, "saveOrderDetailAddOns: Order ID not set");
       return true;

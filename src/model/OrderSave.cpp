@@ -318,11 +318,15 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     for (const OrderDetail& line : storedLines) {
       if (!effects.AddLine(db, line, -1, message)) return false;
     }
-    if (!storedLines.empty() &&
-        !record::Execute(db,
-                         "DELETE FROM " + OrderDetail::Descriptor().table + " WHERE " +
-                             record::LiveRows(db) + " AND " + byOrder,
-                         message)) {
+    // The rows read, by their keys: their stock was just taken back.
+    std::string keys;
+    for (const OrderDetail& line : storedLines) {
+      keys += (keys.empty() ? "" : ",") + sql::Quote(line.wcsuid);
+    }
+    if (!storedLines.empty() && !record::Execute(db,
+                                                 "DELETE FROM " + OrderDetail::Descriptor().table +
+                                                     " WHERE wcsuid IN (" + keys + ")",
+                                                 message)) {
       return false;
     }
   }

@@ -266,14 +266,11 @@ int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::strin
   r.PaymentAmount = money::RoundCents(r.PaymentAmount);
   if (!Descriptor().validate(db, r, message)) return 0;
   if (!movements::CheckCertificatePayment(db, r, message)) return 0;
+  // The name of the first method of the payment's type.
   std::vector<PaymentMethod> methods;
-  if (!record::Select(db, "1=1", methods, message)) return 0;
-  for (const PaymentMethod& method : methods) {
-    if (text::EqualsNoCase(method.PaymentType, r.PaymentType)) {
-      r.PaymentMethodName = method.Name;
-      break;
-    }
-  }
+  const std::string ofType = record::Matches("PaymentType", r.PaymentType);
+  if (!ofType.empty() && !record::Select(db, ofType, methods, message)) return 0;
+  if (!methods.empty()) r.PaymentMethodName = methods.front().Name;
   if (r.wcsuid.empty()) {
     if (!record::Save(db, r, message)) return 0;
     return MoveBalance(db, r.CustomerID, -r.AmountPaid(), message) ? 1 : 0;

@@ -95,63 +95,62 @@ bool ReadInteger(wcsDatabase& db, int handle, const std::string& column, int& ou
 }
 
 namespace {
-// Every value must land in its column: a table that lacks one (an older
-// database) must not take the rest and drop that one without a word.
-bool SetValues(wcsDatabase& db, int handle, const std::string& table,
-               const std::vector<std::pair<std::string, std::string>>& values,
-               std::string& message) {
+
+// The table's own names for the columns of the values, in their order;
+// false (with the reason) when the table lacks one: a table of an older
+// database must not take the rest and drop that one without a word.
+bool NameColumns(wcsDatabase& db, const std::string& table,
+                 const std::vector<std::pair<std::string, std::string>>& values,
+                 std::vector<wcsColumnValue>& pairs, std::string& message) {
+  const std::vector<std::string>& columns = db.TableColumns(table);
+  if (columns.empty()) {
+    message = "Table " + table + " does not contain any columns - Invalid table";
+    return false;
+  }
+  pairs.clear();
+  pairs.reserve(values.size());
+  // The values come in the order the table was declared in, mostly: each
+  // is looked for from where the one before was found.
+  size_t at = 0;
   for (const auto& [column, value] : values) {
-    if (!db.RecordsetSetValue(handle, column, value)) {
+    bool found = false;
+    for (size_t n = 0; n < columns.size() && !found; ++n) {
+      const size_t i = (at + n) % columns.size();
+      if (!text::EqualsNoCase(columns[i], column)) continue;
+      found = !text::EqualsNoCase(column, "wcsuid") && !text::EqualsNoCase(column, "NativeID");
+      at = i + 1;
+      if (found) pairs.push_back({columns[i], value});
+    }
+    if (!found) {
       message = "Column " + column + " is missing from table " + table + " - rebuild the database";
       return false;
     }
   }
   return true;
 }
+
 }  // namespace
 
 bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std::string& nativeId,
              const std::vector<std::pair<std::string, std::string>>& values, std::string& message) {
-  int handle = 0;
-  if (!db.RecordsetCreate(handle)) {
+  std::vector<wcsColumnValue> pairs;
+  if (!NameColumns(db, table, values, pairs, message)) return false;
+  if (wcsuid.empty()) {
+    std::string key, id;
+    if (!db.InsertRecord(table, pairs, key, id)) {
+      db.GetLastError(message);
+      return false;
+    }
+    wcsuid = key;
+    nativeId = id;
+    return true;
+  }
+  if (!db.UpdateLiveRecord(table, pairs, wcsuid)) {
     db.GetLastError(message);
     return false;
   }
-  bool saved = false;
-  if (wcsuid.empty()) {
-    if (db.RecordsetOpenForInsert(handle, table) && db.RecordsetAddNew(handle)) {
-      if (!SetValues(db, handle, table, values, message)) {
-        db.RecordsetDiscardChanges(handle);
-        db.RecordsetClose(handle);
-        return false;
-      }
-      std::string key, id;
-      if (db.RecordsetUpdate(handle, key, id)) {
-        wcsuid = key;
-        nativeId = id;
-        saved = true;
-      }
-    }
-    if (!saved) db.GetLastError(message);
-  } else {
-    db.RecordsetAddFilterColumn(handle, "wcsuid", "=", wcsuid);
-    bool opened = db.RecordsetOpen(handle, table, "", 1) != 0;
-    // A statement that failed is a reason to report; only a row that is
-    // gone leaves the message empty.
-    if (!opened) db.GetLastError(message);
-    if (opened && db.RecordsetMoveFirst(handle)) {
-      if (SetValues(db, handle, table, values, message)) {
-        std::string key, id;
-        saved = db.RecordsetUpdate(handle, key, id) != 0;
-        if (!saved) db.GetLastError(message);
-      } else {
-        db.RecordsetDiscardChanges(handle);
-      }
-    }
-    // A row deleted meanwhile: nothing is written and there is no message.
-  }
-  db.RecordsetClose(handle);
-  return saved;
+  // A row deleted meanwhile: nothing is written and there is no message.
+  return db.RowsAffected() > 0;
 }
 
 std::string ChangeStamp(wcsDatabase& db, const std::string& table, const std::string& key) {

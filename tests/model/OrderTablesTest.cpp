@@ -69,8 +69,8 @@ const std::vector<TableCase>& Tables() {
           "GiftCertificateID:40 PromotionID:40",
           "ItemType OrderID ProductID Sku SerialNumber Name", Deletion::kNone),
       Case<OrderDetailAddOn>("OrderDetailAddOn",
-                             "OrderID:40 OrderDetailID:40 Description:60 Price:d", "OrderDetailID",
-                             Deletion::kNone),
+                             "OrderID:40 OrderDetailID:40 Description:60 Price:d",
+                             "OrderDetailID OrderID", Deletion::kNone),
       Case<QuoteHeader>("QuoteHeader",
                         "QuoteDate:10 CustomerID:40 EmployeeID:40 IsConverted:1 QuoteNote:255 "
                         "SurchargeAmount:d DiscountAmount:d DiscountPercent:d QuoteTotal:d",
