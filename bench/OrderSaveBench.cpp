@@ -1,18 +1,23 @@
 // The order save against a bare baseline: a new order of 20 lines (4 of them
 // with an add-on) and 2 payments is saved, then saved again unchanged, on an
 // SQLite file with a full sync at every commit (in write-ahead-log mode, as
-// the program runs it, and with the rollback journal it used before) and,
-// when a PostgreSQL server is named (ZADO_PG_STATE, the folder tests/pg/pg_server.sh writes;
-// bench/order_save.sh starts one), on a database of that server through ODBC.
-// The baseline writes the same rows with prepared statements in one
-// transaction over the same connection: for the new order it inserts the
-// header, the lines, the add-ons and the payments; for the second save it
-// updates the header, deletes the lines, add-ons and payments and inserts
-// them again. Stock and balance updates, product and payment method reads
-// are the order save's own work and have no part in the baseline.
+// the program runs it) on a disk and on tmpfs (/dev/shm, where only the CPU
+// counts), and, when PostgreSQL servers are named (ZADO_PG_STATE and
+// ZADO_PG_STATE_TMPFS, the folders tests/pg/pg_server.sh writes;
+// bench/order_save.sh starts both, durable, one on each), on a database of
+// each through ODBC.
+// The baseline writes the same rows and makes the same updates with
+// statements prepared once, in one transaction over the same connection: for
+// the new order it inserts the header, the lines, the add-ons and the
+// payments, takes each line's quantity off its product's stock and moves the
+// customer's balance; for the second save it updates every column of the
+// header, deletes the lines, add-ons and payments and inserts them again.
+// The reads the order save makes (the products' costs, the payment methods,
+// the order's change stamp) are its own work and have no part in the
+// baseline.
 //
 //   build/bench/bench_order_save [runs]
-//   bench/order_save.sh [runs]       both engines, with a server of its own
+//   bench/order_save.sh [runs]       both engines, with servers of their own
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -35,6 +40,7 @@
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
 #include "model/UpgradeSchema.h"
+#include "platform/Money.h"
 
 namespace {
 
@@ -159,6 +165,26 @@ class Inserter {
   std::unique_ptr<Prepared> stmt_;
 };
 
+// A prepared UPDATE of every column of a table but its key.
+template <class T>
+std::unique_ptr<Prepared> PrepareUpdate(Engine& engine) {
+  const TableDescriptor<T>& d = T::Descriptor();
+  std::string sets = "lastupdatedate=?,lastupdatetime=?,updatedatetime=?";
+  for (const ColumnSchema& c : d.columns) sets += "," + c.name + "=?";
+  return engine.Prepare("UPDATE " + d.table + " SET " + sets + " WHERE wcsuid=?");
+}
+
+template <class T>
+std::vector<std::string> UpdateValues(const T& r, const std::string& key) {
+  const TableDescriptor<T>& d = T::Descriptor();
+  std::vector<std::string> values{"20260402", "103000000", "20260402103000000"};
+  for (size_t c = 0; c < d.columns.size(); ++c) {
+    values.push_back(record::ValueText(r, d.bindings[c]));
+  }
+  values.push_back(key);
+  return values;
+}
+
 // The baseline's writes of one order, with keys of its own.
 struct Baseline {
   explicit Baseline(Engine& e)
@@ -167,7 +193,11 @@ struct Baseline {
         line(e),
         addOn(e),
         payment(e),
-        touchHeader(e.Prepare("UPDATE OrderHeader SET OrderTotal=OrderTotal WHERE wcsuid=?")),
+        updateHeader(PrepareUpdate<OrderHeader>(e)),
+        takeStock(e.Prepare("UPDATE Product SET CurrentInventory=COALESCE(CurrentInventory,0)-? "
+                            "WHERE wcsuid=?")),
+        moveBalance(
+            e.Prepare("UPDATE Customer SET Balance=ROUND(COALESCE(Balance,0)+?,2) WHERE wcsuid=?")),
         dropLines(e.Prepare("DELETE FROM OrderDetail WHERE OrderID=?")),
         dropAddOns(e.Prepare("DELETE FROM OrderDetailAddOn WHERE OrderID=?")),
         dropPayments(e.Prepare("DELETE FROM OrderPayment WHERE OrderID=?")) {}
@@ -193,14 +223,17 @@ struct Baseline {
     engine.Begin();
     header.Insert(order, key);
     Rows(order, key);
+    for (const OrderDetail& l : order.Lines) {
+      takeStock->Run({money::Format(l.OrderQuantity), l.ProductID});
+    }
+    moveBalance->Run({money::Format(order.OrderTotal - order.PaymentsTotal), order.CustomerID});
     engine.Commit();
     return key;
   }
   void SaveAgain(const OrderHeader& order, const std::string& key) {
     engine.Begin();
-    for (Prepared* p : {touchHeader.get(), dropLines.get(), dropAddOns.get(), dropPayments.get()}) {
-      p->Run({key});
-    }
+    updateHeader->Run(UpdateValues(order, key));
+    for (Prepared* p : {dropLines.get(), dropAddOns.get(), dropPayments.get()}) p->Run({key});
     Rows(order, key);
     engine.Commit();
   }
@@ -211,7 +244,8 @@ struct Baseline {
   Inserter<OrderDetail> line;
   Inserter<OrderDetailAddOn> addOn;
   Inserter<OrderPayment> payment;
-  std::unique_ptr<Prepared> touchHeader, dropLines, dropAddOns, dropPayments;
+  std::unique_ptr<Prepared> updateHeader, takeStock, moveBalance, dropLines, dropAddOns,
+      dropPayments;
   long long counter = 0;
 };
 
@@ -278,28 +312,38 @@ Figures Measure(wcsDatabase& db, Engine& engine, int runs) {
   order.Payments = {cash, byCard};
 
   const OrderSaveContext context{"E1", false};
-  long long statements = 0;
-  db.SetStatementHook([&](std::string_view, std::string&) {
-    ++statements;
-    return true;
-  });
   Baseline baseline(engine);
+  Figures f{};
+  // The statements of a save and of a second save, counted once after a
+  // first pair (the counting is not timed: a running program counts nothing).
+  {
+    OrderHeader first = order;
+    Check(OrderHeader::Save(db, first, true, message, context) == 1, "order save", message);
+    Check(OrderHeader::Save(db, first, true, message, context) == 1, "order save again", message);
+    long long statements = 0;
+    db.SetStatementHook([&](std::string_view, std::string&) {
+      ++statements;
+      return true;
+    });
+    OrderHeader o = order;
+    Check(OrderHeader::Save(db, o, true, message, context) == 1, "order save", message);
+    f.statementsNew = statements;
+    statements = 0;
+    Check(OrderHeader::Save(db, o, true, message, context) == 1, "order save again", message);
+    f.statementsAgain = statements;
+    db.SetStatementHook({});
+  }
 
   std::vector<double> saveNew, saveAgain, bareNew, bareAgain;
-  Figures f{};
   for (int run = 0; run < runs; ++run) {
     OrderHeader o = order;
-    statements = 0;
     auto start = Clock::now();
     Check(OrderHeader::Save(db, o, true, message, context) == 1, "order save", message);
     saveNew.push_back(Millis(Clock::now() - start));
-    f.statementsNew = statements;
 
-    statements = 0;
     start = Clock::now();
     Check(OrderHeader::Save(db, o, true, message, context) == 1, "order save again", message);
     saveAgain.push_back(Millis(Clock::now() - start));
-    f.statementsAgain = statements;
 
     start = Clock::now();
     const std::string key = baseline.SaveNew(o);
@@ -308,7 +352,6 @@ Figures Measure(wcsDatabase& db, Engine& engine, int runs) {
     baseline.SaveAgain(o, key);
     bareAgain.push_back(Millis(Clock::now() - start));
   }
-  db.SetStatementHook({});
   f.saveNew = Median(saveNew);
   f.saveAgain = Median(saveAgain);
   f.bareNew = Median(bareNew);
@@ -317,9 +360,9 @@ Figures Measure(wcsDatabase& db, Engine& engine, int runs) {
 }
 
 void Print(const char* engine, const Figures& f) {
-  std::printf("%-14s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "new order", f.saveNew,
+  std::printf("%-18s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "new order", f.saveNew,
               f.bareNew, f.saveNew / f.bareNew, f.statementsNew);
-  std::printf("%-14s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "saved again", f.saveAgain,
+  std::printf("%-18s %-12s %9.2f ms %9.2f ms %8.2f %12lld\n", engine, "saved again", f.saveAgain,
               f.bareAgain, f.saveAgain / f.bareAgain, f.statementsAgain);
 }
 
@@ -332,70 +375,76 @@ std::string ReadText(const std::string& path) {
   return s;
 }
 
+// The database of the server named by a state folder of tests/pg/pg_server.sh.
+bool OnServer(const char* variable, int runs, Figures& figures) {
+  const char* state = std::getenv(variable);
+  if (!state || !*state) return false;
+  const std::string port = ReadText(std::string(state) + "/port");
+  const std::string user = ReadText(std::string(state) + "/user");
+  const std::string password = ReadText(std::string(state) + "/password");
+  wcsDatabase pg;
+  pg.SetType(kDatabaseODBC);
+  pg.SetDialect(kDialectPostgreSQL);
+  const std::string name = "bench_order_save";
+  Check(pg.CreateDatabase(name, "{PostgreSQL Unicode}", "127.0.0.1", std::atoi(port.c_str()), user,
+                          password, 0) == 1,
+        "create the server database");
+  Check(pg.Open(name, "{PostgreSQL Unicode}", "127.0.0.1", std::atoi(port.c_str()), user, password,
+                0) == 1,
+        "open the server database");
+  OdbcEngine odbcEngine(*static_cast<ODBCConnection*>(pg.GetNativeHandle()));
+  figures = Measure(pg, odbcEngine, runs);
+  return true;
+}
+
+// A file in the folder as the program runs it: a write-ahead log, a full
+// sync at every commit.
+Figures OnFile(const std::string& folder, int runs) {
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  wcsDatabase sqlite;
+  const std::string path = folder + "/bench.db";
+  Check(sqlite.Open(path, "", "", 0, "", "", 0) == 1, "open", path);
+  SqliteEngine sqliteEngine(static_cast<sqlite3*>(sqlite.GetNativeHandle()));
+  const Figures figures = Measure(sqlite, sqliteEngine, runs);
+  sqlite.Close();
+  std::filesystem::remove_all(folder);
+  return figures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 25;
-  auto folder = std::filesystem::temp_directory_path() / "zado-bench-order-save";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / "bench.db").string();
-
-  // The file as the program runs it (a write-ahead log, a full sync at every
-  // commit), and as it ran before: a rollback journal with the same sync.
-  auto onFile = [&](bool writeAheadLog) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    wcsDatabase sqlite;
-    Check(sqlite.Open(path, "", "", 0, "", "", 0) == 1, "open", path);
-    if (!writeAheadLog) {
-      Check(sqlite.ExecuteSQL("PRAGMA journal_mode=DELETE") == 1, "rollback journal", path);
-    }
-    SqliteEngine sqliteEngine(static_cast<sqlite3*>(sqlite.GetNativeHandle()));
-    const Figures figures = Measure(sqlite, sqliteEngine, runs);
-    sqlite.Close();
-    std::filesystem::remove_all(folder);
-    return figures;
-  };
-  const Figures onRollbackJournal = onFile(false);
-  const Figures onSqlite = onFile(true);
-
-  // The server named by the state folder of tests/pg/pg_server.sh.
-  const char* state = std::getenv("ZADO_PG_STATE");
-  bool server = state && *state;
-  Figures onServer{};
-  if (server) {
-    const std::string port = ReadText(std::string(state) + "/port");
-    const std::string user = ReadText(std::string(state) + "/user");
-    const std::string password = ReadText(std::string(state) + "/password");
-    wcsDatabase pg;
-    pg.SetType(kDatabaseODBC);
-    pg.SetDialect(kDialectPostgreSQL);
-    const std::string name = "bench_order_save";
-    Check(pg.CreateDatabase(name, "{PostgreSQL Unicode}", "127.0.0.1", std::atoi(port.c_str()),
-                            user, password, 0) == 1,
-          "create the server database");
-    Check(pg.Open(name, "{PostgreSQL Unicode}", "127.0.0.1", std::atoi(port.c_str()), user,
-                  password, 0) == 1,
-          "open the server database");
-    OdbcEngine odbcEngine(*static_cast<ODBCConnection*>(pg.GetNativeHandle()));
-    onServer = Measure(pg, odbcEngine, runs);
-  }
+  const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 50;
+  const Figures onDisk = OnFile("/var/tmp/zado-bench-order-save", runs);
+  const Figures onTmpfs = OnFile("/dev/shm/zado-bench-order-save", runs);
+  Figures serverOnDisk{}, serverOnTmpfs{};
+  const bool server = OnServer("ZADO_PG_STATE", runs, serverOnDisk);
+  const bool serverTmpfs = OnServer("ZADO_PG_STATE_TMPFS", runs, serverOnTmpfs);
 
   std::printf("Order save: 20 lines, 4 add-ons, 2 payments; median of %d runs.\n", runs);
-  std::printf("SQLite: a file with a full sync at every commit, before (a rollback journal)\n");
-  std::printf("and after (a write-ahead log, as the program runs it). PostgreSQL: a local\n");
-  std::printf("server through ODBC. The baseline writes the same rows with prepared\n");
-  std::printf("statements over the same connection, in the same mode.\n\n");
-  std::printf("%-14s %-12s %12s %12s %8s %12s\n", "engine", "", "order save", "baseline", "ratio",
+  std::printf("SQLite: a file in write-ahead-log mode with a full sync at every commit, as the\n");
+  std::printf("program runs it. PostgreSQL: a local durable server through ODBC. The baseline\n");
+  std::printf("writes the same rows and updates with prepared statements over the same\n");
+  std::printf("connection, in the same mode.\n\n");
+  std::printf("%-18s %-12s %12s %12s %8s %12s\n", "engine", "", "order save", "baseline", "ratio",
               "statements");
-  Print("SQLite before", onRollbackJournal);
-  Print("SQLite WAL", onSqlite);
-  if (server) {
-    Print("PostgreSQL", onServer);
-  } else {
-    std::printf("PostgreSQL   (no server named: run bench/order_save.sh)\n");
+  Print("SQLite, disk", onDisk);
+  Print("SQLite, tmpfs", onTmpfs);
+  if (server) Print("PostgreSQL, disk", serverOnDisk);
+  if (serverTmpfs) Print("PostgreSQL, tmpfs", serverOnTmpfs);
+  if (!server && !serverTmpfs)
+    std::printf("PostgreSQL (no server named: run bench/order_save.sh)\n");
+
+  const auto met = [](const Figures& f) {
+    return f.saveNew <= 1.5 * f.bareNew && f.saveAgain <= 1.5 * f.bareAgain;
+  };
+  std::printf("\ngoal: at most 1.5x the baseline on SQLite on tmpfs (CPU only): %s\n",
+              met(onTmpfs) ? "met" : "NOT MET");
+  if (server || serverTmpfs) {
+    std::printf(
+        "goal: at most 1.5x the baseline on PostgreSQL: %s\n",
+        (!server || met(serverOnDisk)) && (!serverTmpfs || met(serverOnTmpfs)) ? "met" : "NOT MET");
   }
-  std::printf("\ngoal: ratio under 3 on SQLite, under 2 on PostgreSQL\n");
   return 0;
 }

@@ -7,7 +7,8 @@
 #   pg_server.sh stop STATE    stops the server and removes its folder
 # The server refuses to run as root: then it runs as the postgres system user.
 # Tests run it without flushing to disk; ZADO_PG_DURABLE=1 (the benchmarks)
-# keeps the server's durable default.
+# keeps the server's durable default. The cluster goes into /tmp, or into
+# the folder ZADO_PG_PARENT names (the benchmarks put one on tmpfs).
 set -euo pipefail
 
 action=${1:?start or stop}
@@ -40,7 +41,7 @@ fi
 
 stop
 mkdir -p "$state"
-cluster=$(mktemp -d /tmp/zado-pg.XXXXXX)
+cluster=$(mktemp -d "${ZADO_PG_PARENT:-/tmp}/zado-pg.XXXXXX")
 echo "$cluster" > "$state/cluster"
 chmod 755 "$cluster"
 if [ "$(id -u)" -eq 0 ]; then chown postgres "$cluster"; fi
