@@ -64,6 +64,11 @@ bool CopyPages(sqlite3* source, sqlite3* target, std::string& error) {
   return true;
 }
 
+// The most of a file a check reads through mapped memory.
+constexpr const char* kMappedBytes = "PRAGMA mmap_size=1073741824";
+
+void ReadThroughMemory(sqlite3* db) { sqlite3_exec(db, kMappedBytes, nullptr, nullptr, nullptr); }
+
 // Holds one moment of a connection's database from Begin to End (or its
 // end): a read transaction, unless the connection is in a transaction of
 // its own already, or none is wanted (a null connection).
@@ -220,6 +225,9 @@ bool CopyVerified(sqlite3* source, const std::string& target, std::string& error
     ok = CountRows(source, counted, reason);
     snapshot.End();
   }
+  // The check reads the whole copy: through memory it maps, not a read
+  // call for every page.
+  if (ok) ReadThroughMemory(copy);
   if (ok) {
     Stage(hook, "copied");
     const std::string answer = IntegrityCheck(copy, check);
@@ -262,6 +270,7 @@ bool CheckFile(const std::string& path, std::string& error, Check check) {
   }
   sqlite3* db = OpenFile(path, SQLITE_OPEN_READONLY, error);
   if (!db) return false;
+  ReadThroughMemory(db);
   const std::string answer = IntegrityCheck(db, check);
   sqlite3_close(db);
   if (answer == "ok") return true;
