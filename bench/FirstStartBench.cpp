@@ -6,13 +6,14 @@
 //     of the same day, which asks for none;
 //   - the automatic backup (a copy checked with the quick check) beside
 //     SQLite's online backup alone (what the shell's ".backup" does), and the
-//     admin tool's backup (the full check) beside the same.
+//     admin tool's backup (the full check, once) beside the same.
 // The program runs in this process with the headless toolkit, from its own
 // start-up function, on a data folder of its own. The shop database is made
 // once in /var/tmp/zado-bench and copied.
 //
 //   build/bench/bench_first_start [orders] [runs]
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -91,6 +92,7 @@ Figures Measure(HeadlessToolkit& toolkit, const std::string& shop, const std::st
   for (int run = 0; run < runs; ++run) {
     double login = 0, done = 0;
     fs::remove_all(backupsFolder);
+    ::sync();
     Start(toolkit, root, login, done);
     Check(!backups::List({backupsFolder, "VuDadezad", 30}).empty(), "the day's backup",
           "was not made");
@@ -101,15 +103,21 @@ Figures Measure(HeadlessToolkit& toolkit, const std::string& shop, const std::st
 
     const backups::Place place{root + "/copies", "VuDadezad", 1};
     fs::remove_all(place.folder);
+    // Each copy starts with nothing of the one before still being written out.
+    ::sync();
     auto start = Clock::now();
     ProgramBackup(database, place, sqlitebackup::Check::kQuick);
     automatic.push_back(Seconds(Clock::now() - start));
     fs::remove_all(place.folder);
-    start = Clock::now();
-    ProgramBackup(database, place, sqlitebackup::Check::kFull);
-    full.push_back(Seconds(Clock::now() - start));
-    fs::remove_all(place.folder);
+    if (run == 0) {  // a long one, once
+      ::sync();
+      start = Clock::now();
+      ProgramBackup(database, place, sqlitebackup::Check::kFull);
+      full.push_back(Seconds(Clock::now() - start));
+      fs::remove_all(place.folder);
+    }
     fs::create_directories(place.folder);
+    ::sync();
     start = Clock::now();
     BareBackup(database, place.folder + "/bare.db");
     bare.push_back(Seconds(Clock::now() - start));
@@ -152,8 +160,13 @@ int main(int argc, char** argv) {
     Row("first start of the day: login window", medium, f.firstLogin, f.nextLogin,
         f.firstLogin < 0.5 ? "under 0.5 s: met" : "under 0.5 s: NOT MET");
     Row("first start: its backup done behind it", medium, f.firstDone, f.nextLogin, "");
+    // The goal is the disk's, where a shop keeps its backups; on tmpfs the
+    // copy costs no writing at all and the check's reading shows alone.
+    const bool onDisk = m == 0;
     Row("automatic backup (quick check)", medium, f.automatic, f.bare,
-        f.automatic <= 2 * f.bare ? "at most 2x .backup: met" : "at most 2x .backup: NOT MET");
+        !onDisk                     ? ""
+        : f.automatic <= 2 * f.bare ? "at most 2x .backup: met"
+                                    : "at most 2x .backup: NOT MET");
     Row("admin backup (full check)", medium, f.full, f.bare, "");
   }
   std::printf(
