@@ -17,21 +17,8 @@ import time
 
 import walk_support
 
-SHOTS = os.environ.get("ZDV_WALK_SHOTS", "")
 
 
-def shot(ui, name):
-    if SHOTS:
-        ui.shot(os.path.join(SHOTS, name + ".png"))
-
-
-def wait_gone(app, timeout=10):
-    end = time.time() + timeout
-    while time.time() < end:
-        if app.proc.poll() is not None:
-            return
-        time.sleep(0.2)
-    raise RuntimeError("the program did not stop")
 
 
 def walk(ui, data):
@@ -46,7 +33,7 @@ def walk(ui, data):
         while not ui.alerts(app) and time.time() < end:
             time.sleep(0.3)
         time.sleep(0.8)
-        shot(ui, "datafolder-typo")
+        walk_support.shot(ui, "datafolder-typo")
         # A box without a window under it reaches the accessibility bus without its title on a
         # display without a window manager: its text is what the walk reads.
         title, texts = ui.answer(app, "OK")
@@ -54,7 +41,7 @@ def walk(ui, data):
         if title not in ("Connection Error", "") or \
                 ("The database file %s does not exist" % typo) not in said:
             raise ui.Fail("unexpected box at start: %r %r" % (title, texts))
-        wait_gone(app)
+        walk_support.wait_gone(app)
     finally:
         ui.stop(app)
     if os.path.exists(typo):
@@ -70,7 +57,7 @@ def walk(ui, data):
             raise ui.Fail("unexpected boxes at start-up: %s" % boxes)
         screen = walk_support.Screen(ui, app)
         screen.log_in()
-        shot(ui, "datafolder-logged-in")
+        walk_support.shot(ui, "datafolder-logged-in")
         ui.click(app, "Logout")
         time.sleep(1)
     finally:

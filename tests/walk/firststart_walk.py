@@ -21,23 +21,10 @@ import time
 
 import walk_support
 
-SHOTS = os.environ.get("ZDV_WALK_SHOTS", "")
 GIVEN = os.environ.get("ZDV_WALK_DATABASE", "")
 LINES = 300000
 
 
-def shot(ui, name):
-    if SHOTS:
-        ui.shot(os.path.join(SHOTS, name + ".png"))
-
-
-def wait_gone(app, timeout=120):
-    end = time.time() + timeout
-    while time.time() < end:
-        if app.proc.poll() is not None:
-            return
-        time.sleep(0.2)
-    raise RuntimeError("the program did not stop")
 
 
 def add_history(database):
@@ -77,7 +64,7 @@ def run(driver, images):
                 ui.answer_alerts(app)
                 ui.wait_text(app, "Backup made at", timeout=60)
                 ui.click(app, "Exit")
-                wait_gone(app)
+                walk_support.wait_gone(app, 120)
             finally:
                 ui.stop(app)
             add_history(database)
@@ -88,7 +75,7 @@ def run(driver, images):
         try:
             screen = ui.wait_text(app, "User Name", timeout=30)
             shown = time.time() - started
-            shot(ui, "firststart-login")
+            walk_support.shot(ui, "firststart-login")
             print("login window after %.2f s" % shown, flush=True)
             if "Backing up the database..." not in screen and "Backup made at" not in screen:
                 raise ui.Fail("no word of the day's backup under the login: %s" % screen[:300])
@@ -97,7 +84,7 @@ def run(driver, images):
                 raise ui.Fail("a backup under its name while it was being made: %s" % made)
             screen = ui.wait_text(app, "Backup made at", timeout=120)
             print("backup made after %.2f s" % (time.time() - started), flush=True)
-            shot(ui, "firststart-backup-made")
+            walk_support.shot(ui, "firststart-backup-made")
             if ui.alerts(app):
                 raise ui.Fail("boxes after the backup: %s" % ui.alerts(app))
             made = glob.glob(os.path.join(backups, "VuDadezad-*.db"))
@@ -110,7 +97,7 @@ def run(driver, images):
             if answer != "ok" or (not GIVEN and lines < LINES):
                 raise ui.Fail("the backup is not whole: %s, %d lines" % (answer, lines))
             ui.click(app, "Exit")
-            wait_gone(app)
+            walk_support.wait_gone(app, 120)
         finally:
             ui.stop(app)
 

@@ -22,6 +22,23 @@ DatabaseName={database}
 """
 
 
+def shot(ui, name):
+    """Keeps the screen as NAME.png in the folder ZDV_WALK_SHOTS names, when it names one."""
+    folder = os.environ.get("ZDV_WALK_SHOTS", "")
+    if folder:
+        ui.shot(os.path.join(folder, name + ".png"))
+
+
+def wait_gone(app, timeout=10):
+    """Waits until the program has stopped by itself."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if app.proc.poll() is not None:
+            return
+        time.sleep(0.2)
+    raise RuntimeError("the program did not stop")
+
+
 class Screen:
     """The driver bound to one running program, with the waits a walk needs between windows."""
 
