@@ -432,26 +432,28 @@ int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsCol
 
 int wcsDatabase::UpdateRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
                               const std::string& wcsuid) {
-  return Update(table, pairs, wcsuid, {}, {}) ? 1 : 0;
+  return Update(table, pairs, wcsuid, {}, {}, {}) ? 1 : 0;
 }
 
 int wcsDatabase::UpdateLiveRecord(const std::string& table,
                                   const std::vector<wcsColumnValue>& pairs,
-                                  const std::string& wcsuid) {
+                                  const std::string& wcsuid, const std::string& stamp) {
   return Update(table, pairs, wcsuid,
                 " AND locationid=? AND (UPPER(isactive)<>? OR isactive IS NULL)",
-                {{locationCode_, false}, {"N", false}})
+                {{locationCode_, false}, {"N", false}}, stamp)
              ? 1
              : 0;
 }
 
 bool wcsDatabase::Update(const std::string& table, const std::vector<wcsColumnValue>& pairs,
                          const std::string& wcsuid, const std::string& condition,
-                         const std::vector<sql::BoundValue>& conditionValues) {
+                         const std::vector<sql::BoundValue>& conditionValues,
+                         const std::string& stamp) {
   if (!CheckName(table)) return false;
   const wcsDateTime now = wcsClock::Now();
-  const std::string date = wcsClock::DateText(now);
-  const std::string time = wcsClock::TimeStampText(now);
+  const bool given = stamp.size() == 17;
+  const std::string date = given ? stamp.substr(0, 8) : wcsClock::DateText(now);
+  const std::string time = given ? stamp.substr(8) : wcsClock::TimeStampText(now);
   std::string shape = "UPDATE " + table + " SET lastupdatedate=?,lastupdatetime=?,updatedatetime=?";
   std::vector<sql::BoundValue> values{{date, false}, {time, false}, {date + time, false}};
   values.reserve(pairs.size() + 4 + conditionValues.size());

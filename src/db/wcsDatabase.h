@@ -65,9 +65,10 @@ class wcsDatabase : public IDatabase {
                    const std::string& wcsuid) override;
   int DeleteRecord(const std::string& table, const std::string& wcsuid) override;
   // UpdateRecord of a row that is live (not deleted) and of this location;
-  // RowsAffected() is 0 when there is no such row.
+  // RowsAffected() is 0 when there is no such row. `stamp` (YYYYMMDDHHMMSSmmm),
+  // when given, is the change stamp written instead of the clock's time.
   int UpdateLiveRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
-                       const std::string& wcsuid);
+                       const std::string& wcsuid, const std::string& stamp = {});
   int CreateDatabase(const std::string& name, const std::string& provider,
                      const std::string& server, int port, const std::string& userName,
                      const std::string& password, int trusted) override;
@@ -178,7 +179,7 @@ class wcsDatabase : public IDatabase {
   // with a "?" for each of `conditionValues`).
   bool Update(const std::string& table, const std::vector<wcsColumnValue>& pairs,
               const std::string& wcsuid, const std::string& condition,
-              const std::vector<sql::BoundValue>& conditionValues);
+              const std::vector<sql::BoundValue>& conditionValues, const std::string& stamp);
   bool CheckName(const std::string& name);
   RecordsetEntry* FindRecordset(int handle) const;
   bool BuildSelect(RecordsetEntry& entry);

@@ -295,18 +295,15 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     effects.AddBalance(stored.CustomerID, -stored.OrderTotal);
   }
 
-  // The header.
-  if (!record::Save(db, order, message)) return false;
+  // The header. Its stamp moves on every save, also within the millisecond
+  // of the last one, so that a till holding the order from before is refused.
+  const std::string stamp = existing ? record::NextStamp(wcsClock::Now(), previousStamp) : "";
+  if (!record::Save(db, order, message, stamp)) return false;
   const std::string key = order.wcsuid;
   const std::string byOrder = Equals("OrderID", key);
   effects.AddBalance(order.CustomerID, money::Round(order.OrderTotal));
-  // The stamp moves on every save, also within the millisecond of the last
-  // one, so that a till holding the order from before is refused.
   if (existing) {
-    if (!record::TouchAfter(db, OrderHeader::Descriptor().table, key, previousStamp,
-                            order.LoadedStamp, message)) {
-      return false;
-    }
+    order.LoadedStamp = stamp;
   } else if (!ReadStamp(db, key, order.LoadedStamp, message)) {
     return false;
   }

@@ -132,7 +132,8 @@ bool NameColumns(wcsDatabase& db, const std::string& table,
 }  // namespace
 
 bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std::string& nativeId,
-             const std::vector<std::pair<std::string, std::string>>& values, std::string& message) {
+             const std::vector<std::pair<std::string, std::string>>& values, std::string& message,
+             const std::string& stamp) {
   std::vector<wcsColumnValue> pairs;
   if (!NameColumns(db, table, values, pairs, message)) return false;
   if (wcsuid.empty()) {
@@ -145,7 +146,7 @@ bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std
     nativeId = id;
     return true;
   }
-  if (!db.UpdateLiveRecord(table, pairs, wcsuid)) {
+  if (!db.UpdateLiveRecord(table, pairs, wcsuid, stamp)) {
     db.GetLastError(message);
     return false;
   }

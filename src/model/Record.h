@@ -227,7 +227,8 @@ void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
 // Shared non-template parts (defined in Record.cpp).
 int CreateRecordset(wcsDatabase& db, int& handle);
 bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std::string& nativeId,
-             const std::vector<std::pair<std::string, std::string>>& values, std::string& message);
+             const std::vector<std::pair<std::string, std::string>>& values, std::string& message,
+             const std::string& stamp = {});
 int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
               const std::string& wcsuid);
 // Marks a row of a table that keeps every row (products, customers,
@@ -427,10 +428,12 @@ int LoadByWcsuid(wcsDatabase& db, T& r, const std::string& key) {
 }
 
 // Validates, then inserts a new record or updates the existing row; an update
-// leaves the running figures (counter columns) as they are stored. On
-// failure `message` holds the reason (empty when the row was gone).
+// leaves the running figures (counter columns) as they are stored, and
+// writes `stamp` (YYYYMMDDHHMMSSmmm) as the row's change stamp when one is
+// given (the clock's time when not). On failure `message` holds the reason
+// (empty when the row was gone).
 template <class T>
-int Save(wcsDatabase& db, T& r, std::string& message) {
+int Save(wcsDatabase& db, T& r, std::string& message, const std::string& stamp = {}) {
   const TableDescriptor<T>& d = T::Descriptor();
   if (d.validate && !d.validate(db, r, message)) return 0;
   const bool inserting = r.wcsuid.empty();
@@ -443,7 +446,7 @@ int Save(wcsDatabase& db, T& r, std::string& message) {
     if (!inserting && d.columns[i].counter) continue;
     values.emplace_back(d.columns[i].name, ValueText(r, d.bindings[i]));
   }
-  return SaveRow(db, d.table, r.wcsuid, r.NativeID, values, message) ? 1 : 0;
+  return SaveRow(db, d.table, r.wcsuid, r.NativeID, values, message, stamp) ? 1 : 0;
 }
 
 // Soft or hard deletion by key, as the table's descriptor says.
