@@ -21,7 +21,6 @@
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
 #include "platform/FileLock.h"
-#include "platform/Folders.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -409,7 +408,7 @@ TEST_F(StartupTest, TheLoginShowsAtOnceAndTheDaysFirstBackupIsMadeBehindIt) {
   std::vector<std::string> backupsWhileCopying;
   toolkit.OnFrame([&](HeadlessScreen& screen) {
     whileCopying = screen.Labels();
-    backupsWhileCopying = folders::FileNames(Data() + "/backups");
+    backupsWhileCopying = backups::List({Data() + "/backups", "VuDadezad", 30});
     loginSeen = true;
     backups::WaitForBackups();
     toolkit.AdvanceTime(500);
