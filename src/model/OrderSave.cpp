@@ -315,17 +315,16 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     for (const OrderDetail& line : storedLines) {
       if (!effects.AddLine(db, line, -1, message)) return false;
     }
-    // The rows read, by their keys: their stock was just taken back.
+    // The rows read, by their keys: their stock was just taken back. The
+    // order's key leads the condition: a server then finds them by its
+    // index, as fast as by the order alone (the keys alone were slow there).
     std::string keys;
     for (const OrderDetail& line : storedLines) {
       keys += (keys.empty() ? "" : ",") + sql::Quote(line.wcsuid);
     }
-    if (!storedLines.empty() && !record::Execute(db,
-                                                 "DELETE FROM " + OrderDetail::Descriptor().table +
-                                                     " WHERE wcsuid IN (" + keys + ")",
-                                                 message)) {
-      return false;
-    }
+    const std::string dropStored = "DELETE FROM " + OrderDetail::Descriptor().table + " WHERE " +
+                                   byOrder + " AND wcsuid IN (" + keys + ")";
+    if (!storedLines.empty() && !record::Execute(db, dropStored, message)) return false;
   }
 
   // The lines, inserted anew with their effects.
