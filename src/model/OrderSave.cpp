@@ -257,6 +257,26 @@ bool DropCertificate(wcsDatabase& db, const std::string& key, std::string& messa
   return GiftCertificate::DeleteIfUnused(db, key, deleted, message) != 0;
 }
 
+// The stored header's status, customer, total and change stamp, in one read.
+record::ReadResult ReadStoredHeader(wcsDatabase& db, const std::string& key, OrderHeader& stored,
+                                    std::string& stamp, std::string& message) {
+  ReadOnlyCursor cursor(db, "SELECT OrderStatus,CustomerID,OrderTotal,updatedatetime FROM " +
+                                OrderHeader::Descriptor().table + " WHERE " + record::LiveRows(db) +
+                                " AND " + Equals("wcsuid", key));
+  const bool found = cursor.Open() && cursor.Next();
+  if (!cursor.Error().empty()) {  // a failed open says why too
+    message = cursor.Error();
+    db.SetLastError(message);
+    return record::ReadResult::kFailed;
+  }
+  if (!found) return record::ReadResult::kMissing;
+  stored.OrderStatus = cursor.Get(size_t{0});
+  stored.CustomerID = cursor.Get(size_t{1});
+  stored.OrderTotal = text::ToDouble(cursor.Get(size_t{2}));
+  stamp = cursor.Get(size_t{3});
+  return record::ReadResult::kFound;
+}
+
 // Steps 4 to 9 of the order save, inside its transaction.
 bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                     const OrderSaveContext& context, std::string& message) {
@@ -278,16 +298,13 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     if (!record::LockRow(db, OrderHeader::Descriptor().table, order.wcsuid, message)) return false;
     OrderHeader stored;
     const record::ReadResult read =
-        record::Find(db, Equals("wcsuid", order.wcsuid), stored, message);
+        ReadStoredHeader(db, order.wcsuid, stored, previousStamp, message);
     if (read == record::ReadResult::kFailed) return false;
     // A row deleted meanwhile: nothing is written and there is no message,
     // as for any record whose row is gone.
     if (read == record::ReadResult::kMissing) return false;
     if (text::EqualsNoCase(stored.OrderStatus, "Voided"))
       return record::Refuse(message, kVoidedOrder);
-    if (!ReadStamp(db, order.wcsuid, previousStamp, message)) {
-      return false;
-    }
     if (!context.expectedStamp.empty() && previousStamp != context.expectedStamp) {
       db.SetLastError(kOrderChangedElsewhere);
       return record::Refuse(message, kOrderChangedElsewhere);
