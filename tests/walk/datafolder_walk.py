@@ -9,10 +9,8 @@ administrator logs in and out, and afterwards nothing in the data folder can be 
 account of the computer. With ZDV_WALK_SHOTS set to a folder, the screens are kept there.
 """
 import os
-import shutil
 import stat
 import sys
-import tempfile
 import time
 
 import walk_support
@@ -77,13 +75,7 @@ def walk(ui, data):
 
 
 def run(driver, images):
-    sys.path.insert(0, driver)
-    import zdvui as ui
-
-    with tempfile.TemporaryDirectory(prefix="zado-walk-") as root:
-        data = os.path.join(root, "ZaDividOrErav")
-        os.makedirs(data)
-        shutil.copytree(images, os.path.join(data, "images"))
+    with walk_support.fresh_data_folder(driver, images) as (ui, root, data):
         walk(ui, data)
 
 

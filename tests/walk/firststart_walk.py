@@ -16,7 +16,6 @@ import os
 import shutil
 import sqlite3
 import sys
-import tempfile
 import time
 
 import walk_support
@@ -41,13 +40,7 @@ def add_history(database):
 
 
 def run(driver, images):
-    sys.path.insert(0, driver)
-    import zdvui as ui
-
-    with tempfile.TemporaryDirectory(prefix="zado-walk-") as root:
-        data = os.path.join(root, "ZaDividOrErav")
-        os.makedirs(data)
-        shutil.copytree(images, os.path.join(data, "images"))
+    with walk_support.fresh_data_folder(driver, images) as (ui, root, data):
         database = os.path.join(data, "VuDadezad.db")
         ini = os.path.join(data, "VuDadezad.ini")
         backups = os.path.join(data, "backups")

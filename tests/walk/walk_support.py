@@ -6,6 +6,7 @@ The script runs itself again inside the driver's private display with the access
 builds a new SQLite database, the build's images). Exits 77 (skipped) when the driver folder is not
 there, 1 when the walk fails.
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -141,7 +142,9 @@ class Screen:
         raise self.ui.Fail("no %r box; windows: %s" % (title, self.windows()))
 
 
-def run(driver, images, walk, prepare=None):
+@contextlib.contextmanager
+def fresh_data_folder(driver, images):
+    """The driver, and a new root folder whose data folder holds the build's images only."""
     sys.path.insert(0, driver)
     import zdvui as ui
 
@@ -149,6 +152,11 @@ def run(driver, images, walk, prepare=None):
         data = os.path.join(root, "ZaDividOrErav")
         os.makedirs(data)
         shutil.copytree(images, os.path.join(data, "images"))
+        yield ui, root, data
+
+
+def run(driver, images, walk, prepare=None):
+    with fresh_data_folder(driver, images) as (ui, root, data):
         database = os.path.join(data, "VuDadezad.db")
         # What the walk sets up beside the program (a server it talks to): more ini lines, and
         # what ends it afterwards.
