@@ -87,19 +87,15 @@ void Work() {
     const Automatic automatic = state.automatic;
     const sqlitebackup::StageHook hook = state.hook;
     lock.unlock();
-    std::string path, error;
+    std::string path, error, why;
     bool made = false;
-    sqlite3* source = nullptr;
-    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(job.databaseFile.c_str(), &source, flags, nullptr) == SQLITE_OK) {
-      sqlite3_busy_timeout(source, 5000);
+    if (sqlite3* source = sqlitebackup::OpenReadOnly(job.databaseFile, why)) {
       made =
           MakeFrom(source, automatic.place, path, error, hook, true, sqlitebackup::Check::kQuick);
+      sqlite3_close(source);
     } else {
-      error = "The database " + job.databaseFile +
-              " cannot be read for its backup: " + (source ? sqlite3_errmsg(source) : "");
+      error = "The database " + job.databaseFile + " cannot be read for its backup: " + why;
     }
-    sqlite3_close(source);
     lock.lock();
     Record(state, automatic, job.reason, made, path, error);
   }

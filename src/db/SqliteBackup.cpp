@@ -254,9 +254,13 @@ bool CopyVerified(sqlite3* source, const std::string& target, std::string& error
   return true;
 }
 
+sqlite3* OpenReadOnly(const std::string& path, std::string& error) {
+  return OpenFile(path, SQLITE_OPEN_READONLY, error);
+}
+
 bool CopyFileVerified(const std::string& source, const std::string& target, std::string& error,
                       const StageHook& hook, Check check) {
-  sqlite3* db = OpenFile(source, SQLITE_OPEN_READONLY, error);
+  sqlite3* db = OpenReadOnly(source, error);
   if (!db) return false;
   const bool ok = CopyVerified(db, target, error, hook, check);
   sqlite3_close(db);
@@ -268,7 +272,7 @@ bool CheckFile(const std::string& path, std::string& error, Check check) {
     error = path + " does not exist";
     return false;
   }
-  sqlite3* db = OpenFile(path, SQLITE_OPEN_READONLY, error);
+  sqlite3* db = OpenReadOnly(path, error);
   if (!db) return false;
   ReadThroughMemory(db);
   const std::string answer = IntegrityCheck(db, check);

@@ -46,6 +46,10 @@ bool IsPartialName(std::string_view name);
 // or `target` is taken; nothing is left behind then.
 bool CopyVerified(sqlite3* source, const std::string& target, std::string& error,
                   const StageHook& hook = {}, Check check = Check::kFull);
+// Opens a database file for reading only, waiting a little for another
+// program's write; null with SQLite's reason when it cannot. Close it with
+// sqlite3_close.
+sqlite3* OpenReadOnly(const std::string& path, std::string& error);
 // The same from a database file, opened read only.
 bool CopyFileVerified(const std::string& source, const std::string& target, std::string& error,
                       const StageHook& hook = {}, Check check = Check::kFull);

@@ -438,9 +438,8 @@ int wcsDatabase::UpdateRecord(const std::string& table, const std::vector<wcsCol
 int wcsDatabase::UpdateLiveRecord(const std::string& table,
                                   const std::vector<wcsColumnValue>& pairs,
                                   const std::string& wcsuid, const std::string& stamp) {
-  return Update(table, pairs, wcsuid,
-                " AND locationid=? AND (UPPER(isactive)<>? OR isactive IS NULL)",
-                {{locationCode_, false}, {"N", false}}, stamp)
+  return Update(table, pairs, wcsuid, " AND locationid=? AND " + sql::LiveRow(),
+                {{locationCode_, false}}, stamp)
              ? 1
              : 0;
 }
