@@ -32,6 +32,33 @@ std::string_view Trimmed(std::string_view text) {
 // Beyond this the scaled value has no fraction left to round.
 constexpr double kExactLimit = 9007199254740992.0;  // 2^53
 
+// Below this many units of its last place a rounded figure, held as the
+// double nearest to it, lies well within half a unit of that whole number.
+constexpr double kWholeUnitsLimit = 1125899906842624.0;  // 2^50
+
+// A whole number of units of the last of `decimals` places, written as a
+// figure: 1250 with 2 decimals is "12.50"; zero has no sign.
+std::string WholeUnits(long long units, int decimals) {
+  std::array<char, 40> digits{};
+  size_t count = 0;
+  unsigned long long rest = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
+                                      : static_cast<unsigned long long>(units);
+  do {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  // At least one digit before the point.
+  while (count < static_cast<size_t>(decimals) + 1) digits[count++] = '0';
+  std::string text;
+  text.reserve(count + 2);
+  if (units < 0) text += '-';
+  for (size_t i = count; i-- > 0;) {
+    text += digits[i];
+    if (i == static_cast<size_t>(decimals) && i != 0) text += '.';
+  }
+  return text;
+}
+
 }  // namespace
 
 double Round(double value, int decimals) {
@@ -52,6 +79,16 @@ double RoundCents(double value) { return Round(value, 2); }
 std::string Format(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   const double rounded = Round(value, decimals);
+  // A figure of fewer than 2^50 units of its last place (every price, total
+  // and rate a shop has) is that whole number of units: its digits are
+  // written as they are, the point put in, which is what the general
+  // conversion below would write and several times faster.
+  if (decimals <= 15) {
+    const double units = std::round(rounded * PowerOfTen(decimals));
+    if (std::fabs(units) < kWholeUnitsLimit) {
+      return WholeUnits(static_cast<long long>(units), decimals);
+    }
+  }
   std::array<char, 400> buffer{};
   auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
                                     std::chars_format::fixed, decimals);

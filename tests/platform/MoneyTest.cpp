@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,39 @@ void ExpectFiguresRight() {
 }
 
 TEST(MoneyTest, FiguresAreRoundedWrittenAndReadAsOnPaper) { ExpectFiguresRight(); }
+
+// The figure written by the general conversion of the rounded value, as
+// the program wrote every figure before its shorter way for ordinary ones.
+std::string Converted(double value, int decimals) {
+  std::array<char, 400> buffer{};
+  const double rounded = money::Round(value, decimals);
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
+                                    std::chars_format::fixed, decimals);
+  EXPECT_EQ(error, std::errc());
+  std::string text(buffer.data(), end);
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+  return text;
+}
+
+TEST(MoneyTest, EveryFigureIsWrittenAsTheGeneralConversionWritesIt) {
+  std::mt19937_64 random(20261214);
+  std::uniform_real_distribution<double> mantissa(-1, 1);
+  std::vector<double> values = {0.5, -0.5, 0.005, 0.015, 9.995, 99999.995, 1e-7, -1e-7};
+  for (int magnitude = -8; magnitude <= 17; ++magnitude) {
+    for (int n = 0; n < 400; ++n) values.push_back(mantissa(random) * std::pow(10.0, magnitude));
+  }
+  // Either side of the largest figure written the short way, at 2 places.
+  for (double units : {1125899906842623.0, 1125899906842624.0, 1125899906842625.0}) {
+    values.push_back(units / 100);
+    values.push_back(-units / 100);
+  }
+  for (int decimals : {0, 1, 2, 3, 4, 6, 9}) {
+    for (double value : values) {
+      ASSERT_EQ(money::Format(value, decimals), Converted(value, decimals))
+          << value << " at " << decimals;
+    }
+  }
+}
 
 TEST(MoneyTest, TheProcessLocaleChangesNoFigure) {
   CommaLocale locale;
