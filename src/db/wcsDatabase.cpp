@@ -366,24 +366,47 @@ int wcsDatabase::RollbackTransaction() {
   return 0;
 }
 
-int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
-                              std::string& wcsuid, std::string& nativeId) {
-  if (!CheckName(table)) return 0;
+const wcsDatabase::InsertShape* wcsDatabase::ShapeOfInsert(
+    const std::string& table, const std::vector<wcsColumnValue>& pairs) {
+  for (const InsertShape& shape : insertShapes_) {
+    if (shape.table != table || shape.given.size() != pairs.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < pairs.size() && same; ++i) same = shape.given[i] == pairs[i].column;
+    if (same) return &shape;
+  }
+  if (!CheckName(table)) return nullptr;
+  InsertShape shape;
+  shape.table = table;
   std::string columns =
       "wcsuid, lastupdatedate,lastupdatetime,updatedatetime,locationid,"
       "isactive,createddate";
   std::string marks = "?,?,?,?,?,?,?";
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    shape.given.push_back(pairs[i].column);
+    if (IsSystemColumn(pairs[i].column)) continue;
+    if (!CheckName(pairs[i].column)) return nullptr;
+    columns += ",";
+    columns += pairs[i].column;
+    marks += ",?";
+    shape.written.push_back(i);
+  }
+  shape.head = "INSERT INTO " + table + "(" + columns + ") VALUES(" + marks + ")";
+  // A few tables' column lists at a time: a long-running program that wrote
+  // many kinds of rows starts the list again rather than keep every one.
+  if (insertShapes_.size() >= 32) insertShapes_.clear();
+  insertShapes_.push_back(std::move(shape));
+  return &insertShapes_.back();
+}
+
+int wcsDatabase::InsertRecord(const std::string& table, const std::vector<wcsColumnValue>& pairs,
+                              std::string& wcsuid, std::string& nativeId) {
+  const InsertShape* shape = ShapeOfInsert(table, pairs);
+  if (!shape) return 0;
+  const std::string head = shape->head;  // the list of shapes may change below
   // The system columns' values first, filled in for each attempt.
   std::vector<sql::BoundValue> values(7);
-  values.reserve(7 + pairs.size());
-  for (const wcsColumnValue& pair : pairs) {
-    if (IsSystemColumn(pair.column)) continue;
-    if (!CheckName(pair.column)) return 0;
-    columns += "," + pair.column;
-    marks += ",?";
-    values.push_back({pair.value, false});
-  }
-  const std::string head = "INSERT INTO " + table + "(" + columns + ") VALUES(" + marks + ")";
+  values.reserve(7 + shape->written.size());
+  for (size_t i : shape->written) values.push_back({pairs[i].value, false});
   // Two tills (or two windows on one file) that insert in the same
   // millisecond with the same counter make the same key: the row that comes
   // second takes the next key instead of failing the save.

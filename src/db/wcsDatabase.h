@@ -188,7 +188,20 @@ class wcsDatabase : public IDatabase {
   bool FetchRecordsetPage(RecordsetEntry& entry, long long start, long long count);
   bool WriteBack(RecordsetEntry& entry);
   std::string OrderClause(const RecordsetEntry& entry) const;
-  void ForgetTableColumns() { tableColumns_.clear(); }
+  void ForgetTableColumns() {
+    tableColumns_.clear();
+    insertShapes_.clear();
+  }
+  // The INSERT of a table for one list of columns, written once and kept
+  // while the same list comes again (every line of every order).
+  struct InsertShape {
+    std::string table;
+    std::vector<std::string> given;  // the columns as they came
+    std::vector<size_t> written;     // those the INSERT names, by position
+    std::string head;                // the INSERT ... VALUES(?,...)
+  };
+  const InsertShape* ShapeOfInsert(const std::string& table,
+                                   const std::vector<wcsColumnValue>& pairs);
   void UpgradeCompanyTables();
 
   int type_ = kDatabaseSQLite;
@@ -210,4 +223,5 @@ class wcsDatabase : public IDatabase {
   StatementHook hook_;
   std::vector<std::unique_ptr<RecordsetEntry>> recordsets_;
   std::vector<std::pair<std::string, std::vector<std::string>>> tableColumns_;
+  std::vector<InsertShape> insertShapes_;
 };

@@ -97,6 +97,34 @@ TEST_F(DatabaseTest, InsertMakesKeysAndStamps) {
   EXPECT_EQ(Value(key3, "isactive"), "Y");  // system columns are never set by callers
 }
 
+// The INSERT written for a list of columns is kept for the next row with the
+// same list: each row still gets its own values, another order of the same
+// columns its own statement, and a list with a bad name is refused each time.
+TEST_F(DatabaseTest, RowsWithTheSameColumnsGetTheirOwnValues) {
+  struct Row {
+    std::vector<wcsColumnValue> pairs;
+    const char* name;
+    const char* balance;
+  } rows[] = {
+      {{{"FirstName", "Ann"}, {"Balance", "1.25"}}, "Ann", "1.25"},
+      {{{"FirstName", "Bob"}, {"Balance", "2.5"}}, "Bob", "2.5"},
+      {{{"Balance", "3"}, {"FirstName", "Cy"}}, "Cy", "3"},
+      {{{"FirstName", "Di"}}, "Di", ""},
+      {{{"FirstName", "Ed"}, {"Balance", "4.75"}}, "Ed", "4.75"},
+  };
+  for (const Row& row : rows) {
+    std::string key, id;
+    ASSERT_EQ(db.InsertRecord("Customer", row.pairs, key, id), 1) << row.name;
+    EXPECT_EQ(Value(key, "FirstName"), row.name);
+    EXPECT_EQ(Value(key, "Balance"), row.balance) << row.name;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::string key, id;
+    EXPECT_EQ(db.InsertRecord("Customer", {{"FirstName", "Fay"}, {"Bad name", "x"}}, key, id), 0);
+    EXPECT_EQ(LastError(), "Invalid name \"Bad name\"");
+  }
+}
+
 TEST_F(DatabaseTest, AValueWithAQuoteIsStoredIntact) {
   const std::string tricky[] = {"O'Brien", "'", "''", "x'); DROP TABLE Customer; --",
                                 "Zoë \"Z\" Ünal"};
