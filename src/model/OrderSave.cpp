@@ -41,15 +41,6 @@ constexpr const char* kLinesNotLoaded =
 
 // ------------------------------------------------------------ order lines
 
-// The line as its row holds it once written, CommissionRate with its own
-// rule. A line's effect is computed from this form, so that taking it back
-// from the stored row later moves exactly as much.
-OrderDetail AsStored(const OrderDetail& line) {
-  OrderDetail r = record::AsStored(line);
-  r.CommissionRate = text::ToDouble(OrderDetail::CommissionRateText(line.CommissionRate));
-  return r;
-}
-
 // The refusals that need no database: an order without lines, a voided
 // order, an existing order whose lines were never loaded (saving it would
 // delete them), a fractional quantity where stock moves.
@@ -325,10 +316,16 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
     return false;
   }
 
-  // The stored lines: their stock taken back, then the lines deleted.
+  // The stored lines: their stock taken back, then the lines deleted. What
+  // the effects and the certificates need is read, not the whole rows.
   std::vector<OrderDetail> storedLines;
   if (existing) {
-    if (!record::Select(db, byOrder, storedLines, message)) return false;
+    if (!record::SelectSome(
+            db, byOrder,
+            {"ProductID", "OrderQuantity", "ItemType", "SerialNumber", "Sku", "GiftCertificateID"},
+            storedLines, message)) {
+      return false;
+    }
     for (const OrderDetail& line : storedLines) {
       if (!effects.AddLine(db, line, -1, message)) return false;
     }
@@ -370,7 +367,9 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                          LineValues(line), message)) {
       return false;
     }
-    if (!IsSoldUnit(line) && !effects.AddLine(db, AsStored(line), +1, message)) return false;
+    // The line is in its stored form already (the save rounded the order
+    // first), so taking its stored row back later moves exactly as much.
+    if (!IsSoldUnit(line) && !effects.AddLine(db, line, +1, message)) return false;
   }
 
   // A gift-card line taken out of the order takes its certificate along.
@@ -526,8 +525,10 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
   const OrderHeader prepared = saved;
   // Each attempt starts from the order as given (a retry after another till
   // got in the way must not keep the keys of the rolled-back one).
+  bool retry = false;
   const int ok = UnitOfWork::RunRetrying(db, message, [&] {
-    saved = prepared;
+    if (retry) saved = prepared;
+    retry = true;
     if (!SaveOrderSteps(db, saved, savePayments, context, message)) return false;
     if (!context.settle || text::EqualsNoCase(saved.OrderStatus, "Settled")) return true;
     // Settled in the same transaction: saved and settled, or neither.
@@ -565,15 +566,15 @@ bool OrderHeader::Touch(wcsDatabase& db, const std::string& key, std::string& me
 }
 
 void OrderDetail::RoundToStored(OrderDetail& line) {
-  line = record::AsStored(line);
-  for (OrderDetailAddOn& addOn : line.AddOns) addOn = record::AsStored(addOn);
+  record::RoundToStored(line);
+  for (OrderDetailAddOn& addOn : line.AddOns) record::RoundToStored(addOn);
 }
 
 void OrderHeader::RoundToStored(OrderHeader& order) {
-  order = record::AsStored(order);
+  record::RoundToStored(order);
   for (OrderDetail& line : order.Lines) OrderDetail::RoundToStored(line);
-  for (OrderPayment& payment : order.Payments) payment = record::AsStored(payment);
-  for (Refund& refund : order.Refunds) refund = record::AsStored(refund);
+  for (OrderPayment& payment : order.Payments) record::RoundToStored(payment);
+  for (Refund& refund : order.Refunds) record::RoundToStored(refund);
 }
 
 int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {

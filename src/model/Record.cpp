@@ -76,12 +76,6 @@ bool Execute(wcsDatabase& db, const std::string& statement, std::string& message
   return false;
 }
 
-std::string SelectList(const TableSchema& schema) {
-  std::string columns = "wcsuid,NativeID";
-  for (const ColumnSchema& c : schema.columns) columns += "," + c.name;
-  return columns;
-}
-
 bool ReadText(wcsDatabase& db, int handle, const std::string& column, std::string& out) {
   return db.RecordsetGetValue(handle, column, out) != 0;
 }

@@ -200,12 +200,16 @@ std::string ValueText(const T& r, const ColumnBinding<T>& binding) {
 // its column is written with. An effect computed from this form is the one
 // that taking the stored row back later undoes exactly.
 template <class T>
-T AsStored(const T& r) {
-  T copy = r;
+void RoundToStored(T& r) {
   for (const ColumnBinding<T>& b : T::Descriptor().bindings) {
     if (auto p = std::get_if<double T::*>(&b.member))
-      copy.** p = text::ToDouble(FormatDecimal(copy.**p, b.decimals));
+      r.** p = text::ToDouble(FormatDecimal(r.**p, b.decimals));
   }
+}
+template <class T>
+T AsStored(const T& r) {
+  T copy = r;
+  RoundToStored(copy);
   return copy;
 }
 
@@ -307,19 +311,21 @@ std::string Equals(const std::string& column, const std::string& value);
 std::string Matches(const std::string& column, const std::string& value);
 // Runs a statement that writes; false with the database's message.
 bool Execute(wcsDatabase& db, const std::string& statement, std::string& message);
-// The columns a read selects: wcsuid, NativeID, then the declared ones.
-std::string SelectList(const TableSchema& schema);
 
 // Every row that passes `where` (SQL whose values the caller quoted), in
-// `order`, as a lookup loads them. False, with the database's message, when
-// the statement fails.
+// `order`, with wcsuid, NativeID and the columns at the positions `read` of
+// the table's declaration; the others keep their defaults. False, with the
+// database's message, when the statement fails.
 template <class T>
-bool SelectWhere(wcsDatabase& db, const std::string& where, const std::string& order,
-                 std::vector<T>& rows, std::string& message) {
+bool SelectColumnsWhere(wcsDatabase& db, const std::string& where, const std::string& order,
+                        const std::vector<size_t>& read, std::vector<T>& rows,
+                        std::string& message) {
   rows.clear();
   const TableDescriptor<T>& d = T::Descriptor();
-  ReadOnlyCursor cursor(db, "SELECT " + SelectList(d) + " FROM " + d.table + " WHERE " + where +
-                                " ORDER BY " + order);
+  std::string list = "wcsuid,NativeID";
+  for (size_t i : read) list += "," + d.columns[i].name;
+  ReadOnlyCursor cursor(
+      db, "SELECT " + list + " FROM " + d.table + " WHERE " + where + " ORDER BY " + order);
   if (!cursor.Open()) {
     message = cursor.Error();
     db.SetLastError(message);
@@ -329,7 +335,7 @@ bool SelectWhere(wcsDatabase& db, const std::string& where, const std::string& o
     T r{};
     r.wcsuid = cursor.Get(size_t{0});
     r.NativeID = cursor.Get(size_t{1});
-    for (size_t i = 0; i < d.columns.size(); ++i) AssignText(r, d.bindings[i], cursor.Get(i + 2));
+    for (size_t n = 0; n < read.size(); ++n) AssignText(r, d.bindings[read[n]], cursor.Get(n + 2));
     rows.push_back(std::move(r));
   }
   if (!cursor.Error().empty()) {
@@ -340,6 +346,15 @@ bool SelectWhere(wcsDatabase& db, const std::string& where, const std::string& o
   return true;
 }
 
+// Every row that passes `where`, in `order`, as a lookup loads them.
+template <class T>
+bool SelectWhere(wcsDatabase& db, const std::string& where, const std::string& order,
+                 std::vector<T>& rows, std::string& message) {
+  std::vector<size_t> all(T::Descriptor().columns.size());
+  for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+  return SelectColumnsWhere(db, where, order, all, rows, message);
+}
+
 // The current location's live rows that pass `condition`, oldest change
 // first.
 template <class T>
@@ -347,6 +362,26 @@ bool Select(wcsDatabase& db, const std::string& condition, std::vector<T>& rows,
             std::string& message) {
   return SelectWhere(db, LiveRows(db) + " AND (" + condition + ")",
                      "updatedatetime ASC, NativeID ASC", rows, message);
+}
+
+// Select with only the named columns read (besides wcsuid and NativeID),
+// for a write that needs a few figures of many rows.
+template <class T>
+bool SelectSome(wcsDatabase& db, const std::string& condition,
+                const std::vector<std::string>& columns, std::vector<T>& rows,
+                std::string& message) {
+  const TableDescriptor<T>& d = T::Descriptor();
+  std::vector<size_t> read;
+  for (const std::string& name : columns) {
+    size_t i = 0;
+    while (i < d.columns.size() && d.columns[i].name != name) ++i;
+    if (i == d.columns.size()) {
+      return Refuse(message, "Column " + name + " is missing from table " + d.table);
+    }
+    read.push_back(i);
+  }
+  return SelectColumnsWhere(db, LiveRows(db) + " AND (" + condition + ")",
+                            "updatedatetime ASC, NativeID ASC", read, rows, message);
 }
 
 // The first row Select finds, in `r` (cleared when there is none).
