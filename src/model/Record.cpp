@@ -94,7 +94,7 @@ namespace {
 // false (with the reason) when the table lacks one: a table of an older
 // database must not take the rest and drop that one without a word.
 bool NameColumns(wcsDatabase& db, const std::string& table,
-                 const std::vector<std::pair<std::string, std::string>>& values,
+                 std::vector<std::pair<std::string, std::string>>& values,
                  std::vector<wcsColumnValue>& pairs, std::string& message) {
   const std::vector<std::string>& columns = db.TableColumns(table);
   if (columns.empty()) {
@@ -106,14 +106,14 @@ bool NameColumns(wcsDatabase& db, const std::string& table,
   // The values come in the order the table was declared in, mostly: each
   // is looked for from where the one before was found.
   size_t at = 0;
-  for (const auto& [column, value] : values) {
+  for (auto& [column, value] : values) {
     bool found = false;
     for (size_t n = 0; n < columns.size() && !found; ++n) {
       const size_t i = (at + n) % columns.size();
       if (!text::EqualsNoCase(columns[i], column)) continue;
       found = !text::EqualsNoCase(column, "wcsuid") && !text::EqualsNoCase(column, "NativeID");
       at = i + 1;
-      if (found) pairs.push_back({columns[i], value});
+      if (found) pairs.push_back({columns[i], std::move(value)});
     }
     if (!found) {
       message = "Column " + column + " is missing from table " + table + " - rebuild the database";
@@ -126,7 +126,7 @@ bool NameColumns(wcsDatabase& db, const std::string& table,
 }  // namespace
 
 bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std::string& nativeId,
-             const std::vector<std::pair<std::string, std::string>>& values, std::string& message,
+             std::vector<std::pair<std::string, std::string>> values, std::string& message,
              const std::string& stamp) {
   std::vector<wcsColumnValue> pairs;
   if (!NameColumns(db, table, values, pairs, message)) return false;

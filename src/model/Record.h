@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -231,7 +232,7 @@ void ReadColumn(wcsDatabase& db, int handle, const std::string& column, T& r,
 // Shared non-template parts (defined in Record.cpp).
 int CreateRecordset(wcsDatabase& db, int& handle);
 bool SaveRow(wcsDatabase& db, const std::string& table, std::string& wcsuid, std::string& nativeId,
-             const std::vector<std::pair<std::string, std::string>>& values, std::string& message,
+             std::vector<std::pair<std::string, std::string>> values, std::string& message,
              const std::string& stamp = {});
 int DeleteRow(wcsDatabase& db, const std::string& table, Deletion deletion,
               const std::string& wcsuid);
@@ -481,7 +482,7 @@ int Save(wcsDatabase& db, T& r, std::string& message, const std::string& stamp =
     if (!inserting && d.columns[i].counter) continue;
     values.emplace_back(d.columns[i].name, ValueText(r, d.bindings[i]));
   }
-  return SaveRow(db, d.table, r.wcsuid, r.NativeID, values, message, stamp) ? 1 : 0;
+  return SaveRow(db, d.table, r.wcsuid, r.NativeID, std::move(values), message, stamp) ? 1 : 0;
 }
 
 // Soft or hard deletion by key, as the table's descriptor says.
