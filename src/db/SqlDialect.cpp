@@ -44,6 +44,14 @@ std::string SqlDialect::CreateIndexStatement(const std::string& table, const std
          " ON " + table + "(" + column + ")";
 }
 
+std::string SqlDialect::DecimalPlacesQuery(const std::string&, const std::string&) const {
+  return {};
+}
+
+std::string SqlDialect::WidenDecimalStatement(const std::string&, const std::string&, int) const {
+  return {};
+}
+
 bool SqlDialect::IsAlreadyThere(const std::string&) const { return false; }
 
 std::string SqlDialect::PagingClause(long long start, long long count) const {
@@ -98,6 +106,17 @@ std::string SqlServerDialect::CreateTableStatement(const std::string& table) con
 
 std::string SqlServerDialect::TextColumnType(int length) const {
   return "NVARCHAR(" + std::to_string(length) + ")";
+}
+
+std::string SqlServerDialect::DecimalPlacesQuery(const std::string& table,
+                                                 const std::string& column) const {
+  return "SELECT NUMERIC_SCALE FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME=" +
+         sql::Quote(table) + " AND COLUMN_NAME=" + sql::Quote(column);
+}
+
+std::string SqlServerDialect::WidenDecimalStatement(const std::string& table,
+                                                    const std::string& column, int places) const {
+  return "ALTER TABLE " + table + " ALTER COLUMN " + column + " " + DecimalColumnType(places);
 }
 
 bool SqlServerDialect::IsAlreadyThere(const std::string& message) const {
@@ -167,6 +186,20 @@ std::string PostgresDialect::TextColumnType(int length) const {
 std::string PostgresDialect::AddColumnStatement(const std::string& table, const std::string& column,
                                                 const std::string& definition) const {
   return "ALTER TABLE " + table + " ADD COLUMN IF NOT EXISTS " + column + " " + definition;
+}
+
+// Names written without quotes are kept in lower case.
+std::string PostgresDialect::DecimalPlacesQuery(const std::string& table,
+                                                const std::string& column) const {
+  return "SELECT numeric_scale FROM information_schema.columns WHERE "
+         "table_schema=current_schema() AND table_name=" +
+         sql::Quote(text::ToLowerAscii(table)) +
+         " AND column_name=" + sql::Quote(text::ToLowerAscii(column));
+}
+
+std::string PostgresDialect::WidenDecimalStatement(const std::string& table,
+                                                   const std::string& column, int places) const {
+  return "ALTER TABLE " + table + " ALTER COLUMN " + column + " TYPE " + DecimalColumnType(places);
 }
 
 std::string PostgresDialect::CreateIndexStatement(const std::string& table,

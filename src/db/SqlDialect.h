@@ -19,7 +19,17 @@ class SqlDialect {
   virtual std::string CreateTableStatement(const std::string& table) const = 0;
   // The column types of declared text and decimal columns.
   virtual std::string TextColumnType(int length) const = 0;
-  virtual std::string DecimalColumnType() const { return "decimal(30,2)"; }
+  // A decimal column keeps `places` places (2 for money, more for a rate).
+  virtual std::string DecimalColumnType(int places = 2) const {
+    return "decimal(30," + std::to_string(places) + ")";
+  }
+  // The query answering the places a decimal column keeps now (one row, one
+  // number, none when there is no such column), and the statement that lets
+  // it keep `places`; both empty where the declared places never limit what
+  // is stored (SQLite keeps every figure as it was written).
+  virtual std::string DecimalPlacesQuery(const std::string& table, const std::string& column) const;
+  virtual std::string WidenDecimalStatement(const std::string& table, const std::string& column,
+                                            int places) const;
   virtual std::string AddColumnStatement(const std::string& table, const std::string& column,
                                          const std::string& definition) const;
   virtual std::string CreateIndexStatement(const std::string& table, const std::string& column,
@@ -95,6 +105,10 @@ class SqlServerDialect : public SqlDialect {
   std::string Name() const override { return "SQL Server"; }
   std::string CreateTableStatement(const std::string& table) const override;
   std::string TextColumnType(int length) const override;
+  std::string DecimalPlacesQuery(const std::string& table,
+                                 const std::string& column) const override;
+  std::string WidenDecimalStatement(const std::string& table, const std::string& column,
+                                    int places) const override;
   bool IsAlreadyThere(const std::string& message) const override;
   std::string PagingClause(long long start, long long count) const override;
   std::string LengthFunction() const override { return "LEN"; }
@@ -119,6 +133,10 @@ class PostgresDialect : public SqlDialect {
   std::string TextColumnType(int length) const override;
   std::string AddColumnStatement(const std::string& table, const std::string& column,
                                  const std::string& definition) const override;
+  std::string DecimalPlacesQuery(const std::string& table,
+                                 const std::string& column) const override;
+  std::string WidenDecimalStatement(const std::string& table, const std::string& column,
+                                    int places) const override;
   std::string CreateIndexStatement(const std::string& table, const std::string& column,
                                    bool unique) const override;
   std::string CatalogueName(const std::string& table) const override;

@@ -275,7 +275,8 @@ int wcsDatabase::AddColumn(const std::string& table, const std::string& column,
   if (!connected_ || type_ == kDatabaseMariaDB) return 0;
   std::string definition;
   if (text::EqualsNoCase(type, "decimal")) {
-    definition = Dialect().DecimalColumnType();
+    // The length of a decimal column is the places it keeps (2 when none).
+    definition = Dialect().DecimalColumnType(length > 0 ? length : 2);
   } else if (text::EqualsNoCase(type, "varchar") && length > 0) {
     definition = Dialect().TextColumnType(length);
   } else {
@@ -283,6 +284,26 @@ int wcsDatabase::AddColumn(const std::string& table, const std::string& column,
   }
   if (!CheckName(table) || !CheckName(column)) return 0;
   return Run(Dialect().AddColumnStatement(table, column, definition)) ? 1 : 0;
+}
+
+int wcsDatabase::WidenDecimalColumn(const std::string& table, const std::string& column,
+                                    int places) {
+  if (!connected_ || !CheckName(table) || !CheckName(column)) return 0;
+  const std::string query = Dialect().DecimalPlacesQuery(table, column);
+  if (query.empty()) return 1;
+  std::string kept;
+  {
+    ReadOnlyCursor cursor(*this, query);
+    const bool found = cursor.Open() && cursor.Next();
+    if (!cursor.Error().empty()) {
+      lastError_ = cursor.Error();
+      return 0;
+    }
+    if (!found) return 1;  // no such column: adding it gives it its places
+    kept = cursor.Get(size_t{0});
+  }
+  if (!kept.empty() && text::ToInteger(kept) >= places) return 1;
+  return Run(Dialect().WidenDecimalStatement(table, column, places)) ? 1 : 0;
 }
 
 int wcsDatabase::CreateIndex(const std::string& table, const std::string& column, int unique) {

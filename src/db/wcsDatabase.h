@@ -95,6 +95,10 @@ class wcsDatabase : public IDatabase {
                 int displayWidth, int length, int a, int b, int c, int d, int e,
                 const std::string& defaultText) override;
   int CreateIndex(const std::string& table, const std::string& column, int unique) override;
+  // Lets an existing decimal column keep `places` places where it keeps
+  // fewer (a database made before the column kept them); 1 when it keeps
+  // them now, 0 with the engine's message when it could not be widened.
+  int WidenDecimalColumn(const std::string& table, const std::string& column, int places);
   int BeginTransaction() override;
   // True while a transaction begun here is open.
   bool InTransaction() const;

@@ -12,9 +12,14 @@
 int DeclareTable(wcsDatabase& database, const TableSchema& schema) {
   database.CreateTable(schema.table);
   for (const ColumnSchema& column : schema.columns) {
-    database.AddColumn(schema.table, column.name,
-                       column.type == ColumnType::kDecimal ? "decimal" : "varchar", 80,
-                       column.type == ColumnType::kDecimal ? 0 : column.length, 0, 0, 0, 0, 0, "");
+    const bool decimal = column.type == ColumnType::kDecimal;
+    database.AddColumn(schema.table, column.name, decimal ? "decimal" : "varchar", 80,
+                       decimal ? column.places : column.length, 0, 0, 0, 0, 0, "");
+    // A database made while every decimal column kept 2 places lets a rate
+    // keep its own.
+    if (decimal && column.places > 2) {
+      database.WidenDecimalColumn(schema.table, column.name, column.places);
+    }
   }
   for (const IndexSchema& index : schema.indexes) {
     database.CreateIndex(schema.table, index.column, index.unique ? 1 : 0);

@@ -8,6 +8,7 @@
 // initialisers hold the defaults a cleared record has.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,6 +43,8 @@ struct ColumnSchema {
   std::string name;
   ColumnType type;
   int length;  // varchar only; 0 for decimals
+  // The places a decimal column keeps: 2 for money, more for a rate.
+  int places = 2;
   // A running figure (stock count, balance) that only its own operations
   // move with relative updates: written when the row is inserted, never by
   // the save of an existing row, and shown read-only on screens.
@@ -140,6 +143,7 @@ struct TableDescriptor : TableSchema {
   }
   TableDescriptor& Decimal(const std::string& name, double T::*member, int decimals = 2) {
     columns.push_back(ColumnSchema::Of(name, ColumnType::kDecimal, 0));
+    columns.back().places = std::max(decimals, 2);
     bindings.push_back({member, decimals});
     return *this;
   }

@@ -41,7 +41,7 @@ TEST_F(SchemaTest, ANewDatabaseGetsEveryDeclaredTable) {
       EXPECT_EQ(columns[system.size() + i].name, declared.name);
       EXPECT_EQ(columns[system.size() + i].type,
                 declared.type == ColumnType::kDecimal
-                    ? std::string("decimal(30,2)")
+                    ? "decimal(30," + std::to_string(declared.places) + ")"
                     : "varchar(" + std::to_string(declared.length) + ")");
     }
     std::vector<std::string> indexes =
@@ -156,6 +156,36 @@ TEST_F(SchemaTest, AnOlderSchemaGainsWhatIsMissing) {
             8 + FloorLayoutItem::Descriptor().columns.size());
   // The layout had a live item, so nothing was seeded and the data stayed.
   EXPECT_EQ(Column(db, "SELECT Name FROM FloorLayoutItem"), (std::vector<std::string>{"Bar"}));
+}
+
+// A line's commission rate is declared with its 6 places and keeps them,
+// in a new database and in one made while the column was declared with 2.
+TEST_F(SchemaTest, ARateKeepsItsSixPlaces) {
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older ? "older database" : "new database");
+    TempFolder other;
+    wcsDatabase shop;
+    ASSERT_EQ(shop.Open(other.File("shop.db"), "", "", 0, "", "", 0), 1);
+    if (older) {
+      shop.CreateTable("OrderDetail");
+      shop.AddColumn("OrderDetail", "CommissionRate", "decimal", 80, 0, 0, 0, 0, 0, 0, "");
+    }
+    std::string key, id;
+    ASSERT_EQ(shop.InsertRecord("OrderDetail", {{"CommissionRate", "0.123456"}}, key, id),
+              older ? 1 : 0);
+    UpgradeSchema(shop);
+    ASSERT_EQ(shop.InsertRecord("OrderDetail", {{"CommissionRate", "2.000001"}}, key, id), 1);
+    const std::vector<std::string> expected = older
+                                                  ? std::vector<std::string>{"0.123456", "2.000001"}
+                                                  : std::vector<std::string>{"2.000001"};
+    EXPECT_EQ(Column(shop, "SELECT CommissionRate FROM OrderDetail ORDER BY NativeID"), expected);
+    const std::vector<std::string> declared =
+        Column(shop, "SELECT sql FROM sqlite_master WHERE name='OrderDetail'");
+    ASSERT_EQ(declared.size(), 1u);
+    EXPECT_NE(
+        declared[0].find(older ? "CommissionRate decimal(30,2)" : "CommissionRate decimal(30,6)"),
+        std::string::npos);
+  }
 }
 
 TEST(SchemaStatements, SqlServerForms) {

@@ -50,6 +50,24 @@ TEST(SqlDialect, EachEngineHasItsOwnStatementForms) {
     EXPECT_EQ(c.dialect.LengthFunction(), c.length);
     EXPECT_EQ(c.dialect.Concat("a", "b"), c.concat);
   }
+  // A rate keeps its own places; an older column is widened where the engine
+  // holds a figure to its declared places (SQLite keeps what was written).
+  for (const SqlDialect* dialect : {&sqlite, &server, &postgres}) {
+    EXPECT_EQ(dialect->DecimalColumnType(6), "decimal(30,6)") << dialect->Name();
+  }
+  EXPECT_EQ(sqlite.DecimalPlacesQuery("OrderDetail", "CommissionRate"), "");
+  EXPECT_EQ(sqlite.WidenDecimalStatement("OrderDetail", "CommissionRate", 6), "");
+  EXPECT_EQ(server.DecimalPlacesQuery("OrderDetail", "CommissionRate"),
+            "SELECT NUMERIC_SCALE FROM INFORMATION_SCHEMA.COLUMNS WHERE "
+            "TABLE_NAME='OrderDetail' AND COLUMN_NAME='CommissionRate'");
+  EXPECT_EQ(server.WidenDecimalStatement("OrderDetail", "CommissionRate", 6),
+            "ALTER TABLE OrderDetail ALTER COLUMN CommissionRate decimal(30,6)");
+  EXPECT_EQ(postgres.DecimalPlacesQuery("OrderDetail", "CommissionRate"),
+            "SELECT numeric_scale FROM information_schema.columns WHERE "
+            "table_schema=current_schema() AND table_name='orderdetail' AND "
+            "column_name='commissionrate'");
+  EXPECT_EQ(postgres.WidenDecimalStatement("OrderDetail", "CommissionRate", 6),
+            "ALTER TABLE OrderDetail ALTER COLUMN CommissionRate TYPE decimal(30,6)");
   EXPECT_TRUE(sqlite.SchemaPassInOneTransaction());
   EXPECT_FALSE(server.SchemaPassInOneTransaction());
   EXPECT_EQ(postgres.CatalogueName("OrderHeader"), "orderheader");

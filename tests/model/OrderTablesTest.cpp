@@ -31,8 +31,9 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-// One table: its columns as "Name:length" (varchar) or "Name:d" (decimal) in
-// declaration order, its indexed columns and how a row goes away.
+// One table: its columns as "Name:length" (varchar) or "Name:d" (decimal, "d6"
+// for one of 6 places) in declaration order, its indexed columns and how a row
+// goes away.
 struct TableCase {
   std::string table;
   int (*declare)(wcsDatabase&);
@@ -65,7 +66,7 @@ const std::vector<TableCase>& Tables() {
           "FullfilledQuantity:d OrderQuantityPrintedToKitchen:d UnitPrice:d "
           "AddOnsPricePerUnit:d VATAmountPerUnit:d Tax1Amount:d Tax1Rate:d Tax2Amount:d "
           "Tax2Rate:d Tax3Amount:d Tax3Rate:d DiscountRate:d SeatOrCheckNo:10 IsTaxExempt:1 "
-          "VATIncluded:1 ProductCost:d CommissionRate:d RentalStartDateTime:20 "
+          "VATIncluded:1 ProductCost:d CommissionRate:d6 RentalStartDateTime:20 "
           "GiftCertificateID:40 PromotionID:40",
           "ItemType OrderID ProductID Sku SerialNumber Name", Deletion::kNone),
       Case<OrderDetailAddOn>("OrderDetailAddOn",
@@ -203,8 +204,10 @@ TEST_F(OrderTablesTest, EveryTableHasItsColumnsAfterTheSystemColumnsAndItsIndexe
     for (const std::string& word : Words(t.columns)) {
       const size_t colon = word.find(':');
       const std::string kind = word.substr(colon + 1);
+      // "d" a decimal of 2 places, "d6" one of 6, a number a varchar.
+      const std::string places = kind.size() > 1 ? kind.substr(1) : "2";
       expected.push_back(word.substr(0, colon) + " " +
-                         (kind == "d" ? std::string("decimal(30,2)") : "varchar(" + kind + ")"));
+                         (kind[0] == 'd' ? "decimal(30," + places + ")" : "varchar(" + kind + ")"));
     }
     std::vector<std::string> actual;
     for (const wcsColumnInfo& c : db.ListColumns(t.table)) {

@@ -69,6 +69,8 @@ TEST_F(PostgresTest, TheSchemaPassBuildsEveryTableAndASecondPassChangesNothing) 
             first.end());
   EXPECT_NE(std::find(first.begin(), first.end(), "product|commissionrate|numeric||30|2"),
             first.end());
+  EXPECT_NE(std::find(first.begin(), first.end(), "orderdetail|commissionrate|numeric||30|6"),
+            first.end());
   const std::vector<std::string> rowsBefore =
       Rows(db, "SELECT count(*) FROM FloorLayoutItem UNION ALL SELECT count(*) FROM PaymentMethod");
   EXPECT_EQ(rowsBefore, (std::vector<std::string>{"100", "2"}));
@@ -78,6 +80,35 @@ TEST_F(PostgresTest, TheSchemaPassBuildsEveryTableAndASecondPassChangesNothing) 
   EXPECT_EQ(
       Rows(db, "SELECT count(*) FROM FloorLayoutItem UNION ALL SELECT count(*) FROM PaymentMethod"),
       rowsBefore);
+}
+
+// A line's commission rate keeps its 6 places on the server, also in a
+// database made while the column kept 2: the schema pass widens it and the
+// figures stored before stay as they were.
+TEST_F(PostgresTest, ARateKeepsItsSixPlacesAlsoInAnOlderDatabase) {
+  ASSERT_EQ(db.CreateTable("OrderDetail"), 1) << Error();
+  ASSERT_EQ(db.AddColumn("OrderDetail", "CommissionRate", "decimal", 80, 0, 0, 0, 0, 0, 0, ""), 1);
+  std::string key, id;
+  ASSERT_EQ(db.InsertRecord("OrderDetail", {{"CommissionRate", "2.5"}}, key, id), 1) << Error();
+  EXPECT_EQ(Rows(db,
+                 "SELECT numeric_scale FROM information_schema.columns WHERE "
+                 "table_name='orderdetail' AND column_name='commissionrate'"),
+            (std::vector<std::string>{"2"}));
+
+  UpgradeSchema(db);
+  EXPECT_EQ(Rows(db,
+                 "SELECT numeric_scale FROM information_schema.columns WHERE "
+                 "table_name='orderdetail' AND column_name='commissionrate'"),
+            (std::vector<std::string>{"6"}));
+  std::string newKey;
+  ASSERT_EQ(db.InsertRecord("OrderDetail", {{"CommissionRate", "0.123456"}}, newKey, id), 1)
+      << Error();
+  EXPECT_EQ(Rows(db, "SELECT CommissionRate FROM OrderDetail ORDER BY NativeID"),
+            (std::vector<std::string>{"2.5", "0.123456"}));
+  // A second pass leaves the column as it is.
+  UpgradeSchema(db);
+  EXPECT_EQ(Rows(db, "SELECT CommissionRate FROM OrderDetail ORDER BY NativeID"),
+            (std::vector<std::string>{"2.5", "0.123456"}));
 }
 
 }  // namespace
