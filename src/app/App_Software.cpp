@@ -1,5 +1,8 @@
 #include "app/App_Software.h"
 
+#include <cstdlib>
+
+#include "app/wcsIniFile.h"
 #include "platform/Text.h"
 
 App_Software& App_Software::Instance() {
@@ -28,4 +31,28 @@ std::string App_Software::WindowIconFile() const {
   if (IsGasStation()) return "kogas.ico";
   if (IsCellphone()) return "devidedavav.ico";
   return "divuzidu.ico";
+}
+
+std::string ChosenEdition(const std::string& dataFolder, std::string& note) {
+  static const char* const kEditions[] = {"DiRazarudi", "DaZerUveduve", "DiVuzidu",
+                                          "VuDadezad",  "DaRiderazudu", "VuVirir",
+                                          "DiZazivu",   "DeVidedavav"};
+  note.clear();
+  std::string asked;
+  std::string from;
+  if (const char* given = std::getenv("ZADIVIDORERAV_EDITION"); given && *given) {
+    asked = given;
+    from = "ZADIVIDORERAV_EDITION";
+  } else {
+    wcsIniFile ini;
+    const std::string file = dataFolder + "/Edition.ini";
+    if (ini.Load(file)) asked = text::TrimSpace(ini.GetValue("Application", "Edition"));
+    from = file;
+  }
+  if (asked.empty()) return kStartEdition;
+  for (const char* edition : kEditions) {
+    if (text::EqualsNoCase(asked, edition)) return edition;
+  }
+  note = "Unknown edition \"" + asked + "\" in " + from + "; starting as " + kStartEdition;
+  return kStartEdition;
 }

@@ -38,5 +38,12 @@ class App_Software {
 
 // The edition this build starts as.
 inline constexpr const char* kStartEdition = "VuDadezad";
+
+// The edition a data folder runs as: the environment's ZADIVIDORERAV_EDITION
+// when set (tests and demonstrations), else "Edition" under [Application] in
+// the folder's Edition.ini, else kStartEdition. The name is matched ignoring
+// case and returned as the program spells it; an unknown one gives
+// kStartEdition and says why in `note` (empty otherwise).
+std::string ChosenEdition(const std::string& dataFolder, std::string& note);
 // The program version the database schema is checked against.
 inline constexpr const char* kProgramVersion = "2.46";

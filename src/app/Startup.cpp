@@ -104,7 +104,10 @@ int RunZaDividOrErav(const std::string& root) {
   folders::MakeNewFilesPrivate();
   App_Software& software = App_Software::Instance();
   software.applicationName = "ZaDividOrErav";
-  software.SetEdition(kStartEdition);
+  // The data folder does not depend on the edition; the files in it do.
+  std::string editionNote;
+  software.SetEdition(ChosenEdition(
+      folders::Locations(root, software.applicationName, kStartEdition).dataFolder, editionNote));
   software.switchOne = 0;
   software.switchTwo = 1;
 
@@ -130,6 +133,7 @@ int RunZaDividOrErav(const std::string& root) {
   secrets::SetKeyFile(files.keyFile);
   app.WriteLog(software.applicationName + " " + kProgramVersion + " started, edition " +
                software.edition);
+  if (!editionNote.empty()) app.WriteLog(editionNote);
 
   if (!folders::FileExists(files.iniFile)) {
     app.WriteLog("The settings file " + files.iniFile + " is missing");

@@ -64,7 +64,8 @@ std::string AdminUsage() {
          "Looks after the database of ZaDividOrErav that the settings file names\n"
          "(ZaDividOrErav/" +
          std::string(kStartEdition) +
-         ".ini in the root folder).\n"
+         ".ini in the root folder, or the edition's own that the data folder's\n"
+         "Edition.ini or ZADIVIDORERAV_EDITION chooses).\n"
          "\n"
          "Commands:\n"
          "  backup [FILE]       make a checked backup, into the backups folder or into FILE\n"
@@ -148,8 +149,14 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
   admin::Session session(out, err);
   session.hook = hook;
   if (quick) session.check = sqlitebackup::Check::kQuick;
-  session.files = folders::Locations(rootGiven ? root : folders::PlatformRoot(),
-                                     App_Software::Instance().applicationName, kStartEdition);
+  // The edition the program runs as in that data folder names its files.
+  const std::string base = rootGiven ? root : folders::PlatformRoot();
+  const std::string application = App_Software::Instance().applicationName;
+  std::string editionNote;
+  session.edition =
+      ChosenEdition(folders::Locations(base, application, kStartEdition).dataFolder, editionNote);
+  if (!editionNote.empty()) err << editionNote << "\n";
+  session.files = folders::Locations(base, application, session.edition);
   if (!folders::FileExists(session.files.iniFile)) {
     return session.Fail("The settings file " + session.files.iniFile + " is missing");
   }

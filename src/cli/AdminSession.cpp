@@ -21,7 +21,7 @@ bool Session::IsPostgres() const {
 }
 
 backups::Place Session::BackupPlace() const {
-  return {files.backupsFolder, kStartEdition, LoadBackupsKept(files.iniFile)};
+  return {files.backupsFolder, edition, LoadBackupsKept(files.iniFile)};
 }
 
 void Session::Stage(std::string_view stage) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/App_Software.h"
 #include "app/DatabaseSettings.h"
 #include "db/Backups.h"
 #include "db/SqliteBackup.h"
@@ -25,6 +26,8 @@ inline constexpr const char* kRestoreRunning =
 struct Session {
   Session(std::ostream& outStream, std::ostream& errStream) : out(outStream), err(errStream) {}
 
+  // The edition the data folder runs as, which names its files.
+  std::string edition = kStartEdition;
   wcsFileLocations files;
   DatabaseSettings settings;
   std::ostream& out;

@@ -528,6 +528,64 @@ TEST_F(StartupTest, TheMainFrameStartsOnTheLoginPanel) {
   EXPECT_FALSE(wcsApplication::Instance().GetDatabase()->IsOpen());
 }
 
+// The edition a data folder runs as is chosen there without rebuilding the
+// program: its Edition.ini, or ZADIVIDORERAV_EDITION over it; the files of
+// the data folder are named after the edition chosen. An unknown name starts
+// the jewelry edition and the log says why.
+TEST_F(StartupTest, TheDataFolderChoosesItsEdition) {
+  struct Case {
+    const char* file;         // Edition.ini, or nothing
+    const char* environment;  // ZADIVIDORERAV_EDITION, or nothing
+    const char* edition;
+    const char* note;  // the log's second line, after "{data}/Edition.ini" or the variable
+  } cases[] = {
+      {nullptr, nullptr, "VuDadezad", nullptr},
+      {"[Application]\nEdition= dariderazudu \n", nullptr, "DaRiderazudu", nullptr},
+      {"[Application]\nEdition=DaRiderazudu\n", "VuVirir", "VuVirir", nullptr},
+      {"[Application]\nEdition=Bakery\n", nullptr, "VuDadezad",
+       "Unknown edition \"Bakery\" in {file}; starting as VuDadezad"},
+      {nullptr, "Florist", "VuDadezad",
+       "Unknown edition \"Florist\" in ZADIVIDORERAV_EDITION; starting as VuDadezad"},
+  };
+  App_Software& software = App_Software::Instance();
+  const std::string saved = software.edition;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file ? c.file : "no file") + ", " +
+                 (c.environment ? c.environment : "no variable"));
+    std::filesystem::remove_all(Data());
+    std::filesystem::create_directories(Data());
+    const std::string choice = Data() + "/Edition.ini";
+    if (c.file) WriteFile(choice, c.file);
+    if (c.environment) {
+      ::setenv("ZADIVIDORERAV_EDITION", c.environment, 1);
+    } else {
+      ::unsetenv("ZADIVIDORERAV_EDITION");
+    }
+    const std::string edition = c.edition;
+    WriteFile(Data() + "/" + edition + ".ini",
+              "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=Y\n");
+    FixedClock clock({2026, 3, 1, 9, 5, 7, 0});
+    bool frameRan = false;
+    EXPECT_EQ(Start(frameRan), std::vector<std::string>{});
+    EXPECT_TRUE(frameRan);
+    ::unsetenv("ZADIVIDORERAV_EDITION");
+    backups::WaitForBackups();
+    EXPECT_EQ(software.edition, edition);
+    EXPECT_TRUE(std::filesystem::exists(Data() + "/" + edition + ".db"));
+    std::string log = ReadFile(Data() + "/" + edition + "Log.txt");
+    const std::string at = "2026-03-01T09:05:07: ";
+    std::string expected = at + "ZaDividOrErav 2.46 started, edition " + edition + "\n";
+    if (c.note) {
+      std::string note = c.note;
+      const size_t file = note.find("{file}");
+      if (file != std::string::npos) note.replace(file, 6, choice);
+      expected += at + note + "\n";
+    }
+    EXPECT_EQ(log.substr(0, expected.size()), expected);
+  }
+  software.SetEdition(saved);
+}
+
 TEST(Editions, TestsAndWindowIcons) {
   struct Case {
     const char* edition;

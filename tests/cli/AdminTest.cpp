@@ -84,6 +84,22 @@ TEST(AdminProgram, AnswersOnItsStreamsWithItsExitCodes) {
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err,
             "The settings file " + root.Path() + "/ZaDividOrErav/VuDadezad.ini is missing\n");
+
+  // The edition the data folder runs as names the settings file looked for.
+  const std::string data = root.Path() + "/ZaDividOrErav";
+  std::filesystem::create_directories(data);
+  WriteFile(data + "/Edition.ini", "[Application]\nEdition=vuvirir\n");
+  process::Result salon =
+      process::Run({ZADO_ADMIN_PROGRAM, {"check"}, {{"ZADIVIDORERAV_ROOT", root.Path()}}});
+  EXPECT_EQ(salon.err, "The settings file " + data + "/VuVirir.ini is missing\n");
+  process::Result chosen =
+      process::Run({ZADO_ADMIN_PROGRAM,
+                    {"check"},
+                    {{"ZADIVIDORERAV_ROOT", root.Path()}, {"ZADIVIDORERAV_EDITION", "Bakery"}}});
+  EXPECT_EQ(chosen.err,
+            "Unknown edition \"Bakery\" in ZADIVIDORERAV_EDITION; starting as VuDadezad\n"
+            "The settings file " +
+                data + "/VuDadezad.ini is missing\n");
 }
 #endif
 
