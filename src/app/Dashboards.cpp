@@ -20,6 +20,9 @@ std::unique_ptr<wcsPanel> IDashboard::BuildPanel(
     const std::string& caption, const std::function<void(CommandId command)>& run) {
   auto panel = std::make_unique<wcsPanel>(wcsLayout::kVertical, Name());
   caption_ = panel->Add<wcsLabel>(caption, wcsTextStyle::kHeading);
+  // The date and the edition's tagline take two lines where they do not fit
+  // one: the customer area beside keeps its room.
+  caption_->SetWraps(true);
   auto* buttons = panel->Add<wcsPanel>(wcsLayout::kGrid);
   buttons->SetColumns(2);
   for (const CommandButton& command : Commands()) {

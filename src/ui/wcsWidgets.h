@@ -67,11 +67,16 @@ class wcsLabel : public wcsComponent {
   static constexpr unsigned kThemeColour = 0xFFFFFFFFu;
   unsigned TextColour() const { return colour_; }
   void SetTextColour(unsigned rgb);
+  // A label that breaks its text into lines at blanks rather than widen its
+  // part of the window (a long caption beside narrow buttons).
+  bool Wraps() const { return wraps_; }
+  void SetWraps(bool wraps) { wraps_ = wraps; }
 
  private:
   std::string text_;
   wcsTextStyle style_;
   unsigned colour_ = kThemeColour;
+  bool wraps_ = false;
 };
 
 class wcsButton : public wcsComponent {

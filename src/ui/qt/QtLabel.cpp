@@ -34,5 +34,6 @@ std::unique_ptr<QtPeer> RealizeQtLabel(QtToolkit& toolkit, wcsComponent& compone
   auto* w = new QLabel(parent);
   w->setObjectName(QString("label-%1").arg(static_cast<int>(label.Style())));
   if (label.Style() != wcsTextStyle::kNormal) w->setAlignment(Qt::AlignHCenter);
+  w->setWordWrap(label.Wraps());
   return std::make_unique<LabelPeer>(toolkit, label, w);
 }
