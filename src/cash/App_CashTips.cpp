@@ -48,7 +48,7 @@ bool App_CashTipEntryDialog::Save() {
   };
   if (date_->Value().empty()) return tell("Reported date is not set");
   double amount = 0;
-  if (!money::ReadTyped(text::TrimSpace(amount_->Text()), amount) || amount <= 0.01 ||
+  if (!money::ReadTyped(text::TrimSpace(amount_->Text()), amount) || !money::IsGiven(amount) ||
       amount > money::kLargestTyped) {
     return tell("Amount is not set");
   }

@@ -1,13 +1,13 @@
 #include "model/CashTables.h"
 
 #include "db/wcsDatabase.h"
+#include "platform/Money.h"
 
 namespace {
 
 using record::Refuse;
 
-// Money counts as given only above 0.01.
-bool IsGiven(double amount) { return amount > 0.01; }
+using money::IsGiven;
 
 }  // namespace
 

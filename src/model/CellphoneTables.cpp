@@ -1,6 +1,7 @@
 #include "model/CellphoneTables.h"
 
 #include "db/wcsDatabase.h"
+#include "platform/Money.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ const TableDescriptor<AirtimePayment>& AirtimePayment::Descriptor() {
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (!ValidateDevice(r, message)) return false;
       // Money counts as given only above 0.01.
-      if (!(r.PaymentAmount > 0.01)) return Refuse(message, "Invalid payment amount");
+      if (!money::IsGiven(r.PaymentAmount)) return Refuse(message, "Invalid payment amount");
       return true;
     };
     return t;

@@ -22,8 +22,7 @@ namespace {
 
 using record::Refuse;
 
-// Money and quantities count as given only above 0.01.
-bool IsGiven(double amount) { return amount > 0.01; }
+using money::IsGiven;
 
 // An amount in whole cents, as its column holds it.
 long long Cents(double amount) { return std::llround(money::RoundCents(amount) * 100); }

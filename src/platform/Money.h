@@ -11,6 +11,10 @@ namespace money {
 // Two amounts closer than this are the same amount.
 constexpr double kTolerance = 0.01;
 
+// An amount or quantity counts as given (a payment, a tip, a quantity to
+// sell) only above 0.01.
+constexpr bool IsGiven(double amount) { return amount > 0.01; }
+
 // The value rounded half away from zero to `decimals` places, as a person
 // rounds it on paper: 3.225 becomes 3.23 although the binary double just
 // below 3.225 is what the arithmetic produced.

@@ -139,6 +139,9 @@ TEST(MoneyTest, WholeQuantitiesAndSameAmounts) {
   EXPECT_FALSE(money::Same(10.00, 10.01));
   EXPECT_TRUE(money::IsZero(0.004));
   EXPECT_FALSE(money::IsZero(0.005));
+  // A payment, tip or quantity is given only above one cent.
+  for (double amount : {0.0, 0.01, -5.0}) EXPECT_FALSE(money::IsGiven(amount)) << amount;
+  for (double amount : {0.011, 1.0}) EXPECT_TRUE(money::IsGiven(amount)) << amount;
 }
 
 }  // namespace
