@@ -1,34 +1,25 @@
-# Fails when a source file includes a header of a layer it must not see.
-# Run: cmake -DSOURCE_DIR=<repository>/src -P CheckLayers.cmake
+# Fails when a source file includes a header of a layer it does not reach
+# through the edges declared in src/Layers.cmake.
+# Run: cmake -DSOURCE_DIR=<repository>/src [-DGRAPH=<file>] -P CheckLayers.cmake
+# (GRAPH, the declarations, defaults to SOURCE_DIR/Layers.cmake.)
 cmake_minimum_required(VERSION 3.25)
-#
-# A layer is a folder of src/. Each may include the layers listed after it,
-# and its own. A new subsystem (sales, payments, ...) is added here and in
-# src/CMakeLists.txt together.
-set(allowed_platform    platform)
-set(allowed_db          platform db)
-set(allowed_model       platform db model)
-set(allowed_ui          platform ui)
-set(allowed_ui/headless platform ui ui/headless)
-set(allowed_ui/qt       platform ui ui/qt)
-set(allowed_staff       platform db model ui staff)
-set(allowed_printing    platform db model ui staff printing)
-set(allowed_cash        platform db model ui staff printing cash)
-set(allowed_payments    platform db model ui staff printing cash payments)
-set(allowed_sales       platform db model ui staff printing cash payments sales)
-set(allowed_restaurant  platform db model ui staff printing cash payments sales restaurant)
-set(allowed_wholesale   platform db model ui staff printing cash payments sales wholesale)
-set(allowed_cellphone   platform db model ui staff printing cash payments sales cellphone)
-set(allowed_app         platform db model ui staff printing cash payments sales restaurant wholesale
-                        cellphone app)
-set(allowed_cli         platform db model ui staff printing cash payments sales restaurant wholesale
-                        cellphone app cli)
-set(layers platform db model ui ui/headless ui/qt staff printing cash payments sales restaurant
-           wholesale cellphone app cli)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+if(NOT GRAPH)
+  set(GRAPH ${SOURCE_DIR}/Layers.cmake)
+endif()
+include(${GRAPH})
+set(layers ${ZADO_LAYERS})
+foreach(layer ${layers})
+  zado_layer_reach(${layer} allowed_${layer})
+  foreach(edge ${ZADO_EDGES_${layer}})
+    if(NOT edge IN_LIST layers)
+      message(FATAL_ERROR "Layer ${layer} builds on ${edge}, which is not a layer")
+    endif()
+  endforeach()
+endforeach()
 
 # The layer of a path below src/ ("ui/qt/QtPeer.h" -> "ui/qt"), or empty.
 function(layer_of path out)
@@ -68,7 +59,8 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes across the layers:\n  ${text}")
+  message(FATAL_ERROR "Includes of layers not reached (declare the edge in src/Layers.cmake if "
+                      "it is meant):\n  ${text}")
 endif()
 list(LENGTH files count)
 message(STATUS "${count} files keep to their layers")

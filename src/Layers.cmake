@@ -1,0 +1,60 @@
+# The program's layers (folders of src/) and the layers each one builds on.
+# A layer sees the headers of its own folder and of every layer it reaches
+# through these edges, and nothing else: src/CMakeLists.txt links the
+# libraries by them and tests/layering/CheckLayers.cmake checks every include
+# of the sources against them. An include of a layer that is not reached
+# fails until someone adds the edge here on purpose.
+#
+# A new Part's folder: one line in ZADO_LAYERS, one ZADO_EDGES_ line (and
+# ZADO_LIBRARIES_ when it needs a library from outside).
+set(ZADO_LAYERS platform db model ui ui/headless ui/qt staff printing cash payments sales
+                restaurant wholesale cellphone app cli)
+
+set(ZADO_EDGES_platform "")
+set(ZADO_EDGES_db platform)
+set(ZADO_EDGES_model db)
+set(ZADO_EDGES_ui platform)
+set(ZADO_EDGES_ui/headless ui)
+set(ZADO_EDGES_ui/qt ui)
+set(ZADO_EDGES_staff model ui)
+set(ZADO_EDGES_printing model ui)
+set(ZADO_EDGES_cash printing staff)
+set(ZADO_EDGES_payments printing)
+set(ZADO_EDGES_sales payments cash)
+set(ZADO_EDGES_restaurant sales)
+set(ZADO_EDGES_wholesale sales)
+set(ZADO_EDGES_cellphone sales)
+set(ZADO_EDGES_app restaurant wholesale cellphone)
+set(ZADO_EDGES_cli app)
+
+# The libraries from outside that a layer links.
+set(ZADO_LIBRARIES_platform CURL::libcurl)
+set(ZADO_LIBRARIES_db SQLite::SQLite3 ODBC::ODBC)
+set(ZADO_LIBRARIES_model PkgConfig::SODIUM)
+set(ZADO_LIBRARIES_ui/qt Qt6::Widgets Qt6::PrintSupport)
+
+# The library target of a layer: zado_<folder>, but the two backends of the
+# toolkit are named for the program.
+function(zado_layer_target layer out)
+  if(layer STREQUAL "ui/headless")
+    set(${out} zadividorerav_headless PARENT_SCOPE)
+  elseif(layer STREQUAL "ui/qt")
+    set(${out} zadividorerav_qt PARENT_SCOPE)
+  else()
+    set(${out} zado_${layer} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Every layer `layer` reaches through the edges, itself included.
+function(zado_layer_reach layer out)
+  set(reached ${layer})
+  set(queue ${ZADO_EDGES_${layer}})
+  while(queue)
+    list(POP_FRONT queue next)
+    if(NOT next IN_LIST reached)
+      list(APPEND reached ${next})
+      list(APPEND queue ${ZADO_EDGES_${next}})
+    endif()
+  endwhile()
+  set(${out} ${reached} PARENT_SCOPE)
+endfunction()
