@@ -7,12 +7,15 @@
 #
 # A new Part's folder: one line in ZADO_LAYERS, one ZADO_EDGES_ line (and
 # ZADO_LIBRARIES_ when it needs a library from outside).
-set(ZADO_LAYERS platform db model ui ui/headless ui/qt staff printing cash payments sales
+set(ZADO_LAYERS platform db model shell ui ui/headless ui/qt staff printing cash payments sales
                 restaurant wholesale cellphone app cli)
 
 set(ZADO_EDGES_platform "")
 set(ZADO_EDGES_db platform)
 set(ZADO_EDGES_model db)
+# The program's shell below the screens: the ini, the database settings, the
+# edition and the schema version; the admin command line stands on it alone.
+set(ZADO_EDGES_shell model)
 set(ZADO_EDGES_ui platform)
 set(ZADO_EDGES_ui/headless ui)
 set(ZADO_EDGES_ui/qt ui)
@@ -24,8 +27,8 @@ set(ZADO_EDGES_sales payments cash)
 set(ZADO_EDGES_restaurant sales)
 set(ZADO_EDGES_wholesale sales)
 set(ZADO_EDGES_cellphone sales)
-set(ZADO_EDGES_app restaurant wholesale cellphone)
-set(ZADO_EDGES_cli app)
+set(ZADO_EDGES_app restaurant wholesale cellphone shell)
+set(ZADO_EDGES_cli shell)
 
 # The libraries from outside that a layer links.
 set(ZADO_LIBRARIES_platform CURL::libcurl)

@@ -1,6 +1,6 @@
 #include "app/Dashboards.h"
 
-#include "app/App_Software.h"
+#include "shell/App_Software.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "app/DatabaseVersionCheck.h"
 
-#include "app/App_Software.h"
 #include "app/wcsApplication.h"
 #include "db/Backups.h"
 #include "db/Restore.h"
@@ -8,12 +7,8 @@
 #include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
+#include "shell/App_Software.h"
 #include "ui/wcsToolkit.h"
-
-std::string StoredDatabaseVersion(wcsDatabase& database) {
-  auto rows = record::LoadAll<DatabaseVersion>(database);
-  return rows.empty() ? std::string() : rows.front().VersionNo;
-}
 
 VersionCheckResult CheckDatabaseVersion(wcsDatabase& database) {
   const restore::VersionOrder order =
@@ -33,13 +28,6 @@ VersionCheckResult CheckDatabaseVersion(wcsDatabase& database) {
     return VersionCheckResult::kNewerDatabase;
   }
   return VersionCheckResult::kCurrent;
-}
-
-bool StoreProgramVersion(wcsDatabase& database, std::string& message) {
-  auto rows = record::LoadAll<DatabaseVersion>(database);
-  DatabaseVersion version = rows.empty() ? DatabaseVersion{} : rows.front();
-  version.VersionNo = kProgramVersion;
-  return record::Save(database, version, message) != 0;
 }
 
 void RebuildDatabaseCommand(wcsDatabase& database) {

@@ -1,7 +1,7 @@
 #include "app/GatewaySettings.h"
 
-#include "app/wcsIniFile.h"
 #include "platform/Text.h"
+#include "shell/wcsIniFile.h"
 
 GatewayEndpoints LoadGatewaySettings(const std::string& iniPath) {
   GatewayEndpoints endpoints;

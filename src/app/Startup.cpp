@@ -1,14 +1,11 @@
 #include "app/Startup.h"
 
-#include "app/App_Software.h"
-#include "app/DatabaseSettings.h"
 #include "app/DatabaseVersionCheck.h"
 #include "app/GatewaySettings.h"
 #include "app/LanguageSettings.h"
 #include "app/TessaroMainFrame.h"
 #include "app/Theme.h"
 #include "app/wcsApplication.h"
-#include "app/wcsIniFile.h"
 #include "db/Backups.h"
 #include "db/wcsDatabase.h"
 #include "model/SealedSecrets.h"
@@ -17,6 +14,9 @@
 #include "platform/FileLock.h"
 #include "platform/Flags.h"
 #include "platform/Folders.h"
+#include "shell/App_Software.h"
+#include "shell/DatabaseSettings.h"
+#include "shell/wcsIniFile.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -88,16 +88,6 @@ std::string ReadOnlyDatabaseText(const std::string& path, const std::string& ini
          " lies where it cannot be written (a read-only folder, disk or share), so no sale could "
          "be saved.\nCopy it to a folder that can be written and name the copy in " +
          iniPath + ", or make its folder writable, then start the program again.";
-}
-
-PricingRule LoadPricingRule(const std::string& iniPath) {
-  PricingRule rule;
-  wcsIniFile ini;
-  if (ini.Load(iniPath)) {
-    rule.taxDiscountedPrice =
-        flag::IsSwitchOn(ini.GetValue("Pricing", "ChargeTaxesOnDiscountedPrice"));
-  }
-  return rule;
 }
 
 int RunZaDividOrErav(const std::string& root) {

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "model/OrderTotals.h"
-
 // Runs the program with the current toolkit, deriving every file location from
 // `root` (see folders::PlatformRoot). Always returns 0.
 int RunZaDividOrErav(const std::string& root);
@@ -18,9 +16,3 @@ std::string ConnectionErrorText(const std::string& error, const std::string& ini
 // The "Read-Only Database" text shown when the database file lies where it
 // cannot be written: the program does not start on it.
 std::string ReadOnlyDatabaseText(const std::string& path, const std::string& iniPath);
-
-// How lines are taxed, from the ini file's [Pricing] section: the switch
-// ChargeTaxesOnDiscountedPrice ("Y" or "true") takes every line's taxes on
-// its amount after the discount; without it (or without an ini) taxes are
-// taken on the amount before the discount.
-PricingRule LoadPricingRule(const std::string& iniPath);

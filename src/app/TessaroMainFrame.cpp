@@ -2,7 +2,6 @@
 
 #include <tuple>
 
-#include "app/App_Software.h"
 #include "app/Dashboards.h"
 #include "app/DatabaseVersionCheck.h"
 #include "app/MaintenanceScreens.h"
@@ -26,6 +25,7 @@
 #include "restaurant/App_ModifierSelectionDialog.h"
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
+#include "shell/App_Software.h"
 #include "staff/Login.h"
 #include "staff/Permissions.h"
 #include "ui/wcsToolkit.h"

@@ -1,6 +1,6 @@
 #include "app/Theme.h"
 
-#include "app/wcsIniFile.h"
+#include "shell/wcsIniFile.h"
 #include "ui/wcsTheme.h"
 #include "ui/wcsToolkit.h"
 

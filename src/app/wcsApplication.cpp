@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "app/App_Software.h"
 #include "cash/CashDrawer.h"
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "printing/wcsPrinterRecordManager.h"
+#include "shell/App_Software.h"
 #include "ui/wcsToolkit.h"
 
 wcsApplication& wcsApplication::Instance() {
@@ -48,23 +48,6 @@ void wcsApplication::SetPaths(const std::string& dataFolder, const std::string& 
 
 std::string wcsApplication::ImagePath(const std::string& fileName) const {
   return imagesFolder_.empty() ? fileName : imagesFolder_ + "/" + fileName;
-}
-
-bool OpenWithSettings(wcsDatabase& database, const DatabaseSettings& settings) {
-  // A server's port that is not one is said, never quietly replaced by the
-  // driver's own.
-  const long long port = text::ToInteger(settings.port, 0);
-  if (DatabaseTypeFromDialect(settings.dialect) == kDatabaseODBC && !settings.port.empty() &&
-      (port < 1 || port > 65535 || std::to_string(port) != settings.port)) {
-    database.SetLastError("The Port setting \"" + settings.port +
-                          "\" is not a port number (1 to 65535)");
-    return false;
-  }
-  if (!settings.serverLoginPassword.empty()) {
-    database.SetServerLoginPassword(settings.serverLoginPassword);
-  }
-  return database.Open(settings.databaseName, settings.provider, settings.server, DatabasePort(),
-                       settings.userName, settings.password, settings.trusted ? 1 : 0) != 0;
 }
 
 bool wcsApplication::ConnectDatabase(wcsDatabase& database, const std::string& iniPath) {

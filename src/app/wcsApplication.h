@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DatabaseSettings.h"
 #include "cash/CashDrawer.h"
 #include "model/PeopleTables.h"
+#include "shell/DatabaseSettings.h"
 #include "staff/Login.h"
 
 class wcsDatabase;
@@ -72,6 +72,3 @@ class wcsApplication {
   CurrentLogin login_;
   std::vector<std::function<void(wcsDatabase&)>> loginHooks_;
 };
-
-// Opens `database` with the connection values of `settings`.
-bool OpenWithSettings(wcsDatabase& database, const DatabaseSettings& settings);

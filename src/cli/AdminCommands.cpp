@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "app/App_Software.h"
 #include "cli/Commands.h"
 #include "db/wcsDatabase.h"
 #include "model/SealedSecrets.h"
 #include "platform/Folders.h"
+#include "shell/App_Software.h"
 
 namespace {
 

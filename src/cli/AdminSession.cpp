@@ -2,12 +2,10 @@
 
 #include <utility>
 
-#include "app/App_Software.h"
-#include "app/Startup.h"
-#include "app/wcsApplication.h"
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
 #include "model/OrderTotals.h"
+#include "shell/App_Software.h"
 
 namespace admin {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/App_Software.h"
-#include "app/DatabaseSettings.h"
 #include "db/Backups.h"
 #include "db/SqliteBackup.h"
 #include "platform/FileLock.h"
 #include "platform/Folders.h"
+#include "shell/App_Software.h"
+#include "shell/DatabaseSettings.h"
 
 class wcsDatabase;
 

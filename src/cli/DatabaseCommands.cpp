@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "app/App_Software.h"
-#include "app/DatabaseVersionCheck.h"
 #include "cli/Commands.h"
 #include "db/Restore.h"
 #include "db/wcsDatabase.h"
 #include "model/RunningFigures.h"
 #include "model/UpgradeSchema.h"
+#include "shell/App_Software.h"
+#include "shell/DatabaseVersion.h"
 
 namespace admin {
 

@@ -1,7 +1,6 @@
 // The restore of a PostgreSQL database: refused while anyone else is
 // connected to it; the archive checked with pg_restore; the database as it
 // is dumped aside; then pg_restore replaces the tables in one transaction.
-#include "app/App_Software.h"
 #include "cli/Commands.h"
 #include "cli/PostgresTools.h"
 #include "db/ReadOnlyCursor.h"
@@ -9,6 +8,7 @@
 #include "db/wcsDatabase.h"
 #include "platform/Process.h"
 #include "platform/Text.h"
+#include "shell/App_Software.h"
 
 namespace admin {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DatabaseSettings.h"
 #include "platform/Process.h"
+#include "shell/DatabaseSettings.h"
 
 namespace pgtools {
 

@@ -5,7 +5,6 @@
 #include <system_error>
 #include <vector>
 
-#include "app/App_Software.h"
 #include "cli/Commands.h"
 #include "db/Restore.h"
 #include "db/wcsDatabase.h"
@@ -13,6 +12,7 @@
 #include "model/OrderHeaderTables.h"
 #include "model/PeopleTables.h"
 #include "model/UpgradeSchema.h"
+#include "shell/App_Software.h"
 
 namespace admin {
 

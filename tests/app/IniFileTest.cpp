@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wcsIniFile.h"
+#include "shell/wcsIniFile.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/App_Software.h"
 #include "app/wcsApplication.h"
+#include "shell/App_Software.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/App_Software.h"
 #include "app/Dashboards.h"
 #include "app/MaintenanceScreens.h"
 #include "app/Startup.h"
@@ -14,6 +13,7 @@
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
+#include "shell/App_Software.h"
 #include "staff/Login.h"
 #include "support/TestSupport.h"
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/DatabaseSettings.h"
-#include "app/wcsIniFile.h"
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
+#include "shell/DatabaseSettings.h"
+#include "shell/wcsIniFile.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -7,13 +7,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/App_Software.h"
-#include "app/DatabaseSettings.h"
 #include "app/DatabaseVersionCheck.h"
 #include "app/Startup.h"
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
-#include "app/wcsIniFile.h"
 #include "db/Backups.h"
 #include "db/SqliteBackup.h"
 #include "db/WithoutRoot.h"
@@ -21,6 +18,9 @@
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
 #include "platform/FileLock.h"
+#include "shell/App_Software.h"
+#include "shell/DatabaseSettings.h"
+#include "shell/wcsIniFile.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/App_Software.h"
 #include "app/RecordMaintenanceDialog.h"
 #include "app/TessaroMainFrame.h"
 #include "app/Theme.h"
@@ -18,6 +17,7 @@
 #include "model/UpgradeSchema.h"
 #include "qt/QtTestToolkit.h"
 #include "sales/App_SaleDialog.h"
+#include "shell/App_Software.h"
 #include "support/TestSupport.h"
 #include "ui/qt/QtToolkit.h"
 #include "ui/wcsWindow.h"

@@ -1,4 +1,4 @@
-#include "app/wcsIniFile.h"
+#include "shell/wcsIniFile.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,7 +1,10 @@
-// The database settings of the edition ini file.
+// The settings of the edition ini file: the database's, the backups kept
+// and how lines are taxed.
 #pragma once
 
 #include <string>
+
+#include "model/OrderTotals.h"
 
 struct DatabaseSettings {
   std::string dialect;       // [CONNECTIONTYPE] SqlDialect
@@ -37,6 +40,9 @@ int DatabaseTypeFromDialect(const std::string& dialect);
 int DialectFromSetting(const std::string& dialect);
 // Sets the database's type and dialect from a SqlDialect value.
 void ChooseDatabaseKind(wcsDatabase& database, const std::string& dialect);
+// Opens `database` with the connection values of `settings` (its kind
+// chosen already).
+bool OpenWithSettings(wcsDatabase& database, const DatabaseSettings& settings);
 
 // The database the settings name, for the application log: the kind and the
 // file, or the server and database name. Never the login or its password.
@@ -50,6 +56,12 @@ int LoadBackupsKept(const std::string& iniPath);
 // with every occurrence of the password replaced by "***": fit for the log
 // or the screen.
 std::string WithoutPassword(std::string text, const std::string& password);
+
+// How lines are taxed, from the ini file's [Pricing] section: the switch
+// ChargeTaxesOnDiscountedPrice ("Y" or "true") takes every line's taxes on
+// its amount after the discount; without it (or without an ini) taxes are
+// taken on the amount before the discount.
+PricingRule LoadPricingRule(const std::string& iniPath);
 
 // Sets RebuildDatabase to "Y" or "N" and saves the ini in place.
 bool SaveRebuildFlag(const std::string& iniPath, bool rebuild);

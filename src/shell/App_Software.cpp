@@ -1,9 +1,9 @@
-#include "app/App_Software.h"
+#include "shell/App_Software.h"
 
 #include <cstdlib>
 
-#include "app/wcsIniFile.h"
 #include "platform/Text.h"
+#include "shell/wcsIniFile.h"
 
 App_Software& App_Software::Instance() {
   // Created on first use and never destroyed: screens may still ask for it

@@ -1,13 +1,13 @@
-#include "app/DatabaseSettings.h"
+#include "shell/DatabaseSettings.h"
 
 #include <algorithm>
 
-#include "app/wcsIniFile.h"
 #include "db/Backups.h"
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
 #include "platform/Flags.h"
 #include "platform/Text.h"
+#include "shell/wcsIniFile.h"
 
 namespace {
 
@@ -109,4 +109,31 @@ bool SaveRebuildFlag(const std::string& iniPath, bool rebuild) {
   if (!ini.Load(iniPath)) return false;
   ini.SetValue("CONNECTIONTYPE", "RebuildDatabase", flag::Text(rebuild));
   return ini.Save();
+}
+
+PricingRule LoadPricingRule(const std::string& iniPath) {
+  PricingRule rule;
+  wcsIniFile ini;
+  if (ini.Load(iniPath)) {
+    rule.taxDiscountedPrice =
+        flag::IsSwitchOn(ini.GetValue("Pricing", "ChargeTaxesOnDiscountedPrice"));
+  }
+  return rule;
+}
+
+bool OpenWithSettings(wcsDatabase& database, const DatabaseSettings& settings) {
+  // A server's port that is not one is said, never quietly replaced by the
+  // driver's own.
+  const long long port = text::ToInteger(settings.port, 0);
+  if (DatabaseTypeFromDialect(settings.dialect) == kDatabaseODBC && !settings.port.empty() &&
+      (port < 1 || port > 65535 || std::to_string(port) != settings.port)) {
+    database.SetLastError("The Port setting \"" + settings.port +
+                          "\" is not a port number (1 to 65535)");
+    return false;
+  }
+  if (!settings.serverLoginPassword.empty()) {
+    database.SetServerLoginPassword(settings.serverLoginPassword);
+  }
+  return database.Open(settings.databaseName, settings.provider, settings.server, DatabasePort(),
+                       settings.userName, settings.password, settings.trusted ? 1 : 0) != 0;
 }

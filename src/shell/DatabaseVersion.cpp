@@ -1,0 +1,17 @@
+#include "shell/DatabaseVersion.h"
+
+#include "model/Record.h"
+#include "model/SettingsTables.h"
+#include "shell/App_Software.h"
+
+std::string StoredDatabaseVersion(wcsDatabase& database) {
+  auto rows = record::LoadAll<DatabaseVersion>(database);
+  return rows.empty() ? std::string() : rows.front().VersionNo;
+}
+
+bool StoreProgramVersion(wcsDatabase& database, std::string& message) {
+  auto rows = record::LoadAll<DatabaseVersion>(database);
+  DatabaseVersion version = rows.empty() ? DatabaseVersion{} : rows.front();
+  version.VersionNo = kProgramVersion;
+  return record::Save(database, version, message) != 0;
+}
