@@ -6,7 +6,7 @@
 #include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

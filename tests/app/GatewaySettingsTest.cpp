@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GatewaySettings.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

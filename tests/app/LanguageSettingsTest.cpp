@@ -2,7 +2,7 @@
 
 #include "app/LanguageSettings.h"
 #include "db/wcsDatabase.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

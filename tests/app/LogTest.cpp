@@ -2,7 +2,7 @@
 
 #include "app/wcsApplication.h"
 #include "shell/App_Software.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/UpgradeSchema.h"
 #include "shell/App_Software.h"
 #include "staff/Login.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
+#include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "db/wcsDatabase.h"
 #include "shell/DatabaseSettings.h"
 #include "shell/wcsIniFile.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

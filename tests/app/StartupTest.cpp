@@ -21,7 +21,7 @@
 #include "shell/App_Software.h"
 #include "shell/DatabaseSettings.h"
 #include "shell/wcsIniFile.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

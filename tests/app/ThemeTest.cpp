@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Theme.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/wcsTheme.h"
 
 namespace {

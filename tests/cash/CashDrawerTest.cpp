@@ -8,7 +8,7 @@
 #include "platform/Ports.h"
 #include "platform/Text.h"
 #include "printing/wcsPrinterRecordManager.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {

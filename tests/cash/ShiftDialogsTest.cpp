@@ -13,6 +13,7 @@
 #include "model/CashTables.h"
 #include "model/SettingsTables.h"
 #include "printing/wcsPrinterRecordManager.h"
+#include "support/HeadlessTest.h"
 #include "support/ShopFixture.h"
 #include "ui/headless/HeadlessScreen.h"
 

@@ -20,7 +20,7 @@
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
 #include "model/UpgradeSchema.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace admintest {
 

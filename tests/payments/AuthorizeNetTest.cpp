@@ -9,7 +9,7 @@
 
 #include "payments/FakeHttp.h"
 #include "payments/wcsAuthorizeNet.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

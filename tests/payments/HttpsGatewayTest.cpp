@@ -12,7 +12,7 @@
 #include "payments/wcsAuthorizeNet.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/HttpClient.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "model/SealedSecrets.h"
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
+#include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 
 namespace {
 

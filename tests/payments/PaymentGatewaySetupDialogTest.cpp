@@ -12,9 +12,9 @@
 #include "payments/App_PaymentGatewaySetupDialog.h"
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
+#include "support/HeadlessTest.h"
 #include "support/SchemaSupport.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Money.h"
+#include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Folders.h"
+#include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {

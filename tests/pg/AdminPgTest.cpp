@@ -12,8 +12,8 @@
 #include "cli/AdminFixture.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
+#include "support/HeadlessTest.h"
 #include "support/PgSupport.h"
-#include "support/TestSupport.h"
 
 namespace {
 

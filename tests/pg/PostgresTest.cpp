@@ -13,9 +13,9 @@
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
 #include "model/UpgradeSchema.h"
+#include "support/HeadlessTest.h"
 #include "support/PgSupport.h"
 #include "support/SchemaSupport.h"
-#include "support/TestSupport.h"
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include "model/OrderTables.h"
 #include "model/RunningFigures.h"
 #include "platform/Text.h"
+#include "support/HeadlessTest.h"
 #include "support/PgSupport.h"
 #include "support/ShopFixture.h"
-#include "support/TestSupport.h"
 
 extern char** environ;
 

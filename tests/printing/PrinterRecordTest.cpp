@@ -6,7 +6,7 @@
 
 #include "platform/Text.h"
 #include "printing/wcsPrinterRecordManager.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "printing/PrintersSetupDialog.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {

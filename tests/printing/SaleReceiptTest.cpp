@@ -10,6 +10,7 @@
 #include "printing/SaleReceipt.h"
 #include "printing/wcsLinePrinter.h"
 #include "printing/wcsPrinterRecordManager.h"
+#include "support/HeadlessTest.h"
 #include "support/ShopFixture.h"
 
 namespace {

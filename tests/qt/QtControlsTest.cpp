@@ -21,7 +21,7 @@
 #include <map>
 
 #include "qt/QtTestToolkit.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/InputMaskCases.h"
 #include "ui/qt/QtToolkit.h"
 #include "ui/wcsDatePicker.h"

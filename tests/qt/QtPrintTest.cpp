@@ -10,7 +10,7 @@
 #include "printing/CustomerReceipt.h"
 #include "printing/wcsPrinter.h"
 #include "qt/QtTestToolkit.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/qt/QtPrintDevice.h"
 #include "ui/qt/QtToolkit.h"
 

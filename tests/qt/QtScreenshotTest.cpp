@@ -18,7 +18,7 @@
 #include "qt/QtTestToolkit.h"
 #include "sales/App_SaleDialog.h"
 #include "shell/App_Software.h"
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/qt/QtToolkit.h"
 #include "ui/wcsWindow.h"
 

@@ -11,6 +11,7 @@
 #include "restaurant/KitchenTicket.h"
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/FakeSaleQuestions.h"
+#include "support/HeadlessTest.h"
 #include "support/ShopFixture.h"
 
 namespace {

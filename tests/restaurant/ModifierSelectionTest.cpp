@@ -11,8 +11,8 @@
 #include "restaurant/App_ModifierSelectionDialog.h"
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
+#include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/FakeSaleQuestions.h"
 #include "sales/SaleController.h"
+#include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 
 namespace {
 

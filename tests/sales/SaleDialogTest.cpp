@@ -14,8 +14,8 @@
 #include "platform/Text.h"
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
+#include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "platform/Money.h"
 #include "platform/Ports.h"
 #include "sales/App_SaleDialog.h"
+#include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
-#include "support/TestSupport.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {

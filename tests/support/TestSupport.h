@@ -1,5 +1,6 @@
-// Shared test helpers: temporary folders, a fixed clock and the headless
-// toolkit installed for the length of a test.
+// Shared test helpers: temporary folders, a fixed clock, an ODBC set-up of
+// the tests' own, files read and written whole. Tests of windows add
+// support/HeadlessTest.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "ui/headless/HeadlessToolkit.h"
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempFolder {
@@ -50,14 +50,3 @@ class IsolatedOdbcConfig {
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
-
-// Installs a headless toolkit for the test and fails the test on anything the
-// script did not expect.
-class HeadlessTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-  // Every message box shown so far, as "title | text".
-  std::vector<std::string> Texts() const;
-  HeadlessToolkit toolkit;
-};

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/wcsGrid.h"
 #include "ui/wcsWindow.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/wcsTabPanel.h"
 #include "ui/wcsWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "support/TestSupport.h"
+#include "support/HeadlessTest.h"
 #include "ui/wcsTimer.h"
 
 namespace {
