@@ -1,7 +1,6 @@
-// The all-or-nothing writes of orders and quotes: the order save with its
-// stock and balance effects, the payments total, the quote save and the
-// quote deletion. Loading with lines and the status change are in
-// OrderStatus.cpp.
+// The all-or-nothing writes of orders: the order save with its stock and
+// balance effects, and the payments total. Loading with lines and the status
+// change are in OrderStatus.cpp, the quotes in QuoteSave.cpp.
 #include "model/OrderSave.h"
 
 #include <algorithm>
@@ -498,19 +497,6 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
   return effects.Write(db, message);
 }
 
-// Hangs each add-on under the line whose key it names.
-template <class Line, class AddOn>
-void AttachAddOns(std::vector<Line>& lines, std::vector<AddOn>& addOns) {
-  for (AddOn& addOn : addOns) {
-    for (Line& line : lines) {
-      if (line.wcsuid == addOn.OrderDetailID) {
-        line.AddOns.push_back(std::move(addOn));
-        break;
-      }
-    }
-  }
-}
-
 }  // namespace
 
 int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, std::string& message,
@@ -594,7 +580,7 @@ int OrderHeader::LoadLines(wcsDatabase& db, OrderHeader& order) {
     order.Refunds.clear();
     return 0;
   }
-  AttachAddOns(order.Lines, addOns);
+  ordersteps::AttachAddOns(order.Lines, addOns);
   order.LinesLoaded = true;
   return 1;
 }
@@ -621,80 +607,5 @@ int OrderHeader::UpdatePaymentsTotal(wcsDatabase& db, const std::string& key) {
                                " WHERE " + Equals("wcsuid", key),
                            message) &&
            Touch(db, key, message);
-  });
-}
-
-int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
-                      const OrderSaveContext& context) {
-  message.clear();
-  if (!Descriptor().validate(db, quote, message)) return 0;
-  QuoteHeader saved = quote;
-  const int ok = UnitOfWork::Run(db, message, [&] {
-    ComputeQuoteTotals(saved);
-    const bool existing = !saved.wcsuid.empty();
-    if (!record::Save(db, saved, message)) return false;
-    const std::string key = saved.wcsuid;
-    if (existing && (!record::Execute(db,
-                                      "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
-                                          Equals("QuoteID", key),
-                                      message) ||
-                     !record::Execute(db,
-                                      "DELETE FROM " + QuoteDetailAddOn::Descriptor().table +
-                                          " WHERE " + Equals("OrderID", key),
-                                      message))) {
-      return false;
-    }
-    for (QuoteDetail& line : saved.Lines) {
-      line.wcsuid.clear();
-      line.NativeID.clear();
-      line.QuoteID = key;
-      line.CustomerID = saved.CustomerID;
-      if (line.EmployeeID.empty()) line.EmployeeID = context.loggedInEmployeeId;
-      if (!record::Save(db, line, message)) return false;
-    }
-    for (QuoteDetail& line : saved.Lines) {
-      for (QuoteDetailAddOn& addOn : line.AddOns) {
-        addOn.wcsuid.clear();
-        addOn.NativeID.clear();
-        addOn.OrderID = key;
-        addOn.OrderDetailID = line.wcsuid;
-        if (!record::Save(db, addOn, message)) return false;
-      }
-    }
-    return true;
-  });
-  if (ok) quote = std::move(saved);
-  return ok;
-}
-
-int QuoteHeader::LoadByWcsuid(wcsDatabase& db, QuoteHeader& quote, const std::string& key) {
-  std::string message;
-  std::vector<QuoteDetailAddOn> addOns;
-  if (key.empty() ||
-      record::Find(db, Equals("wcsuid", key), quote, message) != record::ReadResult::kFound ||
-      !record::Select(db, Equals("QuoteID", key), quote.Lines, message) ||
-      !record::Select(db, Equals("OrderID", key), addOns, message)) {
-    record::Clear(quote);
-    return 0;
-  }
-  AttachAddOns(quote.Lines, addOns);
-  return 1;
-}
-
-int QuoteHeader::Delete(wcsDatabase& db, const std::string& key) {
-  if (key.empty()) return 0;
-  std::string message;
-  return UnitOfWork::Run(db, message, [&] {
-    return record::Execute(db,
-                           "DELETE FROM " + Descriptor().table + " WHERE " + Equals("wcsuid", key),
-                           message) &&
-           record::Execute(db,
-                           "DELETE FROM " + QuoteDetail::Descriptor().table + " WHERE " +
-                               Equals("QuoteID", key),
-                           message) &&
-           record::Execute(db,
-                           "DELETE FROM " + QuoteDetailAddOn::Descriptor().table + " WHERE " +
-                               Equals("OrderID", key),
-                           message);
   });
 }

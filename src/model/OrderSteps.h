@@ -1,6 +1,6 @@
 // What the order save and the status change share: the stock and balance
 // effects of an order's lines and payments, and the small reads both build
-// on. Used by OrderSave.cpp and OrderStatus.cpp only.
+// on. Used by OrderSave.cpp, OrderStatus.cpp and QuoteSave.cpp only.
 #pragma once
 
 #include <algorithm>
@@ -92,5 +92,18 @@ bool ReadStamp(wcsDatabase& db, const std::string& key, std::string& stamp, std:
 // new change stamp.
 bool ChangeStatusSteps(wcsDatabase& db, const std::string& key, const std::string& status,
                        const OrderSaveContext& context, std::string& stamp, std::string& message);
+
+// Hangs each add-on under the line whose key it names.
+template <class Line, class AddOn>
+void AttachAddOns(std::vector<Line>& lines, std::vector<AddOn>& addOns) {
+  for (AddOn& addOn : addOns) {
+    for (Line& line : lines) {
+      if (line.wcsuid == addOn.OrderDetailID) {
+        line.AddOns.push_back(std::move(addOn));
+        break;
+      }
+    }
+  }
+}
 
 }  // namespace ordersteps
