@@ -5,7 +5,7 @@
 # of the sources against them. An include of a layer that is not reached
 # fails until someone adds the edge here on purpose.
 #
-# A new Part's folder: one line in ZADO_LAYERS, one ZADO_EDGES_ line (and
+# A new subsystem's folder: one line in ZADO_LAYERS, one ZADO_EDGES_ line (and
 # ZADO_LIBRARIES_ when it needs a library from outside).
 set(ZADO_LAYERS platform db model shell ui ui/headless ui/qt staff printing cash payments sales
                 restaurant wholesale cellphone app cli)
