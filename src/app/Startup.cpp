@@ -94,10 +94,10 @@ int RunZaDividOrErav(const std::string& root) {
   folders::MakeNewFilesPrivate();
   App_Software& software = App_Software::Instance();
   software.applicationName = "ZaDividOrErav";
-  // The data folder does not depend on the edition; the files in it do.
-  std::string editionNote;
-  software.SetEdition(ChosenEdition(
-      folders::Locations(root, software.applicationName, kStartEdition).dataFolder, editionNote));
+  std::string edition, editionNote;
+  const wcsFileLocations files =
+      ChosenLocations(root, software.applicationName, edition, editionNote);
+  software.SetEdition(edition);
   software.switchOne = 0;
   software.switchTwo = 1;
 
@@ -106,7 +106,6 @@ int RunZaDividOrErav(const std::string& root) {
     wcsMessageBox(text, title, wcsMB_OK, wcsICON_EXCLAMATION);
   });
 
-  wcsFileLocations files = folders::Locations(root, software.applicationName, software.edition);
   // Everything below writes into the data folder (theme, log, the default
   // database), so it exists before anything is written, even when the
   // database cannot be reached.

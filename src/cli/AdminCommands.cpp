@@ -150,13 +150,11 @@ int RunAdmin(const std::vector<std::string>& args, std::ostream& out, std::ostre
   session.hook = hook;
   if (quick) session.check = sqlitebackup::Check::kQuick;
   // The edition the program runs as in that data folder names its files.
-  const std::string base = rootGiven ? root : folders::PlatformRoot();
-  const std::string application = App_Software::Instance().applicationName;
   std::string editionNote;
-  session.edition =
-      ChosenEdition(folders::Locations(base, application, kStartEdition).dataFolder, editionNote);
+  session.files =
+      ChosenLocations(rootGiven ? root : folders::PlatformRoot(),
+                      App_Software::Instance().applicationName, session.edition, editionNote);
   if (!editionNote.empty()) err << editionNote << "\n";
-  session.files = folders::Locations(base, application, session.edition);
   if (!folders::FileExists(session.files.iniFile)) {
     return session.Fail("The settings file " + session.files.iniFile + " is missing");
   }

@@ -188,12 +188,12 @@ std::string PostgresDialect::AddColumnStatement(const std::string& table, const 
   return "ALTER TABLE " + table + " ADD COLUMN IF NOT EXISTS " + column + " " + definition;
 }
 
-// Names written without quotes are kept in lower case.
+// The catalogue keeps names written without quotes in lower case.
 std::string PostgresDialect::DecimalPlacesQuery(const std::string& table,
                                                 const std::string& column) const {
   return "SELECT numeric_scale FROM information_schema.columns WHERE "
          "table_schema=current_schema() AND table_name=" +
-         sql::Quote(text::ToLowerAscii(table)) +
+         sql::Quote(CatalogueName(table)) +
          " AND column_name=" + sql::Quote(text::ToLowerAscii(column));
 }
 

@@ -44,7 +44,6 @@ const TableDescriptor<AirtimePayment>& AirtimePayment::Descriptor() {
         .Index("ReferenceNumber");
     t.validate = [](wcsDatabase&, const R& r, std::string& message) {
       if (!ValidateDevice(r, message)) return false;
-      // Money counts as given only above 0.01.
       if (!money::IsGiven(r.PaymentAmount)) return Refuse(message, "Invalid payment amount");
       return true;
     };

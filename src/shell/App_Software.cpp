@@ -46,7 +46,7 @@ std::string ChosenEdition(const std::string& dataFolder, std::string& note) {
   } else {
     wcsIniFile ini;
     const std::string file = dataFolder + "/Edition.ini";
-    if (ini.Load(file)) asked = text::TrimSpace(ini.GetValue("Application", "Edition"));
+    if (ini.Load(file)) asked = ini.GetValue("Application", "Edition");
     from = file;
   }
   if (asked.empty()) return kStartEdition;
@@ -55,4 +55,11 @@ std::string ChosenEdition(const std::string& dataFolder, std::string& note) {
   }
   note = "Unknown edition \"" + asked + "\" in " + from + "; starting as " + kStartEdition;
   return kStartEdition;
+}
+
+wcsFileLocations ChosenLocations(const std::string& root, const std::string& application,
+                                 std::string& edition, std::string& note) {
+  // The data folder does not depend on the edition; the files in it do.
+  edition = ChosenEdition(folders::Locations(root, application, kStartEdition).dataFolder, note);
+  return folders::Locations(root, application, edition);
 }

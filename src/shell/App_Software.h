@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/Folders.h"
+
 class App_Software {
  public:
   static App_Software& Instance();
@@ -45,5 +47,9 @@ inline constexpr const char* kStartEdition = "VuDadezad";
 // case and returned as the program spells it; an unknown one gives
 // kStartEdition and says why in `note` (empty otherwise).
 std::string ChosenEdition(const std::string& dataFolder, std::string& note);
+// The files of `application` under `root`, named for the edition its data
+// folder runs as (ChosenEdition), which goes into `edition`.
+wcsFileLocations ChosenLocations(const std::string& root, const std::string& application,
+                                 std::string& edition, std::string& note);
 // The program version the database schema is checked against.
 inline constexpr const char* kProgramVersion = "2.46";
