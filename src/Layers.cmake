@@ -7,8 +7,8 @@
 #
 # A new subsystem's folder: one line in ZADO_LAYERS, one ZADO_EDGES_ line (and
 # ZADO_LIBRARIES_ when it needs a library from outside).
-set(ZADO_LAYERS platform db model shell ui ui/headless ui/qt staff printing cash payments sales
-                restaurant wholesale cellphone app cli)
+set(ZADO_LAYERS platform db model shell ui ui/headless ui/qt screens staff inventory printing cash
+                payments sales restaurant wholesale cellphone app cli)
 
 set(ZADO_EDGES_platform "")
 set(ZADO_EDGES_db platform)
@@ -19,15 +19,19 @@ set(ZADO_EDGES_shell model)
 set(ZADO_EDGES_ui platform)
 set(ZADO_EDGES_ui/headless ui)
 set(ZADO_EDGES_ui/qt ui)
-set(ZADO_EDGES_staff model ui)
-set(ZADO_EDGES_printing model ui)
-set(ZADO_EDGES_cash printing staff)
+# What every part's screens stand on: the login and its permissions, the
+# command ids, the registry they fill and the maintenance screen of a table.
+set(ZADO_EDGES_screens shell ui)
+set(ZADO_EDGES_staff screens)
+set(ZADO_EDGES_inventory screens)
+set(ZADO_EDGES_printing screens)
+set(ZADO_EDGES_cash printing)
 set(ZADO_EDGES_payments printing)
 set(ZADO_EDGES_sales payments cash)
 set(ZADO_EDGES_restaurant sales)
 set(ZADO_EDGES_wholesale sales)
 set(ZADO_EDGES_cellphone sales)
-set(ZADO_EDGES_app restaurant wholesale cellphone shell)
+set(ZADO_EDGES_app restaurant wholesale cellphone staff inventory)
 set(ZADO_EDGES_cli shell)
 
 # The libraries from outside that a layer links.

@@ -1,5 +1,6 @@
 #include "app/Dashboards.h"
 
+#include "screens/ScreenRegistry.h"
 #include "shell/App_Software.h"
 
 namespace {
@@ -16,8 +17,20 @@ std::vector<CommandButton> OrderCommands(bool selectOrder, bool repair) {
 
 }  // namespace
 
+std::vector<CommandButton> IDashboard::Shown(const ScreenRegistry& registry) const {
+  std::vector<CommandButton> shown;
+  for (const CommandButton& command : Commands()) {
+    if (registry.Has(command.id)) shown.push_back(command);
+  }
+  for (const CommandButton& command : registry.DashboardButtons()) {
+    if (registry.Has(command.id)) shown.push_back(command);
+  }
+  return shown;
+}
+
 std::unique_ptr<wcsPanel> IDashboard::BuildPanel(
-    const std::string& caption, const std::function<void(CommandId command)>& run) {
+    const std::string& caption, const ScreenRegistry& registry,
+    const std::function<void(CommandId command)>& run) {
   auto panel = std::make_unique<wcsPanel>(wcsLayout::kVertical, Name());
   caption_ = panel->Add<wcsLabel>(caption, wcsTextStyle::kHeading);
   // The date and the edition's tagline take two lines where they do not fit
@@ -25,7 +38,7 @@ std::unique_ptr<wcsPanel> IDashboard::BuildPanel(
   caption_->SetWraps(true);
   auto* buttons = panel->Add<wcsPanel>(wcsLayout::kGrid);
   buttons->SetColumns(2);
-  for (const CommandButton& command : Commands()) {
+  for (const CommandButton& command : Shown(registry)) {
     CommandId id = command.id;
     buttons->Add<wcsButton>(
         command.Label(), [run, id] { run(id); }, command.icon);

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "screens/Commands.h"
 #include "ui/wcsWidgets.h"
 
-class wcsDatabase;
-
-#include "app/Commands.h"
+class ScreenRegistry;
 
 class IDashboard {
  public:
@@ -23,10 +22,13 @@ class IDashboard {
   // The tagline shown after the edition name, empty for dashboards with
   // their own layout.
   virtual std::string Tagline() const { return {}; }
+  // The buttons the dashboard shows: its commands that some part of the
+  // program registered, then the buttons the parts add.
+  std::vector<CommandButton> Shown(const ScreenRegistry& registry) const;
   // Builds the dashboard's panel for the main screen, which keeps it for the
   // run; `run` is called with the id of a pressed command (the main screen
   // supplies the actions).
-  std::unique_ptr<wcsPanel> BuildPanel(const std::string& caption,
+  std::unique_ptr<wcsPanel> BuildPanel(const std::string& caption, const ScreenRegistry& registry,
                                        const std::function<void(CommandId command)>& run);
   // Renews the date caption of the panel built last.
   void SetCaption(const std::string& caption);

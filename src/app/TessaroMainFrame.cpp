@@ -4,32 +4,20 @@
 
 #include "app/Dashboards.h"
 #include "app/DatabaseVersionCheck.h"
-#include "app/MaintenanceScreens.h"
+#include "app/ProgramScreens.h"
 #include "app/wcsApplication.h"
-#include "cash/App_CashTips.h"
-#include "cash/App_CloseCashierShiftDialog.h"
-#include "cash/App_StartCashierShiftDialog.h"
-#include "cash/CashDrawer.h"
-#include "cellphone/CellphoneSalePolicy.h"
 #include "db/Backups.h"
-#include "db/ReadOnlyCursor.h"
-#include "db/SqlText.h"
 #include "db/wcsDatabase.h"
 #include "model/Accounts.h"
-#include "model/OrderHeaderTables.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Text.h"
-#include "restaurant/App_ModifierSelectionDialog.h"
-#include "restaurant/RestaurantSalePolicy.h"
-#include "sales/App_SaleDialog.h"
+#include "screens/Login.h"
+#include "screens/Permissions.h"
 #include "shell/App_Software.h"
-#include "staff/Login.h"
-#include "staff/Permissions.h"
 #include "ui/wcsToolkit.h"
-#include "wholesale/WholesaleSalePolicy.h"
 
 namespace {
 
@@ -47,7 +35,7 @@ TessaroMainFrame::TessaroMainFrame() : wcsFrame(App_Software::Instance().applica
   login->SetCentered(true);
   BuildLoginPanel(*login);
   mainPanel_ = panels_->Add<wcsPanel>(wcsLayout::kVertical, "Main");
-  panels_->Add<wcsPanel>(wcsLayout::kVertical, "Admin");
+  adminPanel_ = panels_->Add<wcsPanel>(wcsLayout::kVertical, "Admin");
   panels_->ShowPage("Login");
   backupProgress_ = Add<wcsLabel>("", wcsTextStyle::kSmall, "Backup progress");
   backupWatch_.SetInterval(kBackupWatchMs);
@@ -176,21 +164,24 @@ void TessaroMainFrame::RefreshCaption() {
 void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
   auto run = [this](CommandId command) { RunCommand(command); };
   auto* commands = panel.Add<wcsPanel>(wcsLayout::kVertical, "Commands");
+  const ScreenRegistry& registry = ProgramScreens();
+  const App_Software& software = App_Software::Instance();
   std::vector<CommandButton> list = {{CommandId::kSettings, "administration.gif"},
+                                     {CommandId::kAdmin, "processed.gif"},
                                      {CommandId::kChangePassword, "changepassword.gif"}};
-  if (App_Software::Instance().IsRental())
-    list.push_back({CommandId::kReturnRental, "returnrental.gif"});
+  if (software.IsRental()) list.push_back({CommandId::kReturnRental, "returnrental.gif"});
   list.push_back({CommandId::kLogout, "logout.gif"});
   list.push_back({CommandId::kClockInOut, "clockin.gif"});
   list.push_back({CommandId::kShiftOpeningClosing, "cashier_inout.gif"});
-  if (App_Software::Instance().IsRestaurant()) {
+  if (software.IsRestaurant()) {
     list.push_back({CommandId::kKitchenMonitor, "kitchenmonitor.gif"});
     list.push_back({CommandId::kMainMenu, "home.gif"});
   }
-  if (App_Software::Instance().IsSalon())
-    list.push_back({CommandId::kSendReminders, "sendsms.gif"});
+  if (software.IsSalon()) list.push_back({CommandId::kSendReminders, "sendsms.gif"});
   list.push_back({CommandId::kHelp, "order.gif"});
+  // A command no part of the program brings a screen for is not offered.
   for (const CommandButton& c : list) {
+    if (!registry.Has(c.id)) continue;
     CommandId id = c.id;
     commands->Add<wcsButton>(
         c.Label(), [run, id] { run(id); }, c.icon);
@@ -198,7 +189,7 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
   commands->Add<wcsPanel>()->SetStretch(1);
 
   dashboard_ = &EditionDashboard(App_Software::Instance());
-  auto dashboardPanel = dashboard_->BuildPanel("", run);
+  auto dashboardPanel = dashboard_->BuildPanel("", registry, run);
   dashboardPanel->SetStretch(2);
   panel.Adopt(std::move(dashboardPanel));
 
@@ -230,6 +221,7 @@ void TessaroMainFrame::BuildMainPanel(wcsPanel& panel) {
       {CommandId::kSendEmail, "sendemail.gif"}, {CommandId::kNewOrder, "neworder.gif"},
       {CommandId::kEditOrder, "editorder.gif"}, {CommandId::kGiftCard, "giftcard.gif"}};
   for (const CommandButton& c : customerCommands) {
+    if (!registry.Has(c.id)) continue;
     CommandId id = c.id;
     actions->Add<wcsButton>(
         c.Label(), [run, id] { run(id); }, c.icon);
@@ -264,179 +256,59 @@ void TessaroMainFrame::SelectCustomer(std::string key) {
 void TessaroMainFrame::RunCommand(CommandId command) {
   wcsDatabase* db = Database();
   if (!db) return;
-  switch (command) {
-    case CommandId::kSettings:
-      OpenSettings();
-      return;
-    case CommandId::kChangePassword:
-      ChangePassword();
-      return;
-    case CommandId::kLogout:
-      Logout();
-      return;
-    case CommandId::kHelp:
-      OpenHelp();
-      return;
-    case CommandId::kNewCustomer: {
-      std::string key = OpenCustomerScreen(*db, this, "");
-      if (!key.empty()) SelectCustomer(key);
-      return;
-    }
-    case CommandId::kNewOrder:
-      OpenSale("");
-      return;
-    case CommandId::kGiftCard:
-      // A certificate is sold like any item, so that it is paid for.
-      OpenSale("", true);
-      return;
-    case CommandId::kEditOrder:
-      EditOrder();
-      return;
-    case CommandId::kOpenCashDrawer:
-      OpenDrawerByHand();
-      return;
-    case CommandId::kShiftOpeningClosing:
-      OpenShiftScreens();
-      return;
-    case CommandId::kReportCashTips: {
-      App_CashTipsDialog tips(*db, wcsApplication::Instance().Cashier());
-      tips.ShowModal(this);
-      return;
-    }
-    case CommandId::kEditCustomer:
-      if (selectedCustomer_.empty()) {
-        wcsMessageBox("No Customer Is Selected", "Edit Customer", wcsMB_OK, wcsICON_INFORMATION,
-                      this);
-        return;
-      }
-      OpenCustomerScreen(*db, this, selectedCustomer_);
-      SelectCustomer(selectedCustomer_);
-      return;
-    default: {
-      // Screens that are still being built say so instead of doing nothing.
-      const std::string& label = CommandLabel(command);
-      wcsMessageBox(label + " is not available in this version yet.", label, wcsMB_OK,
-                    wcsICON_INFORMATION, this);
-      return;
-    }
-  }
+  const ScreenRegistry& registry = ProgramScreens();
+  CommandContext context{*db, this, *this, registry};
+  registry.Run(command, context);
 }
 
-void TessaroMainFrame::OpenShiftScreens() {
-  wcsDatabase* db = Database();
-  if (!db) return;
-  const CashUser cashier = wcsApplication::Instance().Cashier();
-  wcsDialog choice("Shift Opening/Closing");
-  auto* buttons = choice.Add<wcsPanel>(wcsLayout::kHorizontal);
-  int chosen = 0;
-  buttons->Add<wcsButton>("Start Cashier Shift", [&] {
-    chosen = 1;
-    choice.EndModal(wcsIDOK);
-  });
-  buttons->Add<wcsButton>("Close Cashier Shift", [&] {
-    chosen = 2;
-    choice.EndModal(wcsIDOK);
-  });
-  buttons->Add<wcsButton>("Cancel", [&] { choice.EndModal(wcsIDCANCEL); });
-  if (choice.ShowModal(this) != wcsIDOK) return;
-  if (chosen == 1) {
-    wcsApplication& app = wcsApplication::Instance();
-    App_StartCashierShiftDialog start(*db, cashier,
-                                      [&app](const std::string& line) { app.WriteLog(line); });
-    start.ShowModal(this);
-  } else {
-    App_CloseCashierShiftDialog close(*db, cashier);
-    close.ShowModal(this);
-  }
-}
-
-void TessaroMainFrame::OpenDrawerByHand() {
-  std::vector<wcsPromptField> fields{{"Please enter the reason for opening the cash drawer:", ""}};
-  const bool entered = wcsPrompt("Enter a Reason", fields, this, [this](auto& typed) {
-    if (!text::TrimSpace(typed[0].value).empty()) return true;
-    wcsMessageBox("You must enter a reason for manually opening the cash drawer", "Enter a Reason",
-                  wcsMB_OK, wcsICON_EXCLAMATION, this);
-    return false;
-  });
-  if (!entered) return;
-  OpenCashDrawer("", text::TrimSpace(fields[0].value), wcsApplication::Instance().Cashier(), this);
-}
-
-void TessaroMainFrame::OpenSale(const std::string& orderKey, bool sellGiftCard) {
-  wcsDatabase* db = Database();
-  if (!db) return;
-  const App_Software& software = App_Software::Instance();
-  wcsApplication& app = wcsApplication::Instance();
-  SaleContext context;
-  context.db = db;
-  context.employeeId = app.Login().employeeKey;
-  context.userName = app.Login().userName;
-  context.login = app.Login();
-  // What differs in this shop's business.
-  const WholesaleSalePolicy wholesale;
-  const CellphoneSalePolicy cellphone;
-  const RestaurantSalePolicy restaurant(
-      [this, db](const std::string& lineName, std::vector<OrderDetailAddOn>& chosen) {
-        App_ModifierSelectionDialog dialog(*db, lineName);
-        return dialog.Choose(chosen, this);
-      });
-  context.policy = software.IsRestaurant()  ? static_cast<const SalePolicy*>(&restaurant)
-                   : software.IsWholesale() ? static_cast<const SalePolicy*>(&wholesale)
-                   : software.IsCellphone() ? static_cast<const SalePolicy*>(&cellphone)
-                                            : &CounterSalePolicy();
-  context.log = [&app](const std::string& line) { app.WriteLog(line); };
-  App_SaleDialog sale(context, software.IsRestaurant() ? "DineIn" : "");
-  if (!orderKey.empty()) {
-    if (!sale.LoadOrder(orderKey)) return;
-  } else if (!selectedCustomer_.empty()) {
-    Customer customer;
-    if (record::LoadByWcsuid(*db, customer, selectedCustomer_)) {
-      sale.SetCustomer(customer.wcsuid, customer.DisplayName());
-    }
-  }
-  if (sellGiftCard) sale.SellGiftCard();
-  sale.ShowModal(this);
-}
-
-void TessaroMainFrame::EditOrder() {
-  wcsDatabase* db = Database();
-  if (!db) return;
-  std::vector<wcsPromptField> fields{{"Enter the order number you wish to edit", ""}};
-  if (!wcsPrompt("Edit Order", fields, this)) return;
-  const std::string number = text::TrimBlanks(fields[0].value);
-  OrderHeader order;
-  if (number.empty() || !OrderHeader::LoadByNativeID(*db, order, number)) {
-    wcsMessageBox("Unable to retrieve sale number " + number,
-                  "The sale number you have entered is invalid", wcsMB_OK, wcsICON_ERROR, this);
-    return;
-  }
-  OpenSale(order.wcsuid);
-}
-
-void TessaroMainFrame::OpenSettings() {
+void TessaroMainFrame::AddScreenButtons(wcsPanel& grid, ScreenGroup group, wcsComponent* owner) {
   wcsDatabase* db = Database();
   const CurrentLogin& login = wcsApplication::Instance().Login();
+  for (const ScreenEntry* entry : ProgramScreens().Screens(group)) {
+    // Only the screens this employee may use are offered.
+    if (entry->permission && (!db || !MayDo(*db, login, entry->permission))) continue;
+    grid.Add<wcsButton>(
+        entry->title,
+        [db, &login, entry, owner] {
+          if (!db) return;
+          if (entry->permission && !CheckPermission(*db, login, entry->permission, entry->action)) {
+            return;
+          }
+          entry->open(*db, owner, "");
+        },
+        "administration.gif");
+  }
+}
+
+void TessaroMainFrame::ShowSettings() {
   wcsDialog dialog("Settings");
   dialog.SetPreferredSize(640, 480);
   auto* grid = dialog.Add<wcsPanel>(wcsLayout::kGrid);
   grid->SetColumns(3);
   grid->SetStretch(1);
-  for (const MaintenanceEntry& entry : MaintenanceEntries()) {
-    // Only the screens this employee may use are offered.
-    if (entry.permission && (!db || !MayDo(*db, login, entry.permission))) continue;
-    grid->Add<wcsButton>(
-        entry.title,
-        [db, &login, &entry, &dialog] {
-          if (entry.permission && !CheckPermission(*db, login, entry.permission, entry.action)) {
-            return;
-          }
-          entry.open(*db, &dialog, "");
-        },
-        "administration.gif");
-  }
+  AddScreenButtons(*grid, ScreenGroup::kSettings, &dialog);
   dialog.Add<wcsButton>("Close", [&dialog] { dialog.EndModal(wcsIDOK); });
   dialog.ShowModal(this);
   RefreshCaption();
+}
+
+void TessaroMainFrame::ShowAdmin() {
+  // Built again each time: the screens offered follow who is logged in.
+  auto content = std::make_unique<wcsPanel>(wcsLayout::kVertical);
+  content->SetStretch(1);
+  content->Add<wcsLabel>("Admin", wcsTextStyle::kTitle);
+  auto* grid = content->Add<wcsPanel>(wcsLayout::kGrid);
+  grid->SetColumns(3);
+  AddScreenButtons(*grid, ScreenGroup::kAdmin, this);
+  if (grid->Children().empty()) {
+    content->Add<wcsLabel>("No back-office screen is open to this login");
+  }
+  content->Add<wcsPanel>()->SetStretch(1);
+  content->Add<wcsButton>(
+      "Back", [this] { panels_->ShowPage("Main"); }, "home.gif");
+  adminPanel_->RemoveChildren();
+  adminPanel_->Adopt(std::move(content));
+  panels_->ShowPage("Admin");
 }
 
 void TessaroMainFrame::ChangePassword() {

@@ -11,6 +11,10 @@
 #include "shell/App_Software.h"
 #include "ui/wcsToolkit.h"
 
+wcsApplication::wcsApplication() {
+  wcsSession::Current().SetLog([this](const std::string& line) { WriteLog(line); });
+}
+
 wcsApplication& wcsApplication::Instance() {
   static wcsApplication application;
   return application;
@@ -35,6 +39,7 @@ void wcsApplication::SetPaths(const std::string& dataFolder, const std::string& 
                               const std::string& iniPath) {
   dataFolder_ = dataFolder;
   imagesFolder_ = imagesFolder;
+  wcsSession::Current().SetImagesFolder(imagesFolder);
   iniPath_ = iniPath;
   wcsToolkit::SetImagesFolder(imagesFolder);
   wcsToolkit::SetPrintFolder(dataFolder + "/receipts");

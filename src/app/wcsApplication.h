@@ -9,8 +9,8 @@
 
 #include "cash/CashDrawer.h"
 #include "model/PeopleTables.h"
+#include "screens/Session.h"
 #include "shell/DatabaseSettings.h"
-#include "staff/Login.h"
 
 class wcsDatabase;
 
@@ -46,9 +46,13 @@ class wcsApplication {
   void SetDefaultDatabaseFile(const std::string& path) { defaultDatabaseFile_ = path; }
   const std::string& DefaultDatabaseFile() const { return defaultDatabaseFile_; }
 
-  CurrentLogin& Login() { return login_; }
+  // Who is logged in: the session's, which every screen reads.
+  CurrentLogin& Login() { return wcsSession::Current().Login(); }
   // The logged-in user as the cash screens name them (user name and key).
-  CashUser Cashier() const { return {login_.userName, login_.employeeKey}; }
+  CashUser Cashier() const {
+    const CurrentLogin& login = wcsSession::Current().Login();
+    return {login.userName, login.employeeKey};
+  }
   // Work to do after every login with the application database (the card
   // gateway takes its settings from the active PaymentGateway row here).
   void AddLoginHook(std::function<void(wcsDatabase&)> hook) {
@@ -59,7 +63,8 @@ class wcsApplication {
   }
 
  private:
-  wcsApplication() = default;
+  // Sends the session's log lines to the application log.
+  wcsApplication();
 
   std::unique_ptr<wcsDatabase> database_;
   bool ownsDatabase_ = false;
@@ -69,6 +74,5 @@ class wcsApplication {
   std::string logPath_;
   std::string helpPath_;
   std::string defaultDatabaseFile_;
-  CurrentLogin login_;
   std::vector<std::function<void(wcsDatabase&)>> loginHooks_;
 };

@@ -3,7 +3,7 @@
 #include "model/CashTables.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
-#include "staff/Login.h"
+#include "screens/Login.h"
 #include "ui/wcsToolkit.h"
 
 namespace {

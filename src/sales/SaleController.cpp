@@ -14,7 +14,7 @@
 #include "platform/Flags.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
-#include "staff/Permissions.h"
+#include "screens/Permissions.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "sales/SaleCart.h"
 #include "sales/SalePolicy.h"
 #include "sales/SaleQuestions.h"
-#include "staff/Login.h"
+#include "screens/Login.h"
 
 class wcsDatabase;
 class wcsPaymentGatewayHelper;

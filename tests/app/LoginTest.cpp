@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "app/Dashboards.h"
-#include "app/MaintenanceScreens.h"
+#include "app/ProgramScreens.h"
 #include "app/Startup.h"
 #include "app/TessaroMainFrame.h"
 #include "app/wcsApplication.h"
@@ -13,9 +13,10 @@
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
+#include "screens/Login.h"
 #include "shell/App_Software.h"
-#include "staff/Login.h"
 #include "support/HeadlessTest.h"
+#include "ui/wcsComponent.h"
 
 namespace {
 
@@ -289,16 +290,83 @@ TEST_F(LoginTest, GiftCardSellsACertificateOnTheSaleScreen) {
   EXPECT_EQ(toolkit.Leftovers(), std::vector<std::string>{});
 }
 
-TEST_F(LoginTest, CommandsStillToComeSaySo) {
-  Run([](HeadlessScreen& screen, TessaroMainFrame&) {
+// The captions of the buttons under the component named `name`.
+std::vector<std::string> ButtonsIn(wcsComponent& root, const std::string& name,
+                                   bool inside = false) {
+  std::vector<std::string> found;
+  inside = inside || root.Name() == name;
+  if (inside && root.Kind() == wcsKind::kButton) found.push_back(root.Caption());
+  for (const auto& child : root.Children()) {
+    for (std::string& caption : ButtonsIn(*child, name, inside)) found.push_back(caption);
+  }
+  return found;
+}
+
+// A button of the main screen always opens something: each edition shows
+// the commands some part of the program brings a screen for, and no other
+// (the clock, e-mail, quotes, repairs ... stay hidden until they have one).
+TEST_F(LoginTest, EveryEditionShowsOnlyTheCommandsThatOpenAScreen) {
+  using Names = std::vector<std::string>;
+  const Names order{"New Order", "Edit Order"};
+  struct Case {
+    const char* edition;
+    const char* dashboard;
+    Names buttons;
+  } cases[] = {
+      {"VuDadezad", "App_Dashboard_Jewelry", order},
+      {"DiVuzidu", "App_Dashboard_Pos", order},
+      {"DaRiderazudu", "App_Dashboard_Restaurant", {"Report Cash Tips", "Open Cash Drawer"}},
+      {"DiRazarudi", "App_Dashboard_Cellphone", {"Sale", "Edit Order"}},
+      {"VuVirir", "App_Dashboard_Salon", {"Settings"}},
+      {"DaZerUveduve", "App_Dashboard_Gas", {}},
+      {"DiZazivu", "App_Dashboard_TitleRental", order},
+      {"DeVidedavav", "App_Dashboard_Wholesale", order},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition);
+    WriteFile(root.Path() + "/ZaDividOrErav/" + c.edition + ".ini",
+              "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n[Connection]\nDatabaseName=" + db + "\n");
+    ::setenv("ZADIVIDORERAV_EDITION", c.edition, 1);
+    Run([&c](HeadlessScreen& screen, TessaroMainFrame& frame) {
+      TypeLogin(screen, "CHIEF", "CHIEF");
+      EXPECT_EQ(ButtonsIn(frame, c.dashboard), c.buttons);
+      EXPECT_EQ(ButtonsIn(frame, "Commands"), (Names{"Settings", "Admin", "Change Password",
+                                                     "Logout", "Shift Opening/Closing", "Help"}));
+      EXPECT_EQ(ButtonsIn(frame, "Customers"), (Names{"Search", "New Customer", "Edit Customer",
+                                                      "New Order", "Edit Order", "Gift Card"}));
+      screen.Click("Logout");
+    });
+    ::unsetenv("ZADIVIDORERAV_EDITION");
+  }
+  App_Software::Instance().SetEdition(kStartEdition);
+  EXPECT_TRUE(toolkit.Transcript().empty());
+}
+
+// The "Admin" page holds the back-office screens, each offered only to whom
+// its permission allows, and "Back" returns to the main panel.
+TEST_F(LoginTest, TheAdminPageOffersTheBackOfficeScreensByPermission) {
+  AddEmployee("ann", "pw");
+  toolkit.ExpectDialog("Payment History", [](HeadlessScreen& screen) { screen.Click("Close"); });
+  Run([](HeadlessScreen& screen, TessaroMainFrame& frame) {
+    TypeLogin(screen, "ann", "pw");
+    screen.Click("Admin");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Admin");
+    EXPECT_EQ(ButtonsIn(frame, "Admin"), std::vector<std::string>{"Back"});
+    EXPECT_TRUE(screen.Shows("No back-office screen is open to this login"));
+    screen.Click("Back");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Main");
+    screen.Click("Logout");
     TypeLogin(screen, "CHIEF", "CHIEF");
-    screen.Click("Quote");
-    screen.Click("Repair");
+    screen.Click("Admin");
+    EXPECT_EQ(ButtonsIn(frame, "Admin"), (std::vector<std::string>{"Payment History", "Back"}));
+    EXPECT_FALSE(screen.Shows("No back-office screen is open to this login"));
+    screen.Click("Payment History");
+    screen.Click("Back");
+    screen.Click("Logout");
+    EXPECT_EQ(frame.Panels().CurrentPage(), "Login");
   });
-  ASSERT_EQ(toolkit.Transcript().size(), 2u);
-  EXPECT_EQ(toolkit.Transcript()[0].title, "Quote");
-  EXPECT_EQ(toolkit.Transcript()[0].text, "Quote is not available in this version yet.");
-  EXPECT_EQ(toolkit.Transcript()[1].text, "Repair is not available in this version yet.");
+  EXPECT_EQ(toolkit.Leftovers(), std::vector<std::string>{});
+  EXPECT_TRUE(toolkit.Transcript().empty());
 }
 
 // Settings offers an employee only the screens their permissions allow;
@@ -317,8 +385,8 @@ TEST_F(LoginTest, SettingsOffersOnlyTheScreensTheEmployeeMayUse) {
   std::vector<std::string> offered;
   auto readButtons = [&offered](HeadlessScreen& screen) {
     offered.clear();
-    for (const MaintenanceEntry& entry : MaintenanceEntries()) {
-      if (screen.FindButton(entry.title)) offered.push_back(entry.title);
+    for (const ScreenEntry* entry : ProgramScreens().Screens(ScreenGroup::kSettings)) {
+      if (screen.FindButton(entry->title)) offered.push_back(entry->title);
     }
     screen.Click("Close");
   };
@@ -327,14 +395,14 @@ TEST_F(LoginTest, SettingsOffersOnlyTheScreensTheEmployeeMayUse) {
     TypeLogin(screen, "ann", "pw");
     screen.Click("Settings");
   });
-  EXPECT_EQ(offered, (std::vector<std::string>{"Products", "Categories", "Departments", "Customers",
-                                               "Promotions"}));
+  EXPECT_EQ(offered, (std::vector<std::string>{"Products", "Categories", "Departments",
+                                               "Promotions", "Customers"}));
   toolkit.ExpectDialog("Settings", readButtons);
   Run([](HeadlessScreen& screen, TessaroMainFrame&) {
     TypeLogin(screen, "chief", "chief");
     screen.Click("Settings");
   });
-  EXPECT_EQ(offered.size(), MaintenanceEntries().size());
+  EXPECT_EQ(offered.size(), ProgramScreens().Screens(ScreenGroup::kSettings).size());
   EXPECT_TRUE(toolkit.Transcript().empty());
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/MaintenanceScreens.h"
-#include "app/RecordMaintenanceDialog.h"
+#include "app/ProgramScreens.h"
 #include "app/wcsApplication.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
@@ -11,6 +10,7 @@
 #include "model/Record.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
+#include "screens/RecordMaintenanceDialog.h"
 #include "support/HeadlessTest.h"
 #include "support/TemplateDatabase.h"
 
@@ -726,7 +726,7 @@ TEST_F(RecordMaintenanceTest, TaxRateDatesAreShownReadOnly) {
               (std::vector<std::vector<std::string>>{{"12/12/2026", "8.25", "0.00", "0.00"}}));
     screen.Click("Close");
   });
-  FindMaintenance("Tax Rates")->open(db, nullptr, "");
+  ProgramScreens().FindScreen("Tax Rates")->open(db, nullptr, "");
   EXPECT_TRUE(toolkit.Transcript().empty());
   auto rates = record::LoadAll<TaxRate>(db);
   ASSERT_EQ(rates.size(), 1u);
@@ -750,7 +750,7 @@ TEST_F(RecordMaintenanceTest, FormsPutTheCommonFieldsFirstInWords) {
                                         "Custom Field 4 Label", "Custom Field 4 Value"}));
     screen.Click("Close");
   });
-  FindMaintenance("Products")->open(db, nullptr, "");
+  ProgramScreens().FindScreen("Products")->open(db, nullptr, "");
   toolkit.ExpectDialog("Company Profile", [](HeadlessScreen& screen) {
     EXPECT_EQ(FormCaptions(screen),
               (std::vector<std::string>{"Location Number", "Company Name", "Address Line 1",
@@ -758,7 +758,7 @@ TEST_F(RecordMaintenanceTest, FormsPutTheCommonFieldsFirstInWords) {
                                         "Fax", "E-mail", "Website"}));
     screen.Click("Close");
   });
-  FindMaintenance("Company Profile")->open(db, nullptr, "");
+  ProgramScreens().FindScreen("Company Profile")->open(db, nullptr, "");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/RecordMaintenanceDialog.h"
 #include "app/TessaroMainFrame.h"
 #include "app/Theme.h"
 #include "app/wcsApplication.h"
@@ -17,6 +16,7 @@
 #include "model/UpgradeSchema.h"
 #include "qt/QtTestToolkit.h"
 #include "sales/App_SaleDialog.h"
+#include "screens/RecordMaintenanceDialog.h"
 #include "shell/App_Software.h"
 #include "support/HeadlessTest.h"
 #include "ui/qt/QtToolkit.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MaintenanceScreens.h"
+#include "app/ProgramScreens.h"
 #include "cash/App_CashDrawerSetupDialog.h"
 #include "cash/App_CashTips.h"
 #include "cash/App_CloseCashierShiftDialog.h"
@@ -145,8 +145,8 @@ TEST_F(WindowSizeTest, ThePaymentPrintingAndToolkitWindowsFit) {
   EXPECT_TRUE(tooBig.empty()) << ::testing::PrintToString(tooBig);
 }
 
-// The maintenance screens of "Settings", each opened as the manager opens
-// it: every window that shows (and any message it starts with) is measured
+// The screens of "Settings" and of the "Admin" page, each opened as the
+// manager opens it: every window that shows (and any message it starts with) is measured
 // and closed again.
 TEST_F(WindowSizeTest, EveryMaintenanceScreenFits) {
   std::vector<std::string> seen;
@@ -160,11 +160,13 @@ TEST_F(WindowSizeTest, EveryMaintenanceScreenFits) {
     dialog->done(0);
   });
   closer.start();
-  for (const MaintenanceEntry& entry : MaintenanceEntries()) {
-    SCOPED_TRACE(entry.title);
-    const size_t before = seen.size();
-    entry.open(db, nullptr, "");
-    EXPECT_GT(seen.size(), before) << "no window showed";
+  for (ScreenGroup group : {ScreenGroup::kSettings, ScreenGroup::kAdmin}) {
+    for (const ScreenEntry* entry : ProgramScreens().Screens(group)) {
+      SCOPED_TRACE(entry->title);
+      const size_t before = seen.size();
+      entry->open(db, nullptr, "");
+      EXPECT_GT(seen.size(), before) << "no window showed";
+    }
   }
   closer.stop();
   EXPECT_TRUE(tooBig.empty()) << ::testing::PrintToString(tooBig);

@@ -136,15 +136,16 @@ def walk(ui, s, database):
     if any(line.endswith("=123") for line in sent.splitlines()):
         raise ui.Fail("the security code reached the gateway")
 
-    # The payment history lists both tenders.
-    s.open_window("Settings", "Settings")
+    # The payment history, on the back-office page, lists both tenders.
+    ui.click(app, "Admin")
     s.open_window("Payment History", "Payment History")
     time.sleep(0.5)
     rows = ui.table_rows(app)
     amounts = sorted(row[2] for row in rows if len(row) >= 4)
     expect(ui, "the payment history", amounts, ["30.00", "50.00"])
     s.close_window("Payment History")
-    s.close_window("Settings")
+    ui.click(app, "Back")
+    time.sleep(0.3)
 
     # 100.00 in cash on 80.00: 5.00 for Mary, 15.00 back.
     s.open_window("New Order", "New Order")

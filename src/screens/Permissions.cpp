@@ -1,10 +1,10 @@
-#include "staff/Permissions.h"
+#include "screens/Permissions.h"
 
 #include "db/wcsDatabase.h"
 #include "model/Record.h"
 #include "platform/Flags.h"
 #include "platform/Text.h"
-#include "staff/Login.h"
+#include "screens/Login.h"
 #include "ui/wcsToolkit.h"
 
 bool MayDo(wcsDatabase& db, const CurrentLogin& login, EmployeePermissions::Permission permission) {

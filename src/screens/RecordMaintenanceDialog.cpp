@@ -1,11 +1,9 @@
-#include "app/RecordMaintenanceDialog.h"
+#include "screens/RecordMaintenanceDialog.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "app/RecordRows.h"
-#include "app/wcsApplication.h"
 #include "db/ReadOnlyCursor.h"
 #include "db/SqlText.h"
 #include "db/wcsDatabase.h"
@@ -15,7 +13,9 @@
 #include "platform/Flags.h"
 #include "platform/Money.h"
 #include "platform/ValueText.h"
-#include "staff/Permissions.h"
+#include "screens/Permissions.h"
+#include "screens/RecordRows.h"
+#include "screens/Session.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
@@ -542,8 +542,8 @@ bool RecordMaintenanceDialog::Save() {
       return false;
     }
     if (message.empty()) message = "This " + screen_.recordName + " no longer exists";
-    wcsApplication::Instance().WriteLog("Could not save " + screen_.recordName + " (table " +
-                                        record_->Schema().table + "): " + message);
+    wcsSession::Current().WriteLog("Could not save " + screen_.recordName + " (table " +
+                                   record_->Schema().table + "): " + message);
     wcsMessageBox(message, screen_.recordName, wcsMB_OK, wcsICON_EXCLAMATION, this);
     return false;
   }
@@ -592,7 +592,7 @@ bool RecordMaintenanceDialog::DeleteCurrent() {
   const bool deactivate = record_->Schema().deletion == Deletion::kNone;
   if (deactivate) {
     if (screen_.deactivatePermission &&
-        !CheckPermission(db_, wcsApplication::Instance().Login(), screen_.deactivatePermission,
+        !CheckPermission(db_, wcsSession::Current().Login(), screen_.deactivatePermission,
                          screen_.deactivateAction)) {
       return false;
     }

@@ -1,4 +1,4 @@
-#include "app/RecordRows.h"
+#include "screens/RecordRows.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "staff/Login.h"
+#include "screens/Login.h"
 
 #include "db/wcsDatabase.h"
 #include "model/SettingsTables.h"

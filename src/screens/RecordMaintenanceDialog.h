@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/RecordAdapter.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
+#include "screens/RecordAdapter.h"
+#include "screens/ScreenRegistry.h"
 #include "ui/wcsListView.h"
 #include "ui/wcsWindow.h"
 
@@ -120,4 +121,24 @@ template <class T>
 int ShowMaintenance(wcsDatabase& db, MaintenanceScreen screen, wcsComponent* owner = nullptr) {
   RecordMaintenanceDialog dialog(db, std::move(screen), std::make_unique<RecordAdapterFor<T>>());
   return dialog.ShowModal(owner);
+}
+
+// The maintenance screen of table T as an entry of "Settings": opened with
+// the row of `key` shown when one is given.
+template <class T>
+ScreenEntry RecordScreen(std::string title, EmployeePermissions::Permission permission,
+                         std::string action, MaintenanceScreen screen) {
+  screen.title = title;
+  return {std::move(title), permission, std::move(action),
+          [screen](wcsDatabase& db, wcsComponent* owner, const std::string& key) {
+            RecordMaintenanceDialog dialog(db, screen, std::make_unique<RecordAdapterFor<T>>());
+            if (!key.empty()) dialog.Edit(key);
+            return dialog.ShowModal(owner);
+          }};
+}
+
+// A field offering the stored values `choices`.
+inline FieldOptions ChoiceField(const std::string& column, std::vector<std::string> choices,
+                                const std::string& label = {}) {
+  return {column, label, FieldKind::kChoice, std::move(choices), {}};
 }

@@ -8,6 +8,7 @@
 enum class CommandId {
   // The main screen's own commands.
   kSettings,
+  kAdmin,
   kChangePassword,
   kReturnRental,
   kLogout,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/PeopleTables.h"
-#include "staff/Login.h"
+#include "screens/Login.h"
 
 class wcsDatabase;
 

@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "screens/Commands.h"
 
 #include <array>
 #include <utility>
@@ -13,6 +13,7 @@ struct Entry {
 // One row per command, in the order of the enumeration.
 constexpr Entry kCommands[] = {
     {CommandId::kSettings, "Settings"},
+    {CommandId::kAdmin, "Admin"},
     {CommandId::kChangePassword, "Change Password"},
     {CommandId::kReturnRental, "Return Rental"},
     {CommandId::kLogout, "Logout"},

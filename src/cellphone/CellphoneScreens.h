@@ -1,0 +1,6 @@
+// The cellphone store's way of selling, and its "Sale" command.
+#pragma once
+
+class ScreenRegistry;
+
+void RegisterCellphoneScreens(ScreenRegistry& registry);

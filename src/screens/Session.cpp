@@ -1,0 +1,6 @@
+#include "screens/Session.h"
+
+wcsSession& wcsSession::Current() {
+  static wcsSession session;
+  return session;
+}
