@@ -5,6 +5,9 @@
 
 namespace {
 
+// The most buttons a dashboard shows in one column.
+constexpr size_t kOneColumnButtons = 6;
+
 std::vector<CommandButton> OrderCommands(bool selectOrder, bool repair) {
   std::vector<CommandButton> commands{{CommandId::kNewOrder, "new.gif"},
                                       {CommandId::kEditOrder, "edit.gif"}};
@@ -36,9 +39,13 @@ std::unique_ptr<wcsPanel> IDashboard::BuildPanel(
   // The date and the edition's tagline take two lines where they do not fit
   // one: the customer area beside keeps its room.
   caption_->SetWraps(true);
+  const std::vector<CommandButton> shown = Shown(registry);
   auto* buttons = panel->Add<wcsPanel>(wcsLayout::kGrid);
-  buttons->SetColumns(2);
-  for (const CommandButton& command : Shown(registry)) {
+  // A short list stands in one column, so that long labels ("Report Cash
+  // Tips") leave the customer area its room; a long one takes two, so that
+  // it fits the height of the screen.
+  buttons->SetColumns(shown.size() <= kOneColumnButtons ? 1 : 2);
+  for (const CommandButton& command : shown) {
     CommandId id = command.id;
     buttons->Add<wcsButton>(
         command.Label(), [run, id] { run(id); }, command.icon);

@@ -62,43 +62,49 @@ TEST(QtBackend, TheMaintenanceScreenRealizes) {
   EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
 }
 
+// Every edition's main screen fits a 1024 by 768 touch screen.
 TEST(QtBackend, TheMainScreenAfterTheAdministratorLogsIn) {
-  TempFolder root;
-  std::string data = root.Path() + "/ZaDividOrErav";
-  std::filesystem::create_directories(data);
-  std::string ini = data + "/VuDadezad.ini";
-  WriteFile(ini, "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n[Connection]\nDatabaseName=" + data +
-                     "/VuDadezad.db\n");
-  App_Software::Instance().SetEdition("VuDadezad");
-  wcsApplication& app = wcsApplication::Instance();
-  app.InitDatabase(ini);
-  app.SetPaths(data, ImagesFolder(), ini);
-  wcsDatabase& db = *app.GetDatabase();
-  ASSERT_TRUE(app.ConnectDatabase(db, ini));
-  UpgradeSchema(db);
-  DatabaseVersion version;
-  version.VersionNo = "2.46";
-  std::string message;
-  record::Save(db, version, message);
-  wcsToolkit::SetCurrent(&Toolkit());
-  {
-    TessaroMainFrame frame;
-    ASSERT_TRUE(frame.Login("CHIEF", "CHIEF"));
-    std::string png = ScreenshotFile(root.Path(), "main-screen.png");
-    ASSERT_TRUE(Toolkit().Capture(frame, png));
-    QImage image(QString::fromStdString(png));
-    // The main screen fits a 1024 by 768 touch screen.
-    EXPECT_EQ(image.width(), 1024);
-    EXPECT_EQ(image.height(), 768);
-    // ... with room for a title bar: its content never needs more.
-    QWidget* window = Toolkit().Realize(frame, nullptr);
-    EXPECT_LE(window->minimumSizeHint().width(), 1024 - 16);
-    EXPECT_LE(window->minimumSizeHint().height(), 768 - 48);
-    Toolkit().Unrealize(frame);
-    delete window;
+  for (const char* edition : {"VuDadezad", "DiVuzidu", "DaRiderazudu", "DiRazarudi", "VuVirir",
+                              "DaZerUveduve", "DiZazivu", "DeVidedavav"}) {
+    SCOPED_TRACE(edition);
+    TempFolder root;
+    std::string data = root.Path() + "/ZaDividOrErav";
+    std::filesystem::create_directories(data);
+    std::string ini = data + "/" + edition + ".ini";
+    WriteFile(ini, "[CONNECTIONTYPE]\nSqlDialect=SQLITE\n[Connection]\nDatabaseName=" + data + "/" +
+                       edition + ".db\n");
+    App_Software::Instance().SetEdition(edition);
+    wcsApplication& app = wcsApplication::Instance();
+    app.InitDatabase(ini);
+    app.SetPaths(data, ImagesFolder(), ini);
+    wcsDatabase& db = *app.GetDatabase();
+    ASSERT_TRUE(app.ConnectDatabase(db, ini));
+    UpgradeSchema(db);
+    DatabaseVersion version;
+    version.VersionNo = "2.46";
+    std::string message;
+    record::Save(db, version, message);
+    wcsToolkit::SetCurrent(&Toolkit());
+    {
+      TessaroMainFrame frame;
+      ASSERT_TRUE(frame.Login("CHIEF", "CHIEF"));
+      std::string png = ScreenshotFile(root.Path(), std::string("main-screen-") + edition + ".png");
+      ASSERT_TRUE(Toolkit().Capture(frame, png));
+      QImage image(QString::fromStdString(png));
+      EXPECT_EQ(image.width(), 1024);
+      EXPECT_EQ(image.height(), 768);
+      // ... with room for a title bar: its content never needs more.
+      QWidget* window = Toolkit().Realize(frame, nullptr);
+      EXPECT_LE(window->minimumSizeHint().width(), 1024 - 16);
+      EXPECT_LE(window->minimumSizeHint().height(), 768 - 48);
+      Toolkit().Unrealize(frame);
+      delete window;
+      frame.Logout();
+    }
+    wcsToolkit::SetCurrent(nullptr);
+    app.ReleaseDatabase();
   }
-  wcsToolkit::SetCurrent(nullptr);
-  app.ReleaseDatabase();
+  App_Software::Instance().SetEdition("VuDadezad");
 }
 
 // Every image the program names is a real picture in the images folder.
