@@ -5,11 +5,10 @@
 # of the sources against them. An include of a layer that is not reached
 # fails until someone adds the edge here on purpose.
 #
-# A new subsystem's folder: one line in ZADO_LAYERS, one ZADO_EDGES_ line (and
-# ZADO_LIBRARIES_ when it needs a library from outside).
-set(ZADO_LAYERS platform db model shell ui ui/headless ui/qt screens staff inventory printing cash
-                payments sales restaurant wholesale cellphone app cli)
-
+# A layer is its ZADO_EDGES_ line (the list ZADO_LAYERS is gathered from
+# these lines), and ZADO_LIBRARIES_ when it needs a library from outside. A
+# new part of the program that brings screens is one ZADO_EDGES_ line: the
+# program (app) stands on every layer that reaches `screens` by itself.
 set(ZADO_EDGES_platform "")
 set(ZADO_EDGES_db platform)
 set(ZADO_EDGES_model db)
@@ -31,7 +30,8 @@ set(ZADO_EDGES_sales payments cash)
 set(ZADO_EDGES_restaurant sales)
 set(ZADO_EDGES_wholesale sales)
 set(ZADO_EDGES_cellphone sales)
-set(ZADO_EDGES_app restaurant wholesale cellphone staff inventory)
+# The program: every part that brings screens (below), and the shell.
+set(ZADO_EDGES_app shell)
 set(ZADO_EDGES_cli shell)
 
 # The libraries from outside that a layer links.
@@ -65,3 +65,24 @@ function(zado_layer_reach layer out)
   endwhile()
   set(${out} ${reached} PARENT_SCOPE)
 endfunction()
+
+# Every layer declared above.
+get_cmake_property(zado_variables VARIABLES)
+set(ZADO_LAYERS "")
+foreach(variable ${zado_variables})
+  if(variable MATCHES "^ZADO_EDGES_(.+)$")
+    list(APPEND ZADO_LAYERS ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+
+# The program stands on every part that brings screens: each layer that
+# reaches `screens`, other than the program itself.
+foreach(layer ${ZADO_LAYERS})
+  if(layer STREQUAL "app" OR layer STREQUAL "screens")
+    continue()
+  endif()
+  zado_layer_reach(${layer} reached)
+  if("screens" IN_LIST reached)
+    list(APPEND ZADO_EDGES_app ${layer})
+  endif()
+endforeach()
