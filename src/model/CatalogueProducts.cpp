@@ -47,9 +47,9 @@ const TableDescriptor<Category>& Category::Descriptor() {
         .Index("SortOrder");
     t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
       if (r.Name.empty()) return Refuse(message, "Category name is not set");
-      if (catalogue::AnotherLiveRow(db, r, {{"Name", r.Name}})) {
-        return Refuse(message, "Another category with the same name already exists");
-      }
+      if (!catalogue::NoOtherLiveRow(db, r, {{"Name", r.Name}},
+                                     "Another category with the same name already exists", message))
+        return false;
       return true;
     };
     return t;
@@ -66,9 +66,10 @@ const TableDescriptor<Department>& Department::Descriptor() {
     t.Varchar("Location", 80, &R::Location).Varchar("Name", 80, &R::Name).Index("Name");
     t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
       if (r.Name.empty()) return Refuse(message, "Department name is not set");
-      if (catalogue::AnotherLiveRow(db, r, {{"Name", r.Name}})) {
-        return Refuse(message, "Another department with the same name already exists");
-      }
+      if (!catalogue::NoOtherLiveRow(db, r, {{"Name", r.Name}},
+                                     "Another department with the same name already exists",
+                                     message))
+        return false;
       return true;
     };
     return t;
@@ -153,9 +154,9 @@ const TableDescriptor<Product>& Product::Descriptor() {
       if (r.Sku.empty()) return Refuse(message, "Sku is not set");
       if (r.Name.empty()) return Refuse(message, "Product name is not set");
       if (r.CategoryID.empty()) return Refuse(message, "Category is not set");
-      if (catalogue::AnotherLiveRow(db, r, {{"Sku", r.Sku}})) {
-        return Refuse(message, "This sku is already assigned to another product");
-      }
+      if (!catalogue::NoOtherLiveRow(db, r, {{"Sku", r.Sku}},
+                                     "This sku is already assigned to another product", message))
+        return false;
       // A new product may not repeat the sku and name of any stored row,
       // including one no longer live.
       if (r.wcsuid.empty() && ProductRowExists(db, r.Sku, r.Name)) {
@@ -230,9 +231,9 @@ int Product::ChangeSku(wcsDatabase& db, const std::string& productId, const std:
   if (newSku.empty()) return Refuse(message, "New Sku cannot be blank");
   Product self;
   self.wcsuid = productId;
-  if (catalogue::AnotherLiveRow(db, self, {{"Sku", newSku}})) {
-    return Refuse(message, "This new sku is already assigned to another product");
-  }
+  if (!catalogue::NoOtherLiveRow(db, self, {{"Sku", newSku}},
+                                 "This new sku is already assigned to another product", message))
+    return false;
   // The update is keyed by the old sku as well; a product that no longer has
   // it would change nothing, which must not pass for success.
   if (!record::LoadByWcsuid(db, self, productId)) return Refuse(message, "Product not found");
@@ -277,7 +278,11 @@ const TableDescriptor<ProductPart>& ProductPart::Descriptor() {
       if (r.SerialNumber.empty()) return Refuse(message, "SerialNumber is not set");
       if (r.ProductID.empty()) return Refuse(message, "Product ID is not set");
       bool sameProduct = false;
-      for (const R& other : record::LoadAll<R>(db, {{"SerialNumber", r.SerialNumber}})) {
+      const record::RowList<R> units = record::LoadAll<R>(db, {{"SerialNumber", r.SerialNumber}});
+      if (units.Failed()) {
+        return Refuse(message, "The database could not be read: " + units.Failure());
+      }
+      for (const R& other : units) {
         if (other.wcsuid == r.wcsuid) continue;
         if (other.ProductID != r.ProductID) {
           return Refuse(message, "This Serial Number is assigned to another product");
@@ -388,10 +393,10 @@ const TableDescriptor<ProductCosting>& ProductCosting::Descriptor() {
       if (r.ProductID.empty()) return Refuse(message, "ProductID is not set");
       if (r.Description.empty()) return Refuse(message, "Description is not set");
       if (catalogue::IsZeroAmount(r.Quantity)) return Refuse(message, "Quantity is not set");
-      if (catalogue::AnotherLiveRow(db, r,
-                                    {{"ProductID", r.ProductID}, {"Description", r.Description}})) {
-        return Refuse(message, "This description already exists for this product");
-      }
+      if (!catalogue::NoOtherLiveRow(db, r,
+                                     {{"ProductID", r.ProductID}, {"Description", r.Description}},
+                                     "This description already exists for this product", message))
+        return false;
       return true;
     };
     return t;
@@ -571,10 +576,10 @@ const TableDescriptor<Consignment>& Consignment::Descriptor() {
     t.validate = [](wcsDatabase& db, const R& r, std::string& message) {
       if (r.ProductID.empty()) return Refuse(message, "Product ID is not set");
       if (r.OwnerName.empty()) return Refuse(message, "Owner Name is not set");
-      if (catalogue::AnotherLiveRow(
-              db, r, {{"ProductID", r.ProductID}, {"SerialNumber", r.SerialNumber}})) {
-        return Refuse(message, "The specified Product is already on consignment");
-      }
+      if (!catalogue::NoOtherLiveRow(db, r,
+                                     {{"ProductID", r.ProductID}, {"SerialNumber", r.SerialNumber}},
+                                     "The specified Product is already on consignment", message))
+        return false;
       return true;
     };
     return t;

@@ -45,14 +45,24 @@ int DeleteWithEffect(wcsDatabase& db, const std::string& key, std::string& messa
 
 namespace catalogue {
 
-// True when a live row other than the record itself has these values.
+// False, with `message` saying why, when a live row other than the record
+// itself has these values (`refusal`) or when the rows could not be read.
 template <class T>
-bool AnotherLiveRow(wcsDatabase& db, const T& r,
-                    const std::vector<std::pair<std::string, std::string>>& equals) {
-  for (const T& other : record::LoadAll<T>(db, equals)) {
-    if (other.wcsuid != r.wcsuid) return true;
+bool NoOtherLiveRow(wcsDatabase& db, const T& r,
+                    const std::vector<std::pair<std::string, std::string>>& equals,
+                    const std::string& refusal, std::string& message) {
+  const record::RowList<T> rows = record::LoadAll<T>(db, equals);
+  if (rows.Failed()) {
+    message = "The database could not be read: " + rows.Failure();
+    return false;
   }
-  return false;
+  for (const T& other : rows) {
+    if (other.wcsuid != r.wcsuid) {
+      message = refusal;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace catalogue

@@ -75,7 +75,10 @@ int TaxRate::Save(wcsDatabase& db, TaxRate& r, std::string& message) {
   fresh.Tax3Rate = RateText(r.Tax3Rate);
   int ok = UnitOfWork::Run(db, message, [&] {
     if (!record::Save(db, fresh, message)) return false;
-    for (TaxRate& previous : record::LoadAll<TaxRate>(db)) {
+    record::RowList<TaxRate> rates = record::LoadAll<TaxRate>(db);
+    if (rates.Failed())
+      return Refuse(message, "The database could not be read: " + rates.Failure());
+    for (TaxRate& previous : rates) {
       if (!previous.TaxEndDate.empty() || previous.wcsuid == fresh.wcsuid) continue;
       previous.TaxEndDate = datetext::PreviousDay(fresh.TaxEffectiveDate);
       if (!record::Save(db, previous, message)) return false;

@@ -501,23 +501,45 @@ int Declare(wcsDatabase& db) {
   return DeclareTable(db, T::Descriptor());
 }
 
+// The rows a list read found, telling a read that failed apart from one
+// that found none: a failed read is empty and says why.
+template <class T>
+class RowList : public std::vector<T> {
+ public:
+  bool Failed() const { return !failure_.empty(); }
+  const std::string& Failure() const { return failure_; }
+  void Fail(std::string why) {
+    this->clear();
+    failure_ = why.empty() ? "the rows could not be read" : std::move(why);
+  }
+
+ private:
+  std::string failure_;
+};
+
 // Every live row of the table whose columns match the values, in order of
 // last change, oldest first, or ordered by `sortColumn` (then NativeID).
-// Empty when the read fails.
 template <class T>
-std::vector<T> LoadAll(wcsDatabase& db,
-                       const std::vector<std::pair<std::string, std::string>>& equals = {},
-                       const std::string& sortColumn = {}, bool ascending = true) {
-  std::vector<T> rows;
+RowList<T> LoadAll(wcsDatabase& db,
+                   const std::vector<std::pair<std::string, std::string>>& equals = {},
+                   const std::string& sortColumn = {}, bool ascending = true) {
+  RowList<T> rows;
   std::string condition = equals.empty() ? std::string("1=1") : MatchAll(equals);
-  if (condition.empty() || (!sortColumn.empty() && !sql::IsPlainName(sortColumn))) return rows;
+  if (condition.empty()) {
+    rows.Fail("a column to match is not a column name");
+    return rows;
+  }
+  if (!sortColumn.empty() && !sql::IsPlainName(sortColumn)) {
+    rows.Fail("\"" + sortColumn + "\" is not a column name");
+    return rows;
+  }
   const std::string direction = ascending ? " ASC" : " DESC";
   const std::string order = sortColumn.empty() ? "updatedatetime ASC, NativeID ASC"
                                                : sortColumn + direction + ", NativeID" + direction;
   std::string message;
-  if (!SelectWhere(db, VisibleRows(db, equals) + " AND (" + condition + ")", order, rows,
-                   message)) {
-    rows.clear();
+  if (!SelectWhere(db, VisibleRows(db, equals) + " AND (" + condition + ")", order,
+                   static_cast<std::vector<T>&>(rows), message)) {
+    rows.Fail(message);
   }
   return rows;
 }

@@ -11,6 +11,12 @@ std::string StoredDatabaseVersion(wcsDatabase& database) {
 
 bool StoreProgramVersion(wcsDatabase& database, std::string& message) {
   auto rows = record::LoadAll<DatabaseVersion>(database);
+  // A failed read is not "no version yet": a second version row would be
+  // written beside the first.
+  if (rows.Failed()) {
+    message = rows.Failure();
+    return false;
+  }
   DatabaseVersion version = rows.empty() ? DatabaseVersion{} : rows.front();
   version.VersionNo = kProgramVersion;
   return record::Save(database, version, message) != 0;

@@ -651,3 +651,51 @@ TEST_F(CatalogueTablesTest, LookupsFindTheFirstLiveRowByTheirColumns) {
 }
 
 }  // namespace
+
+// A list read that fails is not a list of none: LoadAll says so, and the
+// checks that look for another row refuse with the reason instead of letting
+// a repeat through; a tax rate is not changed with the old one left open.
+TEST_F(CatalogueTablesTest, AFailedReadIsToldApartFromNoRows) {
+  DeclareAll();
+  Category rings;
+  rings.Name = "Rings";
+  Saved(db, rings);
+  TaxRate first;
+  first.Tax1Rate = "5";
+  std::string message;
+  ASSERT_EQ(TaxRate::Save(db, first, message), 1) << message;
+
+  auto failSelects = [this] {
+    db.SetStatementHook([](std::string_view statement, std::string& error) {
+      if (statement.rfind("SELECT", 0) != 0) return true;
+      error = "disk I/O error";
+      return false;
+    });
+  };
+  const record::RowList<Category> none = record::LoadAll<Category>(db, {{"Name", "Watches"}});
+  EXPECT_TRUE(none.empty());
+  EXPECT_FALSE(none.Failed());
+  failSelects();
+  const record::RowList<Category> failed = record::LoadAll<Category>(db);
+  EXPECT_TRUE(failed.empty());
+  EXPECT_TRUE(failed.Failed());
+  EXPECT_NE(failed.Failure().find("disk I/O error"), std::string::npos) << failed.Failure();
+
+  Category again;
+  again.Name = "Rings";
+  EXPECT_EQ(record::Save(db, again, message), 0);
+  EXPECT_EQ(message.rfind("The database could not be read: ", 0), 0u) << message;
+  ProductPart unit;
+  unit.ProductID = "p";
+  unit.SerialNumber = "SN-1";
+  EXPECT_EQ(record::Save(db, unit, message), 0);
+  EXPECT_EQ(message.rfind("The database could not be read: ", 0), 0u) << message;
+  TaxRate second;
+  second.Tax1Rate = "6";
+  EXPECT_EQ(TaxRate::Save(db, second, message), 0);
+  EXPECT_EQ(message.rfind("The database could not be read: ", 0), 0u) << message;
+  db.SetStatementHook({});
+  EXPECT_EQ(Count("Category"), 1);
+  EXPECT_EQ(Count("ProductPart"), 0);
+  EXPECT_EQ(Count("TaxRate"), 1);
+}
