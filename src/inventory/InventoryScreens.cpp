@@ -1,9 +1,12 @@
 #include "inventory/InventoryScreens.h"
 
+#include "inventory/ProductLookup.h"
 #include "model/CatalogueTables.h"
 #include "model/PeopleTables.h"
+#include "platform/Text.h"
 #include "screens/RecordMaintenanceDialog.h"
 #include "screens/ScreenRegistry.h"
+#include "ui/wcsToolkit.h"
 
 namespace {
 
@@ -32,9 +35,35 @@ MaintenanceScreen ProductScreen() {
   return s;
 }
 
+// Asks for "Product Sku" under the command's label and shows what the
+// look-up tells.
+CommandAction LookUp(CommandId command, ProductLookup kind) {
+  return [command, kind](CommandContext& context) {
+    const std::string& label = CommandLabel(command);
+    std::vector<wcsPromptField> fields{{"Product Sku", ""}};
+    if (!wcsPrompt(label, fields, context.owner)) return;
+    const std::string sku = text::TrimBlanks(fields[0].value);
+    if (sku.empty()) return;
+    const ProductLookupAnswer answer = LookUpProduct(context.db, sku, kind);
+    if (answer.found) {
+      wcsMessageBox(answer.text, answer.title, wcsMB_OK, wcsICON_INFORMATION, context.owner);
+    } else {
+      wcsMessageBox(answer.text, label, wcsMB_OK, wcsICON_EXCLAMATION, context.owner);
+    }
+  };
+}
+
 }  // namespace
 
 void RegisterInventoryScreens(ScreenRegistry& registry) {
+  registry.AddCommand(CommandId::kPriceCheck,
+                      LookUp(CommandId::kPriceCheck, ProductLookup::kPrice));
+  registry.AddCommand(CommandId::kInventoryCheck,
+                      LookUp(CommandId::kInventoryCheck, ProductLookup::kInventory));
+  registry.AddCommand(CommandId::kLookupProduct,
+                      LookUp(CommandId::kLookupProduct, ProductLookup::kPrice));
+  registry.AddCommand(CommandId::kLookupService,
+                      LookUp(CommandId::kLookupService, ProductLookup::kService));
   const auto edit = &EmployeePermissions::EditProducts;
   registry.AddScreen(RecordScreen<Product>("Products", edit, "edit products", ProductScreen()));
   {

@@ -308,19 +308,20 @@ std::vector<std::string> ButtonsIn(wcsComponent& root, const std::string& name,
 TEST_F(LoginTest, EveryEditionShowsOnlyTheCommandsThatOpenAScreen) {
   using Names = std::vector<std::string>;
   const Names order{"New Order", "Edit Order"};
+  const Names counter{"New Order", "Edit Order", "Price Check", "Inventory Check"};
   struct Case {
     const char* edition;
     const char* dashboard;
     Names buttons;
   } cases[] = {
       {"VuDadezad", "App_Dashboard_Jewelry", order},
-      {"DiVuzidu", "App_Dashboard_Pos", order},
+      {"DiVuzidu", "App_Dashboard_Pos", counter},
       {"DaRiderazudu", "App_Dashboard_Restaurant", {"Report Cash Tips", "Open Cash Drawer"}},
       {"DiRazarudi", "App_Dashboard_Cellphone", {"Sale", "Edit Order"}},
-      {"VuVirir", "App_Dashboard_Salon", {"Settings"}},
+      {"VuVirir", "App_Dashboard_Salon", {"Lookup Product", "Lookup Service", "Settings"}},
       {"DaZerUveduve", "App_Dashboard_Gas", {}},
       {"DiZazivu", "App_Dashboard_TitleRental", order},
-      {"DeVidedavav", "App_Dashboard_Wholesale", order},
+      {"DeVidedavav", "App_Dashboard_Wholesale", counter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edition);

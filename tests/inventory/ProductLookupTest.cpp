@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/wcsDatabase.h"
+#include "inventory/InventoryScreens.h"
+#include "inventory/ProductLookup.h"
+#include "model/CatalogueTables.h"
+#include "model/UpgradeSchema.h"
+#include "screens/ScreenRegistry.h"
+#include "shell/App_Software.h"
+#include "support/HeadlessTest.h"
+
+namespace {
+
+// A shop with a ring (12.5 each, 3 in stock) and a cleaning service.
+class ProductLookupTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
+    UpgradeSchema(db);
+    Add("GR-1", "Gold Ring", 12.5, 3, "N");
+    Add("CL-1", "Ring Cleaning", 8, 0, "Y");
+  }
+  void TearDown() override {
+    db.Close();
+    HeadlessTest::TearDown();
+  }
+  void Add(const std::string& sku, const std::string& name, double price, double stock,
+           const std::string& service) {
+    Product p;
+    p.Sku = sku;
+    p.Name = name;
+    p.CategoryID = "c";
+    p.Price = price;
+    p.InitialInventory = stock;
+    p.CurrentInventory = stock;
+    p.IsServiceProduct = service;
+    std::string message;
+    ASSERT_EQ(record::Save(db, p, message), 1) << message;
+  }
+
+  TempFolder folder;
+  wcsDatabase db;
+};
+
+TEST_F(ProductLookupTest, EachLookUpTellsItsLinesOrWhyThereAreNone) {
+  struct Case {
+    const char* sku;
+    ProductLookup kind;
+    bool found;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {"GR-1", ProductLookup::kPrice, true, "Product Information",
+       "Product Name:\n     Gold Ring\nPrice Per Unit:\n     12.50\nAvailable Quantity:\n     3"},
+      {"gr-1", ProductLookup::kInventory, true, "Product Information",
+       "Product Name:\n     Gold Ring\nAvailable Quantity:\n     3\nPrice Per Unit:\n     12.50"},
+      {"GR-9", ProductLookup::kPrice, false, "Product Information",
+       "Unable to lookup the product for the entered Sku GR-9"},
+      {"CL-1", ProductLookup::kService, true, "Service Information",
+       "Service Name:\n     Ring Cleaning\nPrice Per Unit:\n     8.00\nAvailable Quantity:\n     "
+       "0"},
+      {"GR-1", ProductLookup::kService, false, "Service Information",
+       "The sku you have entered is not for a service."},
+      {"CL-9", ProductLookup::kService, false, "Service Information",
+       "Unable to lookup the service for the entered Sku CL-9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sku);
+    const ProductLookupAnswer answer = LookUpProduct(db, c.sku, c.kind);
+    EXPECT_EQ(answer.found, c.found);
+    EXPECT_EQ(answer.title, c.title);
+    EXPECT_EQ(answer.text, c.text);
+  }
+}
+
+// The main window as the look-ups need it: nothing selected.
+class NoMainWindow : public IAppController {
+ public:
+  const std::string& SelectedCustomer() const override { return none_; }
+  void SelectCustomer(std::string) override {}
+  void ShowSettings() override {}
+  void ShowAdmin() override {}
+  void ChangePassword() override {}
+  void Logout() override {}
+  void OpenHelp() override {}
+
+ private:
+  std::string none_;
+};
+
+// "Price Check" asks for "Product Sku" and shows the product, or says that
+// no product has the sku, titled by the command.
+TEST_F(ProductLookupTest, PriceCheckAsksForTheSkuAndShowsTheProduct) {
+  ScreenRegistry registry(App_Software::Instance());
+  RegisterInventoryScreens(registry);
+  NoMainWindow app;
+  CommandContext context{db, nullptr, app, registry};
+  for (const char* sku : {"GR-1", "GR-9"}) {
+    toolkit.ExpectDialog("Price Check", [sku](HeadlessScreen& prompt) {
+      prompt.Type("Product Sku", sku);
+      prompt.Click("OK");
+    });
+    EXPECT_TRUE(registry.Run(CommandId::kPriceCheck, context));
+  }
+  EXPECT_EQ(Texts(), (std::vector<std::string>{
+                         "Product Information | Product Name:\n     Gold Ring\nPrice Per Unit:\n "
+                         "    12.50\nAvailable Quantity:\n     3",
+                         "Price Check | Unable to lookup the product for the entered Sku GR-9"}));
+  EXPECT_EQ(toolkit.Leftovers(), std::vector<std::string>{});
+}
+
+}  // namespace
