@@ -323,38 +323,30 @@ const TableDescriptor<ProductInventory>& ProductInventory::Descriptor() {
   return d;
 }
 
+namespace {
+
+// A receipt's units come into stock; an adjustment's move it either way.
+bool ReceiveStock(wcsDatabase& db, const ProductInventory& r, int direction, std::string& message) {
+  return movements::MoveStock(db, r.ProductID, "", direction * movements::Units(r.Quantity),
+                              message);
+}
+
+bool AdjustStock(wcsDatabase& db, const InventoryAdjustment& r, int direction,
+                 std::string& message) {
+  return movements::MoveStock(db, r.ProductID, "",
+                              direction * movements::Units(r.AdjustmentQuantity), message);
+}
+
+}  // namespace
+
 int ProductInventory::Save(wcsDatabase& db, ProductInventory& r, std::string& message) {
   if (!Descriptor().validate(db, r, message)) return 0;
   if (!movements::CheckWholeQuantity(r.Quantity, message)) return 0;
-  const bool existing = !r.wcsuid.empty();
-  ProductInventory saved = r;
-  int ok = UnitOfWork::Run(db, message, [&] {
-    ProductInventory stored;
-    if (existing) {
-      const record::ReadResult read =
-          record::Find(db, record::Equals("wcsuid", r.wcsuid), stored, message);
-      if (read == record::ReadResult::kFailed) return false;
-      // A receipt deleted meanwhile is not written again (no message, as for
-      // any record whose row is gone).
-      if (read == record::ReadResult::kMissing) return false;
-    }
-    if (!record::Save(db, saved, message)) return false;
-    if (existing && !movements::MoveStock(db, stored.ProductID, "",
-                                          -movements::Units(stored.Quantity), message)) {
-      return false;
-    }
-    return movements::MoveStock(db, saved.ProductID, "", movements::Units(saved.Quantity), message);
-  });
-  // On a rollback the record keeps its old key, so a retry inserts again.
-  if (ok) r = saved;
-  return ok;
+  return SaveWithEffect(db, r, message, ReceiveStock);
 }
 
 int ProductInventory::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
-  return DeleteWithEffect<ProductInventory>(db, key, message, [&](const ProductInventory& stored) {
-    return movements::MoveStock(db, stored.ProductID, "", -movements::Units(stored.Quantity),
-                                message);
-  });
+  return DeleteWithEffect<ProductInventory>(db, key, message, ReceiveStock);
 }
 
 int ProductInventory::Delete(wcsDatabase& db, const std::string& key) {
@@ -495,34 +487,11 @@ const TableDescriptor<InventoryAdjustment>& InventoryAdjustment::Descriptor() {
 int InventoryAdjustment::Save(wcsDatabase& db, InventoryAdjustment& r, std::string& message) {
   if (!Descriptor().validate(db, r, message)) return 0;
   if (!movements::CheckWholeQuantity(r.AdjustmentQuantity, message)) return 0;
-  const bool existing = !r.wcsuid.empty();
-  InventoryAdjustment saved = r;
-  int ok = UnitOfWork::Run(db, message, [&] {
-    InventoryAdjustment stored;
-    if (existing) {
-      const record::ReadResult read =
-          record::Find(db, record::Equals("wcsuid", r.wcsuid), stored, message);
-      if (read == record::ReadResult::kFailed) return false;
-      if (read == record::ReadResult::kMissing) return false;
-    }
-    if (!record::Save(db, saved, message)) return false;
-    if (existing && !movements::MoveStock(db, stored.ProductID, "",
-                                          -movements::Units(stored.AdjustmentQuantity), message)) {
-      return false;
-    }
-    return movements::MoveStock(db, saved.ProductID, "", movements::Units(saved.AdjustmentQuantity),
-                                message);
-  });
-  if (ok) r = saved;
-  return ok;
+  return SaveWithEffect(db, r, message, AdjustStock);
 }
 
 int InventoryAdjustment::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
-  return DeleteWithEffect<InventoryAdjustment>(
-      db, key, message, [&](const InventoryAdjustment& stored) {
-        return movements::MoveStock(db, stored.ProductID, "",
-                                    -movements::Units(stored.AdjustmentQuantity), message);
-      });
+  return DeleteWithEffect<InventoryAdjustment>(db, key, message, AdjustStock);
 }
 
 int InventoryAdjustment::Delete(wcsDatabase& db, const std::string& key) {

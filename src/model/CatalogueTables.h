@@ -12,6 +12,7 @@
 #include "model/CatalogueProducts.h"
 #include "model/CataloguePurchasing.h"
 #include "model/CatalogueTaxes.h"
+#include "model/RowEffects.h"
 
 namespace catalogue {
 
@@ -19,29 +20,6 @@ namespace catalogue {
 bool IsZeroAmount(double value);
 
 }  // namespace catalogue
-
-// Deletes a row (hard) of the current location together with the effect it
-// had, all or nothing: the stored row is read, deleted, and `undo` gives its
-// effect back. 0 when the row is not there or a step failed (`message` then
-// holds the reason).
-template <class T, class Undo>
-int DeleteWithEffect(wcsDatabase& db, const std::string& key, std::string& message, Undo undo) {
-  message.clear();
-  if (key.empty()) return 0;
-  return UnitOfWork::Run(db, message, [&] {
-    T stored;
-    if (record::Find(db, record::Equals("wcsuid", key), stored, message) !=
-        record::ReadResult::kFound) {
-      return false;
-    }
-    if (!record::Execute(
-            db, "DELETE FROM " + T::Descriptor().table + " WHERE " + record::Equals("wcsuid", key),
-            message)) {
-      return false;
-    }
-    return undo(stored);
-  });
-}
 
 namespace catalogue {
 

@@ -14,6 +14,7 @@
 #include "model/OrderHeaderTables.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
+#include "model/RowEffects.h"
 #include "platform/Clock.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
@@ -30,10 +31,21 @@ long long Cents(double amount) { return std::llround(money::RoundCents(amount) *
 using movements::MoveBalance;
 using movements::MoveStock;
 
-// The stored row of an existing record.
-template <class T>
-record::ReadResult ReadStored(wcsDatabase& db, const T& r, T& stored, std::string& message) {
-  return record::Find(db, record::Equals("wcsuid", r.wcsuid), stored, message);
+// What the rows do to the running figures (see RowEffects.h): a payment
+// comes off the customer's balance, a refund goes onto it, a fulfilment's
+// units leave stock.
+bool PayIntoBalance(wcsDatabase& db, const OrderPayment& r, int direction, std::string& message) {
+  return MoveBalance(db, r.CustomerID, -direction * r.AmountPaid(), message);
+}
+
+bool RefundIntoBalance(wcsDatabase& db, const Refund& r, int direction, std::string& message) {
+  return MoveBalance(db, r.CustomerID, direction * money::Round(r.RefundAmount), message);
+}
+
+bool FulfilFromStock(wcsDatabase& db, const OrderFullfilment& r, int direction,
+                     std::string& message) {
+  return MoveStock(db, r.ProductID, r.SerialNumber, -direction * movements::Units(r.Quantity),
+                   message);
 }
 
 // Validates, then runs `step` on a copy of the record between begin and
@@ -270,16 +282,7 @@ int OrderPayment::SaveInTransaction(wcsDatabase& db, OrderPayment& r, std::strin
   const std::string ofType = record::Matches("PaymentType", r.PaymentType);
   if (!ofType.empty() && !record::Select(db, ofType, methods, message)) return 0;
   if (!methods.empty()) r.PaymentMethodName = methods.front().Name;
-  if (r.wcsuid.empty()) {
-    if (!record::Save(db, r, message)) return 0;
-    return MoveBalance(db, r.CustomerID, -r.AmountPaid(), message) ? 1 : 0;
-  }
-  OrderPayment stored;
-  // A row deleted meanwhile is not written again.
-  if (ReadStored(db, r, stored, message) != record::ReadResult::kFound) return 0;
-  if (!record::Save(db, r, message)) return 0;
-  if (!MoveBalance(db, stored.CustomerID, stored.AmountPaid(), message)) return 0;
-  return MoveBalance(db, r.CustomerID, -r.AmountPaid(), message) ? 1 : 0;
+  return SaveRowWithEffect(db, r, message, PayIntoBalance) ? 1 : 0;
 }
 
 int OrderPayment::Save(wcsDatabase& db, OrderPayment& r, std::string& message) {
@@ -468,21 +471,11 @@ bool ApplyReturn(wcsDatabase& db, const Returns& r, int direction, std::string& 
 int Returns::Save(wcsDatabase& db, Returns& r, std::string& message) {
   message.clear();
   if (!movements::CheckWholeQuantity(r.Quantity, message)) return 0;
-  return SaveAllOrNothing(db, r, message, [](wcsDatabase& d, Returns& saved, std::string& m) {
-    Returns stored;
-    const bool existing = !saved.wcsuid.empty();
-    // A row deleted meanwhile is not written again.
-    if (existing && ReadStored(d, saved, stored, m) != record::ReadResult::kFound) return 0;
-    if (!record::Save(d, saved, m)) return 0;
-    if (existing && !ApplyReturn(d, stored, -1, m)) return 0;
-    return ApplyReturn(d, record::AsStored(saved), +1, m) ? 1 : 0;
-  });
+  return SaveWithEffect(db, r, message, ApplyReturn);
 }
 
 int Returns::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
-  return DeleteWithEffect<Returns>(db, key, message, [&](const Returns& stored) {
-    return ApplyReturn(db, stored, -1, message);
-  });
+  return DeleteWithEffect<Returns>(db, key, message, ApplyReturn);
 }
 
 int Returns::Delete(wcsDatabase& db, const std::string& key) {
@@ -522,16 +515,7 @@ int Refund::SaveInTransaction(wcsDatabase& db, Refund& r, std::string& message) 
   // The amount as its column holds it: what is checked is what is stored.
   r.RefundAmount = money::RoundCents(r.RefundAmount);
   if (!Descriptor().validate(db, r, message)) return 0;
-  if (r.wcsuid.empty()) {
-    if (!record::Save(db, r, message)) return 0;
-    return MoveBalance(db, r.CustomerID, money::Round(r.RefundAmount), message) ? 1 : 0;
-  }
-  Refund stored;
-  // A row deleted meanwhile is not written again.
-  if (ReadStored(db, r, stored, message) != record::ReadResult::kFound) return 0;
-  if (!record::Save(db, r, message)) return 0;
-  if (!MoveBalance(db, stored.CustomerID, -stored.RefundAmount, message)) return 0;
-  return MoveBalance(db, r.CustomerID, money::Round(r.RefundAmount), message) ? 1 : 0;
+  return SaveRowWithEffect(db, r, message, RefundIntoBalance) ? 1 : 0;
 }
 
 int Refund::Save(wcsDatabase& db, Refund& r, std::string& message) {
@@ -540,9 +524,7 @@ int Refund::Save(wcsDatabase& db, Refund& r, std::string& message) {
 }
 
 int Refund::Delete(wcsDatabase& db, const std::string& key, std::string& message) {
-  return DeleteWithEffect<Refund>(db, key, message, [&](const Refund& stored) {
-    return MoveBalance(db, stored.CustomerID, -stored.RefundAmount, message);
-  });
+  return DeleteWithEffect<Refund>(db, key, message, RefundIntoBalance);
 }
 
 int Refund::Delete(wcsDatabase& db, const std::string& key) {
@@ -622,20 +604,7 @@ int OrderFullfilment::SaveInTransaction(wcsDatabase& db, OrderFullfilment& r,
                                         std::string& message) {
   if (!Descriptor().validate(db, r, message)) return 0;
   if (!movements::CheckWholeQuantity(r.Quantity, message)) return 0;
-  const int quantity = movements::Units(r.Quantity);
-  if (r.wcsuid.empty()) {
-    if (!record::Save(db, r, message)) return 0;
-    return MoveStock(db, r.ProductID, r.SerialNumber, -quantity, message) ? 1 : 0;
-  }
-  OrderFullfilment stored;
-  // A row deleted meanwhile is not written again.
-  if (ReadStored(db, r, stored, message) != record::ReadResult::kFound) return 0;
-  if (!record::Save(db, r, message)) return 0;
-  if (!MoveStock(db, stored.ProductID, stored.SerialNumber, movements::Units(stored.Quantity),
-                 message)) {
-    return 0;
-  }
-  return MoveStock(db, r.ProductID, r.SerialNumber, -quantity, message) ? 1 : 0;
+  return SaveRowWithEffect(db, r, message, FulfilFromStock) ? 1 : 0;
 }
 
 int OrderFullfilment::Save(wcsDatabase& db, OrderFullfilment& r, std::string& message) {
