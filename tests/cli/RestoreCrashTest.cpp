@@ -5,17 +5,16 @@
 // database as it was or the restored one, never a mix; the next restore
 // cleans up what the stopped one left.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/AdminFixture.h"
+#include "support/KillMidWrite.h"
 
 namespace {
 
@@ -25,24 +24,6 @@ using Lines = std::vector<std::string>;
 
 class RestoreCrashTest : public admintest::AdminFixture {
  protected:
-  // Runs the restore in a child killed at its `n`th step; its wait status.
-  int RestoreKilledAt(int n, const std::string& backup) {
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      int steps = 0;
-      std::ostringstream outStream, errStream;
-      const int code = RunAdmin({"--root", root.Path(), "restore", backup}, outStream, errStream,
-                                [&](std::string_view) {
-                                  if (++steps == n) kill(getpid(), SIGKILL);
-                                });
-      _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-  }
-
   void PutBack(const std::string& pristine) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(Database() + suffix);
     std::filesystem::copy_file(pristine, Database());
@@ -61,25 +42,27 @@ TEST_F(RestoreCrashTest, AKilledRestoreLeavesTheOldOrTheRestoredDatabase) {
   const Lines restored{"kept in the backup"};
   int kills = 0;
   bool sawOld = false, sawRestored = false;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE("killed at step " + std::to_string(n));
-    PutBack(pristine);
-    const int status = RestoreKilledAt(n, backup);
-    EXPECT_EQ(Rows(Database(), "PRAGMA integrity_check"), Lines{"ok"});
-    const Lines found = Orders(Database());
-    if (WIFEXITED(status)) {
-      // The restore ran to its end before step n.
-      EXPECT_EQ(WEXITSTATUS(status), 0);
-      EXPECT_EQ(found, restored);
-      break;
-    }
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    ++kills;
-    EXPECT_TRUE(found == old || found == restored) << testing::PrintToString(found);
-    sawOld |= found == old;
-    sawRestored |= found == restored;
-    ASSERT_LT(n, 50) << "the restore never finished";
-  }
+  PutBack(pristine);
+  testsupport::KillAtEachStep(
+      [&](const std::function<void(std::string_view)>& hook) {
+        std::ostringstream outStream, errStream;
+        return RunAdmin({"--root", root.Path(), "restore", backup}, outStream, errStream, hook) ==
+               0;
+      },
+      [&](int) {
+        EXPECT_EQ(Rows(Database(), "PRAGMA integrity_check"), Lines{"ok"});
+        const Lines found = Orders(Database());
+        ++kills;
+        EXPECT_TRUE(found == old || found == restored) << testing::PrintToString(found);
+        sawOld |= found == old;
+        sawRestored |= found == restored;
+        PutBack(pristine);
+      },
+      [&] {
+        EXPECT_EQ(Rows(Database(), "PRAGMA integrity_check"), Lines{"ok"});
+        EXPECT_EQ(Orders(Database()), restored);
+      },
+      50);
   // The steps: locked; the database kept aside (copied, checked, placed),
   // kept; the backup's copy (copied, checked, placed); the logs cleared;
   // renamed into place.

@@ -21,6 +21,7 @@
 #include "db/WithoutRoot.h"
 #include "db/wcsDatabase.h"
 #include "platform/Folders.h"
+#include "support/KillMidWrite.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -361,20 +362,17 @@ TEST_F(BackupTest, ABackupKilledAtAnyMomentLeavesNoHalfWrittenBackup) {
     }
     return pid;
   };
-  // At each step of the copy in turn.
-  for (const char* stage : {"copied", "checked", "placed"}) {
-    SCOPED_TRACE(stage);
-    const pid_t pid = killedIn([&](wcsDatabase& child) {
-      std::string made, why;
-      backups::Make(child, place, made, why, [&](std::string_view at) {
-        if (at == stage) kill(getpid(), SIGKILL);
-      });
-    });
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    ExpectNothingHalfWritten(place, path, expected);
-  }
+  // At each step of the copy in turn (copied, checked, placed).
+  const int steps = testsupport::KillAtEachStep(
+      [&](const std::function<void(std::string_view)>& hook) {
+        wcsDatabase child;
+        if (!child.Open(path, "", "", 0, "", "", 0)) return false;
+        std::string made, why;
+        return backups::Make(child, place, made, why, hook);
+      },
+      [&](int) { ExpectNothingHalfWritten(place, path, expected); },
+      [&] { ExpectNothingHalfWritten(place, path, expected); });
+  EXPECT_EQ(steps, 3);
   // At moments that fall inside the copy, the check and the rename alike.
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
