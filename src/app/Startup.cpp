@@ -8,6 +8,7 @@
 #include "app/wcsApplication.h"
 #include "db/Backups.h"
 #include "db/wcsDatabase.h"
+#include "model/OrderSave.h"
 #include "model/SealedSecrets.h"
 #include "model/UpgradeSchema.h"
 #include "payments/wcsPaymentGatewayHelper.h"
@@ -132,6 +133,9 @@ int RunZaDividOrErav(const std::string& root) {
   if (CurrentPricingRule().taxDiscountedPrice) {
     app.WriteLog("Taxes are charged on the discounted price");
   }
+  // Where an order's stock leaves the shop, for the whole run.
+  SetStockLeavesAtFulfilment(LoadStockAtFulfilment(files.iniFile));
+  if (StockLeavesAtFulfilment()) app.WriteLog("Stock leaves when an order's lines are shipped");
   // The card gateway: its hosts from the settings, its account after login.
   wcsPaymentGatewayHelper::SetEndpoints(LoadGatewaySettings(files.iniFile));
   app.AddLoginHook([](wcsDatabase& db) {

@@ -4,6 +4,7 @@
 
 #include "db/IDatabase.h"
 #include "db/wcsDatabase.h"
+#include "model/OrderSave.h"
 #include "model/OrderTotals.h"
 #include "shell/App_Software.h"
 
@@ -46,6 +47,8 @@ bool Session::Open(wcsDatabase& db, FileLock& lock) {
   if (!LockShared(lock)) return false;
   // The repairs price stand-alone returns by the shop's own tax rule.
   SetPricingRule(LoadPricingRule(files.iniFile));
+  // ... and count stock where the shop's orders move it.
+  SetStockLeavesAtFulfilment(LoadStockAtFulfilment(files.iniFile));
   if (OpenWithSettings(db, settings)) return true;
   std::string error;
   db.GetLastError(error);

@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "db/Restore.h"
 #include "db/wcsDatabase.h"
+#include "model/OrderSave.h"
 #include "model/RunningFigures.h"
 #include "model/UpgradeSchema.h"
 #include "shell/App_Software.h"
@@ -115,7 +116,7 @@ int RebuildInventory(Session& session) {
   if (!session.Open(db, lock)) return 1;
   int products = 0;
   std::string message;
-  if (!runningfigures::RebuildInventory(db, false, products, message)) {
+  if (!runningfigures::RebuildInventory(db, StockLeavesAtFulfilment(), products, message)) {
     return session.Fail("The inventory counts were not rebuilt: " +
                         session.WithoutPassword(message) + "\nNothing was changed.");
   }

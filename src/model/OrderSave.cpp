@@ -26,6 +26,18 @@
 
 namespace {
 
+bool& StockRuleInForce() {
+  static bool atFulfilment = false;
+  return atFulfilment;
+}
+
+}  // namespace
+
+bool StockLeavesAtFulfilment() { return StockRuleInForce(); }
+void SetStockLeavesAtFulfilment(bool atFulfilment) { StockRuleInForce() = atFulfilment; }
+
+namespace {
+
 using ordersteps::ChangeStatusSteps;
 using ordersteps::Effects;
 using ordersteps::IsGiftCardLine;

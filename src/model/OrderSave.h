@@ -7,15 +7,22 @@
 
 #include <string>
 
+// Where the stock of an order's lines leaves the shop, for the whole run: at
+// the order's save (false, the default), or when its lines are shipped
+// (OrderFullfilment rows). A business setting, loaded at start by the
+// program and the admin tool alike (LoadStockAtFulfilment).
+bool StockLeavesAtFulfilment();
+void SetStockLeavesAtFulfilment(bool atFulfilment);
+
 struct OrderSaveContext {
   // The logged-in employee's key: lines (and payments) saved without an
   // employee take it.
   std::string loggedInEmployeeId;
-  // The application's fulfilment flag (start-up clears it). While it is
-  // clear, a saved line counts as shipped in full and the order save moves
-  // its stock; while it is set, stock moves once, at fulfilment
+  // The application's fulfilment flag (StockLeavesAtFulfilment). While it
+  // is clear, a saved line counts as shipped in full and the order save
+  // moves its stock; while it is set, stock moves once, at fulfilment
   // (OrderFullfilment), and the order save and its void move none.
-  bool fulfilmentFlag = false;
+  bool fulfilmentFlag = StockLeavesAtFulfilment();
   // When set, the stored order must still carry this change stamp
   // (OrderHeader::LoadedStamp, read with the lines when the screen loaded
   // the order, or left by its last save): a save or status change over what

@@ -31,7 +31,7 @@ struct SaleContext {
   // What differs in this shop's business; none: the counter sale.
   const SalePolicy* policy = nullptr;
   // Whether stock moves at fulfilment (see OrderSaveContext).
-  bool fulfilmentFlag = false;
+  bool fulfilmentFlag = StockLeavesAtFulfilment();
   // Writes a line to the application log.
   std::function<void(const std::string&)> log;
   // The card gateway; none: the program's own.

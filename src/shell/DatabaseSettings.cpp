@@ -121,6 +121,11 @@ PricingRule LoadPricingRule(const std::string& iniPath) {
   return rule;
 }
 
+bool LoadStockAtFulfilment(const std::string& iniPath) {
+  wcsIniFile ini;
+  return ini.Load(iniPath) && flag::IsSwitchOn(ini.GetValue("Stock", "LeavesAtFulfilment"));
+}
+
 bool OpenWithSettings(wcsDatabase& database, const DatabaseSettings& settings) {
   // A server's port that is not one is said, never quietly replaced by the
   // driver's own.

@@ -63,5 +63,11 @@ std::string WithoutPassword(std::string text, const std::string& password);
 // taken on the amount before the discount.
 PricingRule LoadPricingRule(const std::string& iniPath);
 
+// Where the stock of an order leaves the shop, from the ini file's [Stock]
+// section: the switch LeavesAtFulfilment ("Y" or "true") moves it when the
+// order's lines are shipped; without it (or without an ini) the order's save
+// moves it.
+bool LoadStockAtFulfilment(const std::string& iniPath);
+
 // Sets RebuildDatabase to "Y" or "N" and saves the ini in place.
 bool SaveRebuildFlag(const std::string& iniPath, bool rebuild);

@@ -15,6 +15,7 @@
 #include "db/SqliteBackup.h"
 #include "db/WithoutRoot.h"
 #include "db/wcsDatabase.h"
+#include "model/OrderSave.h"
 #include "model/SettingsTables.h"
 #include "model/UpgradeSchema.h"
 #include "platform/FileLock.h"
@@ -471,6 +472,33 @@ TEST_F(StartupTest, TheShopChoosesWhetherTaxesAreTakenOnTheDiscountedPrice) {
   WriteIni("[CONNECTIONTYPE]\nSqlDialect=MARIADB\n");
   EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
   EXPECT_FALSE(CurrentPricingRule().taxDiscountedPrice);
+}
+
+// Where an order's stock leaves the shop is the shop's setting: at the save
+// unless [Stock] LeavesAtFulfilment says at shipping; start-up puts it in
+// force, and every order save takes it.
+TEST_F(StartupTest, TheShopChoosesWhereAnOrdersStockLeaves) {
+  EXPECT_FALSE(LoadStockAtFulfilment(Ini()));  // no ini at all
+  const std::pair<const char*, bool> cases[] = {
+      {"", false},
+      {"[Stock]\nLeavesAtFulfilment=Y\n", true},
+      {"[stock]\n LeavesAtFulfilment = true \n", true},
+      {"[Stock]\nLeavesAtFulfilment=N\n", false},
+      {"[Pricing]\nLeavesAtFulfilment=Y\n", false},
+  };
+  for (const auto& [content, atFulfilment] : cases) {
+    SCOPED_TRACE(content);
+    WriteIni(content);
+    EXPECT_EQ(LoadStockAtFulfilment(Ini()), atFulfilment);
+  }
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=MARIADB\n[Stock]\nLeavesAtFulfilment=Y\n");
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_TRUE(StockLeavesAtFulfilment());
+  EXPECT_TRUE(OrderSaveContext{}.fulfilmentFlag);
+  WriteIni("[CONNECTIONTYPE]\nSqlDialect=MARIADB\n");
+  EXPECT_EQ(RunZaDividOrErav(root.Path()), 0);
+  EXPECT_FALSE(StockLeavesAtFulfilment());
+  EXPECT_FALSE(OrderSaveContext{}.fulfilmentFlag);
 }
 
 TEST_F(StartupTest, MariaDbCannotConnect) {

@@ -11,6 +11,7 @@
 #include "cli/AdminFixture.h"
 #include "db/Backups.h"
 #include "db/WithoutRoot.h"
+#include "model/OrderSave.h"
 #include "model/SealedSecrets.h"
 #include "payments/GatewayAccount.h"
 #include "platform/FileLock.h"
@@ -534,6 +535,26 @@ TEST_F(AdminTest, TheRepairsPutTheFiguresBack) {
   ASSERT_EQ(Run({"rebuild-balances"}), 0) << err;
   EXPECT_EQ(out, "Finished rebuilding the balance for all customers (1 customer)\n");
   EXPECT_EQ(Rows(Database(), "SELECT Balance FROM Customer"), Lines{"200"});
+  EXPECT_EQ(err, "");
+}
+
+// The inventory repair counts stock where the shop's orders move it, as the
+// program does ([Stock] LeavesAtFulfilment): while stock leaves at shipping,
+// the lines of orders not shipped yet keep theirs.
+TEST_F(AdminTest, TheInventoryRepairCountsStockWhereTheShopMovesIt) {
+  AddOrder("one");
+  AddOrder("two");
+  const std::string connection =
+      "[CONNECTIONTYPE]\nSqlDialect=SQLITE\nRebuildDatabase=N\n[Connection]\nDatabaseName=" +
+      Database() + "\n";
+  for (const auto& [stock, expected] :
+       {std::pair{"[Stock]\nLeavesAtFulfilment=Y\n", "10"}, std::pair{"", "8"}}) {
+    SCOPED_TRACE(stock);
+    WriteIni(connection + stock);
+    ASSERT_EQ(Run({"rebuild-inventory"}), 0) << err;
+    EXPECT_EQ(Rows(Database(), "SELECT CurrentInventory FROM Product"), Lines{expected});
+  }
+  EXPECT_FALSE(StockLeavesAtFulfilment());
   EXPECT_EQ(err, "");
 }
 
