@@ -5,11 +5,9 @@
 
 #include <functional>
 
-#include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
-#include "model/UpgradeSchema.h"
 #include "payments/App_OrderPaymentsDialog.h"
 #include "payments/App_OverPaymentAllocationDialog.h"
 #include "payments/App_PaymentDialog.h"
@@ -17,8 +15,7 @@
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Money.h"
-#include "support/HeadlessTest.h"
-#include "support/TemplateDatabase.h"
+#include "support/HeadlessShopFixture.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {
@@ -60,30 +57,17 @@ TEST(CardSwipeTest, ReadsTheFirstTrackOfAStripe) {
   EXPECT_EQ(MaskCardNumber("123"), "XXXX123");
 }
 
-class PaymentScreensTest : public HeadlessTest {
+class PaymentScreensTest : public HeadlessShopFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_TRUE(
-        testsupport::OpenUpgraded(db, folder.File("shop.db")));  // the cash and gift-card methods
+    ASSERT_NO_FATAL_FAILURE(HeadlessShopFixture::SetUp());  // the cash and gift-card methods
     for (const char* type : {"CreditCard", "Check"}) {
       PaymentMethod method;
       method.Name = type;
       method.PaymentType = type;
       ASSERT_EQ(record::Save(db, method, message), 1) << message;
     }
-    Customer c;
-    c.FirstName = "Ann";
-    c.LastName = "Lee";
-    ASSERT_EQ(Customer::Save(db, c, message), 1) << message;
-    ann = c.wcsuid;
-    GiftCertificate g;
-    g.CertificateNumber = "GC-25";
-    g.CustomerID = ann;
-    g.IssuedToName = "Ann";
-    g.PurchaseValue = 25;
-    g.Value = 25;
-    ASSERT_EQ(record::Save(db, g, message), 1) << message;
+    AddCertificate();
     ASSERT_TRUE(gateway.SetPaymentGateway("Authorize.Net"));
     gateway.SetCredentials("login-1", "key-1");
   }
@@ -107,12 +91,8 @@ class PaymentScreensTest : public HeadlessTest {
     return body.substr(at, body.find('&', at) - at);
   }
 
-  TempFolder folder;
-  FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};
-  wcsDatabase db;
   FakeHttp http;
   wcsPaymentGatewayHelper gateway;
-  std::string message, ann;
   std::vector<std::string> logged;
 };
 

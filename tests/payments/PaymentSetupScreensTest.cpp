@@ -3,19 +3,16 @@
 // where a card payment goes only once the card gateway took it back.
 #include <gtest/gtest.h>
 
-#include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
-#include "model/UpgradeSchema.h"
 #include "payments/App_GiftCertificatesDialog.h"
 #include "payments/App_PaymentHistoryDialog.h"
 #include "payments/App_PaymentMethodsSetupDialog.h"
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Folders.h"
-#include "support/HeadlessTest.h"
-#include "support/TemplateDatabase.h"
+#include "support/HeadlessShopFixture.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {
@@ -24,25 +21,15 @@ constexpr const char* kApproved =
     "1|1|1|This transaction has been approved.|AUTH42|P|T-1001||||||||";
 constexpr const char* kDeclined = "2|1|16|The transaction cannot be found.||N|T-1001||||||||";
 
-class PaymentSetupScreensTest : public HeadlessTest {
+class PaymentSetupScreensTest : public HeadlessShopFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
+    ASSERT_NO_FATAL_FAILURE(HeadlessShopFixture::SetUp());
     ASSERT_TRUE(gateway.SetPaymentGateway("Authorize.Net"));
   }
-  std::string Value(const std::string& statement) {
-    ReadOnlyCursor cursor(db, statement);
-    EXPECT_TRUE(cursor.Open()) << cursor.Error();
-    return cursor.Next() ? cursor.Get(size_t{0}) : "<none>";
-  }
 
-  TempFolder folder;
-  FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};
-  wcsDatabase db;
   FakeHttp http;
   wcsPaymentGatewayHelper gateway;
-  std::string message;
 };
 
 TEST_F(PaymentSetupScreensTest, CashAndGiftCardStayWhileOtherMethodsComeAndGo) {
@@ -117,13 +104,9 @@ TEST_F(PaymentSetupScreensTest, CashAndGiftCardStayWhileOtherMethodsComeAndGo) {
 }
 
 TEST_F(PaymentSetupScreensTest, ACardPaymentIsDeletedOnlyOnceTheGatewayTookItBack) {
-  Customer ann;
-  ann.FirstName = "Ann";
-  ann.LastName = "Lee";
-  ASSERT_EQ(Customer::Save(db, ann, message), 1) << message;
   auto pay = [&](const std::string& type, double amount, const std::string& date) {
     OrderPayment p;
-    p.CustomerID = ann.wcsuid;
+    p.CustomerID = ann;
     p.PaymentType = type;
     p.PaymentAmount = amount;
     p.PaymentDate = date;
@@ -166,7 +149,7 @@ TEST_F(PaymentSetupScreensTest, ACardPaymentIsDeletedOnlyOnceTheGatewayTookItBac
   screen.PickRow("XXXX1111");
   screen.Click("Delete");
   EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment WHERE wcsuid='" + card + "'"), "0");
-  EXPECT_EQ(Value("SELECT Balance FROM Customer WHERE wcsuid='" + ann.wcsuid + "'"), "-12.5");
+  EXPECT_EQ(Value("SELECT Balance FROM Customer WHERE wcsuid='" + ann + "'"), "-12.5");
   ASSERT_EQ(http.Posts().size(), 2u);
   EXPECT_NE(http.Posts()[1].body.find("x_type=VOID&x_trans_id=T-1001"), std::string::npos);
   // A cash payment needs no gateway.

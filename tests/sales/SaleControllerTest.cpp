@@ -2,7 +2,6 @@
 // leave in the database, with a scripted cashier.
 #include <gtest/gtest.h>
 
-#include "db/ReadOnlyCursor.h"
 #include "db/SqlDialect.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
@@ -10,32 +9,20 @@
 #include "model/OrderHeaderTables.h"
 #include "model/PaymentTables.h"
 #include "model/PeopleTables.h"
-#include "model/UpgradeSchema.h"
-#include "platform/Text.h"
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/FakeSaleQuestions.h"
 #include "sales/SaleController.h"
-#include "support/HeadlessTest.h"
-#include "support/TemplateDatabase.h"
+#include "support/ShopFixture.h"
 
 namespace {
 
-class SaleControllerTest : public ::testing::Test {
+class SaleControllerTest : public ShopFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
+    ASSERT_NO_FATAL_FAILURE(SetUpCounter());
     ring = AddProduct("RING-1", "Gold Ring", 10);
     chain = AddProduct("CH-2", "Silver Chain", 25);
-    TaxRate rate;
-    rate.Tax1Rate = "5";
-    rate.Tax2Rate = "0";
-    rate.Tax3Rate = "0";
-    ASSERT_EQ(TaxRate::Save(db, rate, message), 1) << message;
-    Customer c;
-    c.FirstName = "Ann";
-    c.LastName = "Lee";
-    ASSERT_EQ(Customer::Save(db, c, message), 1) << message;
-    ann = c.wcsuid;
+    AddTaxRate("5");
     context.db = &db;
     context.employeeId = "0";
     context.login.loggedIn = true;
@@ -43,25 +30,6 @@ class SaleControllerTest : public ::testing::Test {
     context.login.employee.IsAdministrator = "Y";
   }
 
-  std::string AddProduct(const std::string& sku, const std::string& name, double price) {
-    Product p;
-    p.Sku = sku;
-    p.Name = name;
-    p.Price = price;
-    p.CategoryID = "CAT";
-    p.InitialInventory = 5;
-    EXPECT_EQ(record::Save(db, p, message), 1) << message;
-    return p.wcsuid;
-  }
-  std::string Value(const std::string& statement) {
-    ReadOnlyCursor cursor(db, statement);
-    EXPECT_TRUE(cursor.Open()) << cursor.Error();
-    return cursor.Next() ? cursor.Get(size_t{0}) : "<none>";
-  }
-  double Stock(const std::string& product) {
-    return text::ToDouble(
-        Value("SELECT CurrentInventory FROM Product WHERE wcsuid='" + product + "'"));
-  }
   // Pays the whole amount due in cash on the payments screen.
   void PayInCash() {
     questions.payments = [](const SalePaymentsAsk& ask, std::vector<OrderPayment>& taken) {
@@ -75,10 +43,7 @@ class SaleControllerTest : public ::testing::Test {
     };
   }
 
-  TempFolder folder;
-  FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};
-  wcsDatabase db;
-  std::string message, ring, chain, ann;
+  std::string chain;
   SaleContext context;
   FakeSaleQuestions questions;
 };
@@ -223,7 +188,7 @@ TEST_F(SaleControllerTest, HistoryLeavesOutVoidedOrders) {
 
 // A serial-numbered product offers only the units still in stock.
 TEST_F(SaleControllerTest, TheSerialPickerOffersUnitsInStockOnly) {
-  const std::string watch = AddProduct("WATCH", "Watch", 100);
+  watch = AddProduct("WATCH", "Watch", 100);
   for (const char* serial : {"SN-1", "SN-2", "SN-3"}) {
     ProductPart unit;
     unit.ProductID = watch;

@@ -9,23 +9,20 @@
 #include "model/CatalogueTaxes.h"
 #include "model/OrderHeaderTables.h"
 #include "model/PeopleTables.h"
-#include "model/UpgradeSchema.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 #include "restaurant/RestaurantSalePolicy.h"
 #include "sales/App_SaleDialog.h"
-#include "support/HeadlessTest.h"
-#include "support/TemplateDatabase.h"
+#include "support/HeadlessShopFixture.h"
 
 namespace {
 
 const char kCode[] = "CODE (SKU): [Enter] ";
 
-class SaleDialogTest : public HeadlessTest {
+class SaleDialogTest : public HeadlessShopFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
+    ASSERT_NO_FATAL_FAILURE(HeadlessShopFixture::SetUp());
     Category rings;
     rings.Name = "Rings";
     ASSERT_EQ(record::Save(db, rings, message), 1) << message;
@@ -38,16 +35,7 @@ class SaleDialogTest : public HeadlessTest {
     rental.CategoryID = "elsewhere";
     rental.IsRentalProduct = "Y";
     ASSERT_EQ(record::Save(db, rental, message), 1) << message;
-    TaxRate rate;
-    rate.Tax1Rate = "5";
-    rate.Tax2Rate = "0";
-    rate.Tax3Rate = "0";
-    ASSERT_EQ(TaxRate::Save(db, rate, message), 1) << message;
-    Customer c;
-    c.FirstName = "Ann";
-    c.LastName = "Lee";
-    ASSERT_EQ(Customer::Save(db, c, message), 1) << message;
-    ann = c.wcsuid;
+    AddTaxRate("5");
     context.db = &db;
     context.employeeId = "0";
     context.login.loggedIn = true;
@@ -55,22 +43,6 @@ class SaleDialogTest : public HeadlessTest {
     context.login.employee.IsAdministrator = "Y";
   }
 
-  std::string AddProduct(const std::string& sku, const std::string& name, double price,
-                         const std::string& category) {
-    Product p;
-    p.Sku = sku;
-    p.Name = name;
-    p.Price = price;
-    p.CategoryID = category;
-    p.InitialInventory = 5;
-    EXPECT_EQ(record::Save(db, p, message), 1) << message;
-    return p.wcsuid;
-  }
-  double Stock(const std::string& product) {
-    Product p;
-    record::LoadByWcsuid(db, p, product);
-    return p.CurrentInventory;
-  }
   // A sale of one product for Ann, held: its order's key.
   std::string HoldOrder(const std::string& sku) {
     App_SaleDialog sale(context);
@@ -90,10 +62,7 @@ class SaleDialogTest : public HeadlessTest {
     });
   }
 
-  TempFolder folder;
-  FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};
-  wcsDatabase db;
-  std::string message, ring, chain, ann;
+  std::string chain;
   SaleContext context;
   RestaurantSalePolicy restaurant;
 };

@@ -6,21 +6,18 @@
 #include <algorithm>
 
 #include "cash/CashDrawer.h"
-#include "db/ReadOnlyCursor.h"
 #include "db/wcsDatabase.h"
 #include "model/CatalogueProducts.h"
 #include "model/CatalogueTaxes.h"
 #include "model/OrderTables.h"
 #include "model/PeopleTables.h"
-#include "model/UpgradeSchema.h"
 #include "payments/FakeHttp.h"
 #include "payments/wcsPaymentGatewayHelper.h"
 #include "platform/Folders.h"
 #include "platform/Money.h"
 #include "platform/Ports.h"
 #include "sales/App_SaleDialog.h"
-#include "support/HeadlessTest.h"
-#include "support/TemplateDatabase.h"
+#include "support/HeadlessShopFixture.h"
 #include "ui/headless/HeadlessScreen.h"
 
 namespace {
@@ -30,11 +27,10 @@ constexpr const char* kApproved =
     "1|1|1|This transaction has been approved.|AUTH42|Y|T-1001||||||||";
 constexpr const char* kDeclined = "2|1|2|This transaction has been declined.||N|T-1002||||||||";
 
-class SalePaymentTest : public HeadlessTest {
+class SalePaymentTest : public HeadlessShopFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
+    ASSERT_NO_FATAL_FAILURE(HeadlessShopFixture::SetUp());
     PaymentMethod card;
     card.Name = "Visa/MC";
     card.PaymentType = "CreditCard";
@@ -54,16 +50,7 @@ class SalePaymentTest : public HeadlessTest {
     chain.Price = 33.33;
     chain.IsTaxExempt = "N";
     ASSERT_EQ(record::Save(db, chain, message), 1) << message;
-    TaxRate rate;
-    rate.Tax1Rate = "5";
-    rate.Tax2Rate = "2.5";
-    rate.Tax3Rate = "0";
-    ASSERT_EQ(TaxRate::Save(db, rate, message), 1) << message;
-    Customer c;
-    c.FirstName = "Ann";
-    c.LastName = "Lee";
-    ASSERT_EQ(Customer::Save(db, c, message), 1) << message;
-    ann = c.wcsuid;
+    AddTaxRate("5", "2.5");
     Employee mary;
     mary.FirstName = "Mary";
     mary.LastName = "Fox";
@@ -96,24 +83,17 @@ class SalePaymentTest : public HeadlessTest {
       payments.Click("Save");
     });
   }
-  std::string Value(const std::string& statement) {
-    ReadOnlyCursor cursor(db, statement);
-    EXPECT_TRUE(cursor.Open()) << cursor.Error();
-    return cursor.Next() ? cursor.Get(size_t{0}) : "<none>";
-  }
+  // Ann's balance as her record holds it.
   double Balance() {
     Customer c;
     record::LoadByWcsuid(db, c, ann);
     return c.Balance;
   }
 
-  TempFolder folder;
-  FixedClock clock{{2026, 12, 13, 10, 0, 0, 0}};
-  wcsDatabase db;
   FakeHttp http;
   wcsPaymentGatewayHelper gateway;
   SaleContext context;
-  std::string message, ann, maryKey;
+  std::string maryKey;
   std::vector<std::string> logged;
 };
 

@@ -1,6 +1,10 @@
 // A small shop for the money and stock rules: two customers and the walk-in,
 // a ring with ten in stock, a watch sold by serial number (two units), the
 // cash, card and gift-card tenders, and a gift certificate worth 25.
+//
+// The sale and payment tests stand at the counter instead (SetUpCounter): the
+// database as the schema pass leaves it, with the same two customers, and the
+// goods, tenders and taxes each of them sets out for itself.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,8 +26,25 @@ class ShopFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(testsupport::OpenFromTemplate(db, folder.File("shop.db"), "shop", Declare));
+    ASSERT_NO_FATAL_FAILURE(AddPeople());
+    ASSERT_NO_FATAL_FAILURE(AddGoods());
+    ASSERT_NO_FATAL_FAILURE(AddTenders());
+    ASSERT_NO_FATAL_FAILURE(AddCertificate());
+  }
+
+  // The counter's shop on 13 December 2026: every table, the cash and
+  // gift-card methods the schema pass seeds, and the two customers.
+  void SetUpCounter() {
+    clock.Set({2026, 12, 13, 10, 0, 0, 0});
+    ASSERT_TRUE(testsupport::OpenUpgraded(db, folder.File("shop.db")));
+    AddPeople();
+  }
+
+  void AddPeople() {
     ann = AddCustomer("Ann Lee");
     bob = AddCustomer("Bob Stone");
+  }
+  void AddGoods() {
     ring = AddProduct("RING", 10);
     watch = AddProduct("WATCH", 0);
     for (const char* serial : {"SN-1", "SN-2"}) {
@@ -33,12 +54,17 @@ class ShopFixture : public ::testing::Test {
       unit.IsInStock = "Y";
       ASSERT_EQ(record::Save(db, unit, message), 1) << message;
     }
+  }
+  void AddTenders() {
     for (const char* type : {"Cash", "CreditCard", "GiftCard"}) {
       PaymentMethod m;
       m.PaymentType = type;
       m.Name = std::string(type) + " tender";
       ASSERT_EQ(record::Save(db, m, message), 1) << message;
     }
+  }
+  // Ann's gift certificate GC-25, worth 25.
+  void AddCertificate() {
     GiftCertificate g;
     g.CertificateNumber = "GC-25";
     g.CustomerID = ann;
@@ -80,6 +106,26 @@ class ShopFixture : public ::testing::Test {
     p.InitialInventory = stock;
     EXPECT_EQ(record::Save(db, p, message), 1) << message;
     return p.wcsuid;
+  }
+  // A product on the shelves of the counter, five in stock unless said.
+  std::string AddProduct(const std::string& sku, const std::string& name, double price,
+                         const std::string& category = "CAT", double stock = 5) {
+    Product p;
+    p.Sku = sku;
+    p.Name = name;
+    p.Price = price;
+    p.CategoryID = category;
+    p.InitialInventory = stock;
+    EXPECT_EQ(record::Save(db, p, message), 1) << message;
+    return p.wcsuid;
+  }
+  // The shop's tax rates, in percent.
+  void AddTaxRate(const std::string& tax1, const std::string& tax2 = "0") {
+    TaxRate rate;
+    rate.Tax1Rate = tax1;
+    rate.Tax2Rate = tax2;
+    rate.Tax3Rate = "0";
+    ASSERT_EQ(TaxRate::Save(db, rate, message), 1) << message;
   }
 
   static OrderDetail Line(const std::string& product, double quantity, double price,
