@@ -233,7 +233,12 @@ void TessaroMainFrame::SearchCustomers(const std::string& searchText) {
   if (!db || !results_) return;
   std::vector<std::vector<std::string>> rows;
   resultKeys_.clear();
-  for (const Customer& c : ::SearchCustomers(*db, searchText, kCustomerResults)) {
+  const record::RowList<Customer> found = ::SearchCustomers(*db, searchText, kCustomerResults);
+  if (found.Failed()) {
+    wcsMessageBox("The customers could not be searched: " + found.Failure(), "CUSTOMER SEARCH",
+                  wcsMB_OK, wcsICON_ERROR, this);
+  }
+  for (const Customer& c : found) {
     resultKeys_.push_back(c.wcsuid);
     rows.push_back({c.FirstName.empty() ? c.Name : c.FirstName, c.LastName, c.Telephone, "Select"});
   }

@@ -34,8 +34,8 @@ std::string PhoneColumnWithoutPunctuation(const std::string& column) {
 
 }  // namespace
 
-std::vector<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, int limit) {
-  std::vector<Customer> found;
+record::RowList<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, int limit) {
+  record::RowList<Customer> found;
   const std::string wanted = text::TrimBlanks(text);
   if (wanted.empty() || limit <= 0) return found;
   // The name parts ignore case; telephone numbers ignore the spaces, dashes,
@@ -51,8 +51,11 @@ std::vector<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, 
   }
   where += ")";
   std::string message;
-  record::SelectWhere(db, where, "LastName ASC, NativeID ASC" + db.Dialect().PagingClause(0, limit),
-                      found, message);
+  if (!record::SelectWhere(db, where,
+                           "LastName ASC, NativeID ASC" + db.Dialect().PagingClause(0, limit),
+                           static_cast<std::vector<Customer>&>(found), message)) {
+    found.Fail(message);
+  }
   return found;
 }
 

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "model/PeopleTables.h"
+#include "model/Record.h"
 
 class wcsDatabase;
 
 // The live customers of the current location whose first, last or company
 // name contains the text (ignoring case) or whose telephone or mobile number
 // contains it as typed, by last name, at most `limit` of them. Nothing for an
-// empty text. Search texts are quoted: a quote is searched for as a quote.
-std::vector<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, int limit);
+// empty text. Search texts are quoted: a quote is searched for as a quote. A
+// search that could not be read says so (Failed) rather than finding none.
+record::RowList<Customer> SearchCustomers(wcsDatabase& db, const std::string& text, int limit);
 
 enum class PasswordChange {
   kChanged,

@@ -258,6 +258,28 @@ TEST_F(LoginTest, EditCustomerKeepsTheSelectedCustomer) {
   EXPECT_TRUE(toolkit.Transcript().empty());
 }
 
+// A customer search the database could not answer says so, rather than
+// looking like a search that found nobody.
+TEST_F(LoginTest, ASearchThatCouldNotBeReadSaysSo) {
+  Run([](HeadlessScreen& screen, TessaroMainFrame&) {
+    TypeLogin(screen, "CHIEF", "CHIEF");
+    wcsDatabase& shop = *wcsApplication::Instance().GetDatabase();
+    shop.SetStatementHook([](std::string_view statement, std::string& error) {
+      if (statement.find("FROM Customer") == std::string_view::npos) return true;
+      error = "disk I/O error";
+      return false;
+    });
+    screen.Type("Name or Telephone", "zoe");
+    screen.Click("Search");
+    shop.SetStatementHook({});
+  });
+  ASSERT_EQ(toolkit.Transcript().size(), 1u);
+  EXPECT_EQ(toolkit.Transcript()[0].title, "CUSTOMER SEARCH");
+  EXPECT_EQ(toolkit.Transcript()[0].text.rfind("The customers could not be searched: ", 0), 0u)
+      << toolkit.Transcript()[0].text;
+  EXPECT_NE(toolkit.Transcript()[0].text.find("disk I/O error"), std::string::npos);
+}
+
 // "Gift Card" sells a certificate to the selected customer on the sale
 // screen, so that it is paid for like any item.
 TEST_F(LoginTest, GiftCardSellsACertificateOnTheSaleScreen) {
