@@ -497,15 +497,7 @@ bool SaveOrderSteps(wcsDatabase& db, OrderHeader& order, bool savePayments,
                        message)) {
     return false;
   }
-  for (OrderDetail& line : order.Lines) {
-    for (OrderDetailAddOn& addOn : line.AddOns) {
-      addOn.wcsuid.clear();
-      addOn.NativeID.clear();
-      addOn.OrderID = key;
-      addOn.OrderDetailID = line.wcsuid;
-      if (!record::Save(db, addOn, message)) return false;
-    }
-  }
+  if (!ordersteps::InsertAddOns(db, order.Lines, key, message)) return false;
   return effects.Write(db, message);
 }
 

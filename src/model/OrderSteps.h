@@ -106,4 +106,21 @@ void AttachAddOns(std::vector<Line>& lines, std::vector<AddOn>& addOns) {
   }
 }
 
+// Inserts every line's add-ons anew under the order (or quote) `key` and the
+// line's key, which the lines already carry.
+template <class Line>
+bool InsertAddOns(wcsDatabase& db, std::vector<Line>& lines, const std::string& key,
+                  std::string& message) {
+  for (Line& line : lines) {
+    for (auto& addOn : line.AddOns) {
+      addOn.wcsuid.clear();
+      addOn.NativeID.clear();
+      addOn.OrderID = key;
+      addOn.OrderDetailID = line.wcsuid;
+      if (!record::Save(db, addOn, message)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace ordersteps

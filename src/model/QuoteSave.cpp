@@ -39,16 +39,7 @@ int QuoteHeader::Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
       if (line.EmployeeID.empty()) line.EmployeeID = context.loggedInEmployeeId;
       if (!record::Save(db, line, message)) return false;
     }
-    for (QuoteDetail& line : saved.Lines) {
-      for (QuoteDetailAddOn& addOn : line.AddOns) {
-        addOn.wcsuid.clear();
-        addOn.NativeID.clear();
-        addOn.OrderID = key;
-        addOn.OrderDetailID = line.wcsuid;
-        if (!record::Save(db, addOn, message)) return false;
-      }
-    }
-    return true;
+    return ordersteps::InsertAddOns(db, saved.Lines, key, message);
   });
   if (ok) quote = std::move(saved);
   return ok;
