@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "cash/CashDrawer.h"
 #include "model/PeopleTables.h"
 #include "screens/Session.h"
 #include "shell/DatabaseSettings.h"
@@ -48,11 +47,6 @@ class wcsApplication {
 
   // Who is logged in: the session's, which every screen reads.
   CurrentLogin& Login() { return wcsSession::Current().Login(); }
-  // The logged-in user as the cash screens name them (user name and key).
-  CashUser Cashier() const {
-    const CurrentLogin& login = wcsSession::Current().Login();
-    return {login.userName, login.employeeKey};
-  }
   // Work to do after every login with the application database (the card
   // gateway takes its settings from the active PaymentGateway row here).
   void AddLoginHook(std::function<void(wcsDatabase&)> hook) {
