@@ -7,43 +7,24 @@
 #include "inventory/InventoryScreens.h"
 #include "inventory/ProductLookup.h"
 #include "model/CatalogueTables.h"
-#include "model/UpgradeSchema.h"
 #include "screens/ScreenRegistry.h"
 #include "shell/App_Software.h"
-#include "support/HeadlessTest.h"
+#include "support/HeadlessShopFixture.h"
 
 namespace {
 
 // A shop with a ring (12.5 each, 3 in stock) and a cleaning service.
-class ProductLookupTest : public HeadlessTest {
+class ProductLookupTest : public HeadlessShopFixture {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
-    ASSERT_EQ(db.Open(folder.File("shop.db"), "", "", 0, "", "", 0), 1);
-    UpgradeSchema(db);
-    Add("GR-1", "Gold Ring", 12.5, 3, "N");
-    Add("CL-1", "Ring Cleaning", 8, 0, "Y");
+    ASSERT_NO_FATAL_FAILURE(HeadlessShopFixture::SetUp());
+    AddProduct("GR-1", "Gold Ring", 12.5, "c", 3);
+    const std::string cleaning = AddProduct("CL-1", "Ring Cleaning", 8, "c", 0);
+    Product service;
+    ASSERT_EQ(record::LoadByWcsuid(db, service, cleaning), 1);
+    service.IsServiceProduct = "Y";
+    ASSERT_EQ(record::Save(db, service, message), 1) << message;
   }
-  void TearDown() override {
-    db.Close();
-    HeadlessTest::TearDown();
-  }
-  void Add(const std::string& sku, const std::string& name, double price, double stock,
-           const std::string& service) {
-    Product p;
-    p.Sku = sku;
-    p.Name = name;
-    p.CategoryID = "c";
-    p.Price = price;
-    p.InitialInventory = stock;
-    p.CurrentInventory = stock;
-    p.IsServiceProduct = service;
-    std::string message;
-    ASSERT_EQ(record::Save(db, p, message), 1) << message;
-  }
-
-  TempFolder folder;
-  wcsDatabase db;
 };
 
 TEST_F(ProductLookupTest, EachLookUpTellsItsLinesOrWhyThereAreNone) {
@@ -98,13 +79,13 @@ TEST_F(ProductLookupTest, PriceCheckAsksForTheSkuAndShowsTheProduct) {
   ScreenRegistry registry(App_Software::Instance());
   RegisterInventoryScreens(registry);
   NoMainWindow app;
-  CommandContext context{db, nullptr, app, registry};
+  CommandContext command{db, nullptr, app, registry};
   for (const char* sku : {"GR-1", "GR-9"}) {
     toolkit.ExpectDialog("Price Check", [sku](HeadlessScreen& prompt) {
       prompt.Type("Product Sku", sku);
       prompt.Click("OK");
     });
-    EXPECT_TRUE(registry.Run(CommandId::kPriceCheck, context));
+    EXPECT_TRUE(registry.Run(CommandId::kPriceCheck, command));
   }
   EXPECT_EQ(Texts(), (std::vector<std::string>{
                          "Product Information | Product Name:\n     Gold Ring\nPrice Per Unit:\n "
