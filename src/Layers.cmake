@@ -27,6 +27,9 @@ set(ZADO_EDGES_printing screens)
 set(ZADO_EDGES_cash printing)
 set(ZADO_EDGES_payments printing)
 set(ZADO_EDGES_sales payments cash)
+# Open orders and quotes: the screens that find an order or make one from
+# lines kept elsewhere.
+set(ZADO_EDGES_orders sales)
 set(ZADO_EDGES_restaurant sales)
 set(ZADO_EDGES_wholesale sales)
 set(ZADO_EDGES_cellphone sales)

@@ -74,7 +74,8 @@ std::string App_Dashboard_Wholesale::Tagline() const {
 }
 
 std::vector<CommandButton> App_Dashboard_Jewelry::Commands() const {
-  return OrderCommands(false, true);
+  // A sale held at the counter is resumed from "Select Order".
+  return OrderCommands(true, true);
 }
 std::string App_Dashboard_Jewelry::Tagline() const { return {}; }
 
@@ -91,6 +92,7 @@ std::vector<CommandButton> App_Dashboard_Restaurant::Commands() const {
           {CommandId::kOpenCashDrawer, "cashier_inout.gif"},
           {CommandId::kDeliveryOrder, "deliveryorder.gif"},
           {CommandId::kPickupOrder, "pickuporder.gif"},
+          {CommandId::kSelectOrder, "select.gif"},
           {CommandId::kReservations, "reservation.gif"},
           {CommandId::kDinerSeating, ""}};
 }

@@ -9,6 +9,7 @@
 #include "model/CatalogueTables.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
+#include "orders/OrderScreens.h"
 #include "payments/PaymentScreens.h"
 #include "printing/PrintingScreens.h"
 #include "restaurant/RestaurantScreens.h"
@@ -129,6 +130,7 @@ std::unique_ptr<ScreenRegistry> BuildProgramScreens() {
            RegisterPrintingScreens,
            RegisterCashScreens,
            RegisterSaleScreens,
+           RegisterOrderScreens,
            RegisterRestaurantScreens,
            RegisterWholesaleScreens,
            RegisterCellphoneScreens,

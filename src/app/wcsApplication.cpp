@@ -40,6 +40,7 @@ void wcsApplication::SetPaths(const std::string& dataFolder, const std::string& 
   dataFolder_ = dataFolder;
   imagesFolder_ = imagesFolder;
   wcsSession::Current().SetImagesFolder(imagesFolder);
+  wcsSession::Current().SetDataFolder(dataFolder);
   iniPath_ = iniPath;
   wcsToolkit::SetImagesFolder(imagesFolder);
   wcsToolkit::SetPrintFolder(dataFolder + "/receipts");

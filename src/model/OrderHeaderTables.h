@@ -247,17 +247,39 @@ struct QuoteHeader {
 
   // The quote's lines, in order (not a column).
   std::vector<QuoteDetail> Lines;
+  // The quote's change stamp when it was loaded or last saved (not a
+  // column): its next save is refused when another till wrote it since.
+  std::string LoadedStamp;
 
   static const TableDescriptor<QuoteHeader>& Descriptor();
+  bool Converted() const;
 
   // Saves the quote with its lines and their add-ons in one transaction;
   // DiscountAmount and QuoteTotal are computed by the quote totals rule. The
-  // stored lines and add-ons are replaced, the lines taking new keys. On
+  // stored lines and add-ons are replaced, the lines taking new keys. A
+  // stored quote is refused once it was converted (kQuoteConverted) and when
+  // it no longer carries its LoadedStamp (kRecordChangedElsewhere). On
   // failure the record is unchanged and `message` holds the reason.
   static int Save(wcsDatabase& db, QuoteHeader& quote, std::string& message,
                   const OrderSaveContext& context);
-  // Loads the quote, then its lines with their add-ons.
+  // Loads the quote, then its lines with their add-ons, and its LoadedStamp,
+  // in one transaction.
   static int LoadByWcsuid(wcsDatabase& db, QuoteHeader& quote, const std::string& key);
-  // Deletes the quote, its lines and their add-ons, all or nothing.
+  // The same for the quote with this number (NativeID).
+  static int LoadByNativeID(wcsDatabase& db, QuoteHeader& quote, const std::string& number);
+  // Deletes the quote, its lines and their add-ons, all or nothing; a
+  // converted quote is kept (0, kQuoteConverted).
+  static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
   static int Delete(wcsDatabase& db, const std::string& key);
+  // Marks the stored quote as converted, inside the caller's transaction
+  // (the save of the order made from it). Refused with kQuoteConverted when
+  // it was converted already, and with the reason when it is gone.
+  static bool MarkConverted(wcsDatabase& db, const std::string& key, std::string& message);
 };
+
+// The refusal of a change to a quote that became an order.
+inline constexpr const char* kQuoteConverted =
+    "This quote has already been converted to an order and can no longer be changed";
+// The refusal of a quote that another till deleted meanwhile.
+inline constexpr const char* kQuoteGone =
+    "This quote could not be found; it may have been voided at another till.";

@@ -520,6 +520,7 @@ int OrderHeader::Save(wcsDatabase& db, OrderHeader& order, bool savePayments, st
     if (retry) saved = prepared;
     retry = true;
     if (!SaveOrderSteps(db, saved, savePayments, context, message)) return false;
+    if (context.alongside && !context.alongside(db, saved, message)) return false;
     if (!context.settle || text::EqualsNoCase(saved.OrderStatus, "Settled")) return true;
     // Settled in the same transaction: saved and settled, or neither.
     OrderSaveContext settling = context;

@@ -5,7 +5,11 @@
 // loading with lines, quote deletion).
 #pragma once
 
+#include <functional>
 #include <string>
+
+class wcsDatabase;
+struct OrderHeader;
 
 // Where the stock of an order's lines leaves the shop, for the whole run: at
 // the order's save (false, the default), or when its lines are shipped
@@ -31,6 +35,10 @@ struct OrderSaveContext {
   // The order save settles the order in its own transaction (refused, and
   // nothing saved, when the order is not paid in full).
   bool settle = false;
+  // A write that belongs with this save (the quote an order was made from
+  // marked as converted), run inside the save's transaction once the order
+  // is written: false refuses the whole save, with `message` as the reason.
+  std::function<bool(wcsDatabase& db, const OrderHeader& saved, std::string& message)> alongside;
 };
 
 // The refusal of a save over another till's change.

@@ -16,6 +16,11 @@ void RegisterRestaurantScreens(ScreenRegistry& registry) {
           return dialog.Choose(chosen, owner);
         });
   };
-  sale->orderType = "DineIn";
   registry.Provide(sale);
+  registry.AddCommand(CommandId::kDeliveryOrder, [](CommandContext& context) {
+    OpenSaleScreen(context, "", false, "Delivery");
+  });
+  registry.AddCommand(CommandId::kPickupOrder, [](CommandContext& context) {
+    OpenSaleScreen(context, "", false, "Pickup");
+  });
 }

@@ -79,6 +79,7 @@ OrderSaveContext SaleController::SaveContext() const {
   save.loggedInEmployeeId = context_.employeeId;
   save.fulfilmentFlag = context_.fulfilmentFlag;
   save.expectedStamp = loadedStamp_;
+  if (order_.wcsuid.empty()) save.alongside = firstSave_;
   return save;
 }
 
@@ -114,6 +115,7 @@ void SaleController::StartNew(std::string orderType, std::string referenceId,
   order_.OrderDate = Today();
   order_.EmployeeID = context_.employeeId;
   loadedStamp_.clear();
+  firstSave_ = nullptr;
   customerName_.clear();
   newCustomer_ = Customer{};
   rates_ = CurrentStoreTaxRates(db_);
@@ -143,7 +145,14 @@ SaleOutcome SaleController::StartFrom(const SaleStart& start) {
       return Refuse("Error retrieving the selected product information", "Database Error",
                     SaleNotice::kError);
     }
-    if (spec.price >= 0) product.Price = spec.price;
+    if (spec.price >= 0) {
+      // A price with VAT included holds the VAT of that price, not of the
+      // product's price today.
+      if (flag::IsYes(product.VATIncluded) && product.Price > money::kTolerance) {
+        product.VATAmount = money::RoundCents(product.VATAmount * spec.price / product.Price);
+      }
+      product.Price = spec.price;
+    }
     const int before = cart_->Count();
     const SaleOutcome added = AddLine(product, std::max(1, spec.quantity));
     if (!added.Done()) {
@@ -154,6 +163,8 @@ SaleOutcome SaleController::StartFrom(const SaleStart& start) {
       cart_->Row(before).line.DiscountRate = spec.discountRate;
     }
   }
+  if (start.surcharge > money::kTolerance) cart_->SetSurcharge(money::RoundCents(start.surcharge));
+  firstSave_ = start.firstSave;
   cart_->SetChanged(!start.lines.empty());
   return SaleOutcome::Ok();
 }
@@ -166,6 +177,7 @@ SaleOutcome SaleController::Load(const std::string& key) {
   }
   order_ = std::move(loaded);
   loadedStamp_ = order_.LoadedStamp;  // read with the lines, in one transaction
+  firstSave_ = nullptr;
   rates_ = CurrentStoreTaxRates(db_);
   cart_->FromOrder(order_);
   for (int i = 0; i < cart_->Count(); ++i) {

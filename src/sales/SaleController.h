@@ -65,6 +65,10 @@ struct SaleStart {
   std::string orderType;
   std::string referenceId, referenceType;
   std::string customerId;
+  double surcharge = 0;
+  // Written with the order's first save, in its transaction (the quote the
+  // order is made from marked as converted); false refuses that save.
+  std::function<bool(wcsDatabase& db, const OrderHeader& saved, std::string& message)> firstSave;
 };
 
 // A line of the customer's history on the sale screen.
@@ -189,6 +193,8 @@ class SaleController {
   bool DropCharge(const OrderPayment& payment, std::string& message);
 
   SaleContext context_;
+  // What the order's first save writes besides it (see SaleStart).
+  std::function<bool(wcsDatabase&, const OrderHeader&, std::string&)> firstSave_;
   wcsDatabase& db_;
   SaleQuestions& questions_;
   const SalePolicy* policy_;

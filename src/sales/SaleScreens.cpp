@@ -3,7 +3,6 @@
 #include "db/wcsDatabase.h"
 #include "model/OrderHeaderTables.h"
 #include "model/PeopleTables.h"
-#include "platform/Text.h"
 #include "sales/App_SaleDialog.h"
 #include "screens/ScreenRegistry.h"
 #include "screens/Session.h"
@@ -11,24 +10,9 @@
 
 namespace {
 
-// Asks for an order number and opens that order.
-void EditOrder(CommandContext& context) {
-  std::vector<wcsPromptField> fields{{"Enter the order number you wish to edit", ""}};
-  if (!wcsPrompt("Edit Order", fields, context.owner)) return;
-  const std::string number = text::TrimBlanks(fields[0].value);
-  OrderHeader order;
-  if (number.empty() || !OrderHeader::LoadByNativeID(context.db, order, number)) {
-    wcsMessageBox("Unable to retrieve sale number " + number,
-                  "The sale number you have entered is invalid", wcsMB_OK, wcsICON_ERROR,
-                  context.owner);
-    return;
-  }
-  OpenSaleScreen(context, order.wcsuid);
-}
-
-}  // namespace
-
-void OpenSaleScreen(CommandContext& context, const std::string& orderKey, bool sellGiftCard) {
+// What a sale screen takes from the running program, with the edition's
+// policy (kept in `policy` for the life of the screen).
+SaleContext MakeSaleContext(CommandContext& context, std::unique_ptr<SalePolicy>& policy) {
   const wcsSession& session = wcsSession::Current();
   SaleContext sale;
   sale.db = &context.db;
@@ -38,10 +22,17 @@ void OpenSaleScreen(CommandContext& context, const std::string& orderKey, bool s
   sale.log = session.Log();
   // What differs in this shop's business.
   const EditionSale* edition = context.registry.Find<EditionSale>();
-  std::unique_ptr<SalePolicy> policy;
   if (edition && edition->policy) policy = edition->policy(context.db, context.owner);
   sale.policy = policy ? policy.get() : &CounterSalePolicy();
-  App_SaleDialog dialog(sale, edition ? edition->orderType : std::string());
+  return sale;
+}
+
+}  // namespace
+
+void OpenSaleScreen(CommandContext& context, const std::string& orderKey, bool sellGiftCard,
+                    const std::string& orderType) {
+  std::unique_ptr<SalePolicy> policy;
+  App_SaleDialog dialog(MakeSaleContext(context, policy), orderType);
   if (!orderKey.empty()) {
     if (!dialog.LoadOrder(orderKey)) return;
   } else if (const std::string& selected = context.app.SelectedCustomer(); !selected.empty()) {
@@ -54,11 +45,18 @@ void OpenSaleScreen(CommandContext& context, const std::string& orderKey, bool s
   dialog.ShowModal(context.owner);
 }
 
+std::string OpenSaleScreen(CommandContext& context, const SaleStart& start) {
+  std::unique_ptr<SalePolicy> policy;
+  App_SaleDialog dialog(MakeSaleContext(context, policy), start.orderType);
+  if (!dialog.StartFrom(start)) return {};
+  dialog.ShowModal(context.owner);
+  return dialog.SavedKey();
+}
+
 void RegisterSaleScreens(ScreenRegistry& registry) {
   registry.AddCommand(CommandId::kNewOrder,
                       [](CommandContext& context) { OpenSaleScreen(context, ""); });
   // A certificate is sold like any item, so that it is paid for.
   registry.AddCommand(CommandId::kGiftCard,
                       [](CommandContext& context) { OpenSaleScreen(context, "", true); });
-  registry.AddCommand(CommandId::kEditOrder, EditOrder);
 }

@@ -1,5 +1,5 @@
 // The working session of this till for the run: who is logged in, where the
-// program's log lines go and where its pictures are. Every screen reads it;
+// program's log lines go, where its pictures and its data folder are. Every screen reads it;
 // the application fills it.
 #pragma once
 
@@ -27,6 +27,9 @@ class wcsSession {
 
   void SetImagesFolder(std::string folder) { imagesFolder_ = std::move(folder); }
   const std::string& ImagesFolder() const { return imagesFolder_; }
+  // The program's data folder, where the documents it writes go.
+  void SetDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
+  const std::string& DataFolder() const { return dataFolder_; }
 
  private:
   wcsSession() = default;
@@ -34,4 +37,5 @@ class wcsSession {
   CurrentLogin login_;
   std::function<void(const std::string&)> log_;
   std::string imagesFolder_;
+  std::string dataFolder_;
 };

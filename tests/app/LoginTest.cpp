@@ -329,8 +329,9 @@ std::vector<std::string> ButtonsIn(wcsComponent& root, const std::string& name,
 // (the clock, e-mail, quotes, repairs ... stay hidden until they have one).
 TEST_F(LoginTest, EveryEditionShowsOnlyTheCommandsThatOpenAScreen) {
   using Names = std::vector<std::string>;
-  const Names order{"New Order", "Edit Order"};
-  const Names counter{"New Order", "Edit Order", "Price Check", "Inventory Check"};
+  const Names order{"New Order", "Edit Order", "Select Order", "Quote"};
+  const Names counter{"New Order", "Edit Order",  "Select Order",
+                      "Quote",     "Price Check", "Inventory Check"};
   struct Case {
     const char* edition;
     const char* dashboard;
@@ -338,9 +339,14 @@ TEST_F(LoginTest, EveryEditionShowsOnlyTheCommandsThatOpenAScreen) {
   } cases[] = {
       {"VuDadezad", "App_Dashboard_Jewelry", order},
       {"DiVuzidu", "App_Dashboard_Pos", counter},
-      {"DaRiderazudu", "App_Dashboard_Restaurant", {"Report Cash Tips", "Open Cash Drawer"}},
-      {"DiRazarudi", "App_Dashboard_Cellphone", {"Sale", "Edit Order"}},
-      {"VuVirir", "App_Dashboard_Salon", {"Lookup Product", "Lookup Service", "Settings"}},
+      {"DaRiderazudu",
+       "App_Dashboard_Restaurant",
+       {"Report Cash Tips", "Open Cash Drawer", "Delivery Order", "Pick-up Order", "Select Order"}},
+      {"DiRazarudi", "App_Dashboard_Cellphone", {"Sale", "Edit Order", "Select Order"}},
+      {"VuVirir",
+       "App_Dashboard_Salon",
+       {"Lookup Sale", "New Sale", "Lookup Sale By #", "Lookup Product", "Lookup Service",
+        "Settings"}},
       {"DaZerUveduve", "App_Dashboard_Gas", {}},
       {"DiZazivu", "App_Dashboard_TitleRental", order},
       {"DeVidedavav", "App_Dashboard_Wholesale", counter},
@@ -688,9 +694,10 @@ TEST(Dashboards, ChosenByEdition) {
   std::vector<std::string> jewelry;
   for (const auto& c : EditionDashboard(App_Software::Instance()).Commands())
     jewelry.push_back(c.Label() + ":" + c.icon);
+  // A sale held at the counter is resumed from "Select Order".
   EXPECT_EQ(jewelry, (std::vector<std::string>{"New Order:new.gif", "Edit Order:edit.gif",
-                                               "Repair:repair.gif", "Quote:quote.gif",
-                                               "Layaway:layaway.gif"}));
+                                               "Select Order:select.gif", "Repair:repair.gif",
+                                               "Quote:quote.gif", "Layaway:layaway.gif"}));
   software.SetEdition(saved);
 }
 
