@@ -115,6 +115,8 @@ bool LoadQuoteDocument(wcsDatabase& db, const std::string& quoteKey,
       if (!text::TrimBlanks(line).empty()) document.customerLines.push_back(line);
     }
   }
+  // The figures as they were saved with the quote.
+  const double discount = quote.DiscountAmount, total = quote.QuoteTotal;
   const QuoteTotals totals = ComputeQuoteTotals(quote);
   for (const QuoteDetail& line : quote.Lines) {
     QuoteDocument::Row row;
@@ -126,9 +128,9 @@ bool LoadQuoteDocument(wcsDatabase& db, const std::string& quoteKey,
     document.rows.push_back(row);
   }
   document.subtotal = totals.subtotal;
-  document.discount = totals.discount;
-  document.surcharge = totals.surcharge;
-  document.total = totals.total;
+  document.discount = discount;
+  document.surcharge = quote.SurchargeAmount;
+  document.total = total;
   return true;
 }
 
