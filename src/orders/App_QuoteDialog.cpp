@@ -2,22 +2,12 @@
 
 #include "orders/QuotePage.h"
 #include "platform/Money.h"
+#include "sales/SaleDialogQuestions.h"
 #include "ui/wcsNumberPad.h"
 #include "ui/wcsRecordSelector.h"
 #include "ui/wcsToolkit.h"
 
 namespace {
-
-int IconOf(SaleNotice kind) {
-  switch (kind) {
-    case SaleNotice::kError:
-      return wcsICON_ERROR;
-    case SaleNotice::kInformation:
-      return wcsICON_INFORMATION;
-    default:
-      return wcsICON_EXCLAMATION;
-  }
-}
 
 const std::vector<std::string> kProductColumns{"SKU", "Name", "Price"};
 
@@ -185,22 +175,15 @@ void App_QuotePanel::Delete() {
 // --- What the controller asks ---------------------------------------------------
 
 void App_QuotePanel::Tell(const std::string& text, const std::string& title, SaleNotice kind) {
-  wcsMessageBox(text, title, wcsMB_OK, IconOf(kind), this);
+  TellInBox(text, title, kind, this);
 }
 
 bool App_QuotePanel::Confirm(const std::string& text, const std::string& title) {
-  return wcsMessageBox(text, title, wcsMB_YESNO, wcsICON_QUESTION, this) == wcsIDYES;
+  return ConfirmInBox(text, title, this);
 }
 
 SaleAnswer App_QuotePanel::AskYesNoCancel(const std::string& text, const std::string& title) {
-  switch (wcsMessageBox(text, title, wcsMB_YESNOCANCEL, wcsICON_QUESTION, this)) {
-    case wcsIDYES:
-      return SaleAnswer::kYes;
-    case wcsIDNO:
-      return SaleAnswer::kNo;
-    default:
-      return SaleAnswer::kCancel;
-  }
+  return AskInBox(text, title, this);
 }
 
 bool App_QuotePanel::AskNumber(const std::string& title, const std::string& caption,

@@ -32,16 +32,17 @@ wcsPaymentGatewayHelper& SaleDialogQuestions::Gateway() {
   return context_.gateway ? *context_.gateway : wcsPaymentGatewayHelper::Instance();
 }
 
-void SaleDialogQuestions::Tell(const std::string& text, const std::string& title, SaleNotice kind) {
-  wcsMessageBox(text, title, wcsMB_OK, IconOf(kind), &owner_);
+void TellInBox(const std::string& text, const std::string& title, SaleNotice kind,
+               wcsComponent* owner) {
+  wcsMessageBox(text, title, wcsMB_OK, IconOf(kind), owner);
 }
 
-bool SaleDialogQuestions::Confirm(const std::string& text, const std::string& title) {
-  return wcsMessageBox(text, title, wcsMB_YESNO, wcsICON_QUESTION, &owner_) == wcsIDYES;
+bool ConfirmInBox(const std::string& text, const std::string& title, wcsComponent* owner) {
+  return wcsMessageBox(text, title, wcsMB_YESNO, wcsICON_QUESTION, owner) == wcsIDYES;
 }
 
-SaleAnswer SaleDialogQuestions::AskYesNoCancel(const std::string& text, const std::string& title) {
-  switch (wcsMessageBox(text, title, wcsMB_YESNOCANCEL, wcsICON_QUESTION, &owner_)) {
+SaleAnswer AskInBox(const std::string& text, const std::string& title, wcsComponent* owner) {
+  switch (wcsMessageBox(text, title, wcsMB_YESNOCANCEL, wcsICON_QUESTION, owner)) {
     case wcsIDYES:
       return SaleAnswer::kYes;
     case wcsIDNO:
@@ -49,6 +50,18 @@ SaleAnswer SaleDialogQuestions::AskYesNoCancel(const std::string& text, const st
     default:
       return SaleAnswer::kCancel;
   }
+}
+
+void SaleDialogQuestions::Tell(const std::string& text, const std::string& title, SaleNotice kind) {
+  TellInBox(text, title, kind, &owner_);
+}
+
+bool SaleDialogQuestions::Confirm(const std::string& text, const std::string& title) {
+  return ConfirmInBox(text, title, &owner_);
+}
+
+SaleAnswer SaleDialogQuestions::AskYesNoCancel(const std::string& text, const std::string& title) {
+  return AskInBox(text, title, &owner_);
 }
 
 bool SaleDialogQuestions::AskNumber(const std::string& title, const std::string& caption,

@@ -7,6 +7,13 @@
 
 class wcsComponent;
 
+// The message boxes of a screen that sells (the sale screen, the quote
+// screen): a message of its kind, a yes/no and a yes/no/cancel question.
+void TellInBox(const std::string& text, const std::string& title, SaleNotice kind,
+               wcsComponent* owner);
+bool ConfirmInBox(const std::string& text, const std::string& title, wcsComponent* owner);
+SaleAnswer AskInBox(const std::string& text, const std::string& title, wcsComponent* owner);
+
 class SaleDialogQuestions : public SaleQuestions {
  public:
   SaleDialogQuestions(const SaleContext& context, wcsComponent& owner)

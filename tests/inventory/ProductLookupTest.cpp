@@ -10,6 +10,7 @@
 #include "screens/ScreenRegistry.h"
 #include "shell/App_Software.h"
 #include "support/HeadlessShopFixture.h"
+#include "support/NoMainWindow.h"
 
 namespace {
 
@@ -57,21 +58,6 @@ TEST_F(ProductLookupTest, EachLookUpTellsItsLinesOrWhyThereAreNone) {
     EXPECT_EQ(answer.text, c.text);
   }
 }
-
-// The main window as the look-ups need it: nothing selected.
-class NoMainWindow : public IAppController {
- public:
-  const std::string& SelectedCustomer() const override { return none_; }
-  void SelectCustomer(std::string) override {}
-  void ShowSettings() override {}
-  void ShowAdmin() override {}
-  void ChangePassword() override {}
-  void Logout() override {}
-  void OpenHelp() override {}
-
- private:
-  std::string none_;
-};
 
 // "Price Check" asks for "Product Sku" and shows the product, or says that
 // no product has the sku, titled by the command.

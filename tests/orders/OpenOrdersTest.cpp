@@ -8,6 +8,7 @@
 #include "model/CatalogueProducts.h"
 #include "model/OrderHeaderTables.h"
 #include "orders/App_OpenOrdersDialog.h"
+#include "orders/FakeQuoteQuestions.h"
 #include "orders/OpenOrders.h"
 #include "orders/OrderScreens.h"
 #include "restaurant/RestaurantScreens.h"
@@ -16,6 +17,7 @@
 #include "screens/ScreenRegistry.h"
 #include "shell/App_Software.h"
 #include "support/HeadlessShopFixture.h"
+#include "support/NoMainWindow.h"
 
 namespace {
 
@@ -72,21 +74,6 @@ TEST_F(OpenOrdersTest, HeldOrdersAreListedOldestFirstFromThisLocation) {
   App_OpenOrdersDialog again(db);
   EXPECT_FALSE(again.Choose(chosen));
 }
-
-// The main window as the commands need it: nothing selected.
-class NoMainWindow : public IAppController {
- public:
-  const std::string& SelectedCustomer() const override { return none_; }
-  void SelectCustomer(std::string) override {}
-  void ShowSettings() override {}
-  void ShowAdmin() override {}
-  void ChangePassword() override {}
-  void Logout() override {}
-  void OpenHelp() override {}
-
- private:
-  std::string none_;
-};
 
 // "Select Order" opens the chosen held order in the sale screen; "Edit
 // Order" without a number offers the same list; "Lookup Sale By #" asks for
@@ -252,6 +239,15 @@ TEST_F(ProductSearchTest, AThousandMatchesAreListedAtMost) {
   EXPECT_EQ(found.merchandise.back().Name, "Bead 10999");
   EXPECT_EQ(std::string(kSearchTruncated),
             "Results exceeded 1000 matches, displaying only 1000 results");
+  // The quote screen lists them and says so.
+  QuoteContext quoting;
+  quoting.db = &db;
+  FakeQuoteQuestions questions;
+  QuoteController quote(quoting, questions);
+  EXPECT_EQ(quote.Find("b-", "").merchandise.size(), 1000u);
+  EXPECT_EQ(questions.told,
+            std::vector<std::string>{
+                "Find | Results exceeded 1000 matches, displaying only 1000 results"});
   const ProductMatches some = SearchProducts(db, "B-11", "");
   EXPECT_FALSE(some.truncated);
   EXPECT_EQ(some.merchandise.size(), 500u);

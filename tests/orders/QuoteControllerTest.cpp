@@ -47,14 +47,18 @@ class QuoteControllerTest : public ShopFixture {
     return p;
   }
 
-  // Ann's quote: the ring and the chain, 10 % off and 20 surcharge, saved.
-  void MakeAnnsQuote(QuoteController& quote) {
+  // Ann's quote: the ring and the chain, 10 % off and 20 surcharge.
+  void FillAnnsQuote(QuoteController& quote) {
     quote.SetCustomer(ann);
     ASSERT_TRUE(quote.AddToQuote(Read(ring)));
     ASSERT_TRUE(quote.AddToQuote(Read(chain)));
     questions.numbers = {"10", "20"};
     ASSERT_TRUE(quote.SetDiscount());
     ASSERT_TRUE(quote.SetSurcharge());
+  }
+  // The same, saved.
+  void MakeAnnsQuote(QuoteController& quote) {
+    ASSERT_NO_FATAL_FAILURE(FillAnnsQuote(quote));
     ASSERT_TRUE(quote.Save());
     ASSERT_EQ(questions.Last(), "Save | Quote saved!");
   }
@@ -116,12 +120,7 @@ TEST_F(QuoteControllerTest, DiscountAndSurchargeTakeOnlyFiguresInTheirRange) {
 // follow every change.
 TEST_F(QuoteControllerTest, TheFiguresFollowEveryChange) {
   QuoteController quote(context, questions);
-  quote.SetCustomer(ann);
-  ASSERT_TRUE(quote.AddToQuote(Read(ring)));
-  ASSERT_TRUE(quote.AddToQuote(Read(chain)));
-  questions.numbers = {"10", "20"};
-  ASSERT_TRUE(quote.SetDiscount());
-  ASSERT_TRUE(quote.SetSurcharge());
+  ASSERT_NO_FATAL_FAILURE(FillAnnsQuote(quote));
   QuoteTotals totals = quote.Totals();
   EXPECT_DOUBLE_EQ(totals.subtotal, 1730);
   EXPECT_DOUBLE_EQ(totals.discount, 173);
