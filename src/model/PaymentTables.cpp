@@ -186,6 +186,36 @@ bool PaymentsChanged(wcsDatabase& db, const std::string& orderKey, const std::st
          OrderHeader::Touch(db, orderKey, message);
 }
 
+// Inside a payment's transaction, before its row is written: locks the
+// layaway item the payment is for, so that two tills paying it at once take
+// turns and the second sees what the first paid.
+bool LockLayaway(wcsDatabase& db, const std::string& layawayKey, std::string& message) {
+  return layawayKey.empty() ||
+         record::LockRow(db, Layaway::Descriptor().table, layawayKey, message);
+}
+
+// After a payment of the layaway item was written: its payments (held card
+// charges too, which count once approved) may not come to more than the
+// item's total.
+bool CheckLayawayNotOverpaid(wcsDatabase& db, const std::string& layawayKey,
+                             const OrderPayment& written, std::string& message) {
+  if (layawayKey.empty()) return true;
+  Layaway item;
+  const record::ReadResult read =
+      record::Find(db, record::Equals("wcsuid", layawayKey), item, message);
+  if (read == record::ReadResult::kFailed) return false;
+  if (read == record::ReadResult::kMissing) return Refuse(message, kLayawayGone);
+  std::vector<OrderPayment> payments;
+  if (!record::Select(db, record::Equals("LayawayItemID", layawayKey), payments, message)) {
+    return false;
+  }
+  long long paid = 0;
+  for (const OrderPayment& payment : payments) paid += Cents(payment.PaymentAmount);
+  if (paid <= Cents(item.ItemTotal)) return true;
+  const double before = static_cast<double>(paid - Cents(written.PaymentAmount)) / 100;
+  return Refuse(message, LayawayOverpaidMessage(money::RoundCents(item.ItemTotal - before)));
+}
+
 // Locks the orders' rows first (in key order, empty keys left out), as the
 // order save does: a payment written meanwhile at another till waits for the
 // order rather than the other way round.
@@ -300,8 +330,9 @@ int OrderPayment::Save(wcsDatabase& db, OrderPayment& r, std::string& message) {
       return false;
     }
     if (!LockOrders(db, {saved.OrderID, stored.OrderID}, message) ||
-        !SaveInTransaction(db, saved, message) ||
-        !PaymentsChanged(db, saved.OrderID, saved.LayawayItemID, message)) {
+        !LockLayaway(db, saved.LayawayItemID, message) || !SaveInTransaction(db, saved, message) ||
+        !PaymentsChanged(db, saved.OrderID, saved.LayawayItemID, message) ||
+        !CheckLayawayNotOverpaid(db, saved.LayawayItemID, saved, message)) {
       return false;
     }
     if (stored.OrderID == saved.OrderID && stored.LayawayItemID == saved.LayawayItemID) return true;
@@ -345,8 +376,9 @@ int OrderPayment::StoreCharge(wcsDatabase& db, OrderPayment& payment, std::strin
       if (!CheckChargeOrder(db, saved.OrderID, stamp, order, message)) return false;
       saved.CustomerID = order.CustomerID;
     }
-    if (!SaveInTransaction(db, saved, message) ||
-        !PaymentsChanged(db, saved.OrderID, saved.LayawayItemID, message)) {
+    if (!LockLayaway(db, saved.LayawayItemID, message) || !SaveInTransaction(db, saved, message) ||
+        !PaymentsChanged(db, saved.OrderID, saved.LayawayItemID, message) ||
+        !CheckLayawayNotOverpaid(db, saved.LayawayItemID, saved, message)) {
       return false;
     }
     return saved.OrderID.empty() || ReadStamp(db, saved.OrderID, newStamp, message);

@@ -229,7 +229,28 @@ struct Layaway {
   double ItemTotal = 0;
 
   static const TableDescriptor<Layaway>& Descriptor();
+  // What is still owed on the item, to the cent.
+  double Remaining() const;
+
+  // Saves the item with its figures: its taxes by the line routine (the
+  // current pricing rule) and ItemTotal = quantity x price + the tax added
+  // on top - the discount (a price with VAT included holds its VAT), to the
+  // cent. PaymentsTotal is never written from the record: a new item has
+  // none, a stored one keeps what its payments sum to, and a change that
+  // would leave it owing less than is paid is refused. All or nothing.
+  static int Save(wcsDatabase& db, Layaway& item, std::string& message);
+  // Deletes the item; refused (kLayawayHasPayments) while a payment stands
+  // on it, decided under the item's lock.
+  static int Delete(wcsDatabase& db, const std::string& key, std::string& message);
 };
+
+inline constexpr const char* kLayawayHasPayments =
+    "Payments have already been made on this layway item, you must delete the payments first "
+    "before you may delete this item";
+inline constexpr const char* kLayawayGone =
+    "This layaway item could not be found; it may have been removed at another till.";
+// A layaway payment refused: it would pay more than the `remaining` owed.
+std::string LayawayOverpaidMessage(double remaining);
 
 struct GiftCertificate {
   std::string wcsuid, NativeID;

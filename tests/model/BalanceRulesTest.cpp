@@ -211,7 +211,7 @@ TEST_F(BalanceRulesTest, DeletingARowGivesBackItsEffectAllOrNothing) {
   item.Sku = "RING";
   item.OrderQuantity = 1;
   item.UnitPrice = 200;
-  ASSERT_EQ(record::Save(db, item, message), 1) << message;
+  ASSERT_EQ(Layaway::Save(db, item, message), 1) << message;
   for (double amount : {50.0, 20.0}) {
     OrderPayment p = Payment("Cash", amount);
     p.CustomerID = bob;

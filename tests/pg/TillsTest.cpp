@@ -164,6 +164,30 @@ TEST_F(TwoTillsTest, OneCertificateSpentFromBothTillsAtOnceIsSpentOnce) {
   EXPECT_EQ(Value("SELECT count(*) FROM OrderPayment WHERE PaymentType='GiftCard'"), "1");
 }
 
+// Both tills pay 15.00 on the same layaway item of 21.60 at once: one
+// instalment is taken, the other is refused with what is still owed.
+TEST_F(TwoTillsTest, OneLayawayItemPaidFromBothTillsAtOnceIsNotOverpaid) {
+  Layaway item;
+  item.CustomerID = ann;
+  item.ProductID = ring;
+  item.Sku = "RING";
+  item.OrderQuantity = 2;
+  item.UnitPrice = 10;
+  item.Tax1Rate = 8;
+  ASSERT_EQ(Layaway::Save(db, item, message), 1) << message;
+  auto results = RunTills("layaway", {"ZADO_TILL_LAYAWAY=" + item.wcsuid},
+                          {"ZADO_TILL_LAYAWAY=" + item.wcsuid});
+  ASSERT_EQ(results.size(), 2u);
+  std::vector<std::string> all = results[0];
+  all.insert(all.end(), results[1].begin(), results[1].end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(all,
+            (std::vector<std::string>{
+                "This payment is more than the 6.60 still owed on this layaway item", "saved"}));
+  EXPECT_EQ(Sum("SELECT PaymentsTotal FROM Layaway"), 15);
+  EXPECT_EQ(Balance(ann), -15);
+}
+
 // The orders both tills work on in the mixed run: one pin and two chains,
 // paid 8.00 (a little more than they cost).
 OrderHeader SharedOrder(const std::string& customer, const std::string& pin,
@@ -352,6 +376,20 @@ TEST(TillChild, Run) {
   if (Env("ZADO_TILL_MODE") == "mixed") {
     RunMixed(db, products, customers, out);
     WriteFile(Env("ZADO_TILL_OUT"), out);
+    return;
+  }
+  if (Env("ZADO_TILL_MODE") == "layaway") {
+    OrderPayment payment;
+    payment.CustomerID = Env("ZADO_TILL_CUSTOMERS");
+    payment.LayawayItemID = Env("ZADO_TILL_LAYAWAY");
+    Layaway item;
+    if (record::LoadByWcsuid(db, item, payment.LayawayItemID)) payment.CustomerID = item.CustomerID;
+    payment.PaymentType = "Cash";
+    payment.PaymentAmount = 15;
+    payment.PaymentDate = "20260402";
+    std::string message;
+    out += OrderPayment::Save(db, payment, message) ? "saved" : message;
+    WriteFile(Env("ZADO_TILL_OUT"), out + "\n");
     return;
   }
   OrderSaveContext context{"E1", false};
