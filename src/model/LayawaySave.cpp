@@ -17,11 +17,19 @@ namespace {
 
 const std::string& Table() { return Layaway::Descriptor().table; }
 
-// The stored item, read inside the caller's transaction after its lock.
-record::ReadResult ReadItem(wcsDatabase& db, const std::string& key, Layaway& item,
-                            std::string& message) {
-  if (!record::LockRow(db, Table(), key, message)) return record::ReadResult::kFailed;
-  return record::Find(db, record::Equals("wcsuid", key), item, message);
+// The stored item, read inside the caller's transaction after its lock;
+// false with the reason when it cannot be read or is gone (kLayawayGone).
+bool ReadItem(wcsDatabase& db, const std::string& key, Layaway& item, std::string& message) {
+  if (!record::LockRow(db, Table(), key, message)) return false;
+  switch (record::Find(db, record::Equals("wcsuid", key), item, message)) {
+    case record::ReadResult::kFound:
+      return true;
+    case record::ReadResult::kMissing:
+      return record::Refuse(message, kLayawayGone);
+    case record::ReadResult::kFailed:
+      break;
+  }
+  return false;
 }
 
 bool HasPayments(wcsDatabase& db, const std::string& key, bool& has, std::string& message) {
@@ -63,14 +71,7 @@ int Layaway::Save(wcsDatabase& db, Layaway& item, std::string& message) {
     saved.PaymentsTotal = 0;
     if (!saved.wcsuid.empty()) {
       Layaway stored;
-      switch (ReadItem(db, saved.wcsuid, stored, message)) {
-        case record::ReadResult::kFailed:
-          return false;
-        case record::ReadResult::kMissing:
-          return record::Refuse(message, kLayawayGone);
-        case record::ReadResult::kFound:
-          break;
-      }
+      if (!ReadItem(db, saved.wcsuid, stored, message)) return false;
       saved.PaymentsTotal = stored.PaymentsTotal;
       if (saved.ItemTotal + money::kTolerance / 2 < stored.PaymentsTotal) {
         return record::Refuse(message, "The item's total cannot be less than what is paid on it");
@@ -87,14 +88,7 @@ int Layaway::Delete(wcsDatabase& db, const std::string& key, std::string& messag
   if (key.empty()) return 0;
   return UnitOfWork::Run(db, message, [&] {
     Layaway stored;
-    switch (ReadItem(db, key, stored, message)) {
-      case record::ReadResult::kFailed:
-        return false;
-      case record::ReadResult::kMissing:
-        return record::Refuse(message, kLayawayGone);
-      case record::ReadResult::kFound:
-        break;
-    }
+    if (!ReadItem(db, key, stored, message)) return false;
     bool has = false;
     if (!HasPayments(db, key, has, message)) return false;
     if (has) return record::Refuse(message, kLayawayHasPayments);
@@ -111,14 +105,7 @@ int HandOverLayaway(wcsDatabase& db, const std::string& itemKey, const OrderSave
   const int ok = UnitOfWork::RunRetrying(db, message, [&] {
     key.clear();
     Layaway item;
-    switch (ReadItem(db, itemKey, item, message)) {
-      case record::ReadResult::kFailed:
-        return false;
-      case record::ReadResult::kMissing:
-        return record::Refuse(message, kLayawayGone);
-      case record::ReadResult::kFound:
-        break;
-    }
+    if (!ReadItem(db, itemKey, item, message)) return false;
     if (item.Remaining() > money::kTolerance / 2) {
       return record::Refuse(message, LayawayNotPaidMessage(item.Remaining()));
     }
