@@ -7,11 +7,7 @@
 #include "ui/wcsRecordSelector.h"
 #include "ui/wcsToolkit.h"
 
-namespace {
-
-const std::vector<std::string> kProductColumns{"SKU", "Name", "Price"};
-
-}  // namespace
+namespace {}  // namespace
 
 App_QuotePanel::App_QuotePanel(QuoteContext context, QuoteSaleOpener openSale)
     : wcsPanel(wcsLayout::kVertical),
@@ -23,29 +19,11 @@ App_QuotePanel::App_QuotePanel(QuoteContext context, QuoteSaleOpener openSale)
   body->SetStretch(1);
 
   // The products to add.
-  auto* search = body->Add<wcsPanel>(wcsLayout::kVertical);
-  search->SetTitle("PRODUCT SEARCH");
-  search->SetStretch(2);
-  auto* boxes = search->Add<wcsPanel>(wcsLayout::kGrid);
-  boxes->SetColumns(1);
-  sku_ = boxes->Add<wcsTextField>("SKU");
-  sku_->SetOnEnter([this] { Find(); });
-  description_ = boxes->Add<wcsTextField>("Description");
-  description_->SetOnEnter([this] { Find(); });
-  search->Add<wcsButton>(
-      "Find", [this] { Find(); }, "find.gif");
-  tabs_ = search->Add<wcsTabPanel>("Products");
-  tabs_->SetStretch(1);
-  services_ = tabs_->AddPage("Services")->Add<wcsListView>(kProductColumns, "Services");
-  merchandise_ = tabs_->AddPage("Merchandise")->Add<wcsListView>(kProductColumns, "Merchandise");
-  rentals_ =
-      tabs_->AddPage("Rental Products")->Add<wcsListView>(kProductColumns, "Rental Products");
-  for (wcsListView* list : {services_, merchandise_, rentals_}) {
-    list->SetStretch(1);
-    list->SetOnActivate([this](int) { AddToQuote(); });
-  }
-  editing_.push_back(search->Add<wcsButton>(
-      "Add To Quote", [this] { AddToQuote(); }, "add.gif"));
+  search_ = body->Add<ProductSearchPanel>(
+      [this](const std::string& sku, const std::string& text) { return quote_.Find(sku, text); },
+      "Add To Quote", [this](const Product& product) { AddToQuote(product); });
+  search_->SetStretch(2);
+  editing_.push_back(&search_->TakeButton());
 
   // The quote.
   auto* right = body->Add<wcsPanel>(wcsLayout::kVertical);
@@ -121,47 +99,8 @@ void App_QuotePanel::Refresh() {
   if (onShown_) onShown_();
 }
 
-void App_QuotePanel::ShowMatches(const ProductMatches& matches) {
-  matches_ = matches;
-  auto rows = [](const std::vector<Product>& products) {
-    std::vector<std::vector<std::string>> shown;
-    for (const Product& p : products) shown.push_back({p.Sku, p.Name, money::Format(p.Price)});
-    return shown;
-  };
-  services_->SetRows(rows(matches_.services));
-  merchandise_->SetRows(rows(matches_.merchandise));
-  rentals_->SetRows(rows(matches_.rentals));
-  // The first tab with something in it shows.
-  if (!matches_.merchandise.empty()) {
-    tabs_->ShowPage("Merchandise");
-  } else if (!matches_.services.empty()) {
-    tabs_->ShowPage("Services");
-  } else if (!matches_.rentals.empty()) {
-    tabs_->ShowPage("Rental Products");
-  }
-}
-
-void App_QuotePanel::Find() {
-  ProductMatches found = quote_.Find(sku_->Text(), description_->Text());
-  // A refused search leaves the last results as they were.
-  if (found.refusal.empty()) ShowMatches(found);
-}
-
-Product App_QuotePanel::SelectedProduct() const {
-  const std::string tab = tabs_->CurrentCaption();
-  const std::vector<Product>& products = tab == "Services"          ? matches_.services
-                                         : tab == "Rental Products" ? matches_.rentals
-                                                                    : matches_.merchandise;
-  const wcsListView* list = tab == "Services"          ? services_
-                            : tab == "Rental Products" ? rentals_
-                                                       : merchandise_;
-  const int row = list->Selected();
-  if (row < 0 || row >= static_cast<int>(products.size())) return {};
-  return products[row];
-}
-
-void App_QuotePanel::AddToQuote() {
-  if (quote_.AddToQuote(SelectedProduct())) {
+void App_QuotePanel::AddToQuote(const Product& product) {
+  if (quote_.AddToQuote(product)) {
     Refresh();
     items_->Select(static_cast<int>(quote_.Quote().Lines.size()) - 1);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orders/ProductSearchPanel.h"
 #include "orders/QuoteController.h"
 #include "ui/wcsListView.h"
 #include "ui/wcsTabPanel.h"
@@ -26,8 +27,7 @@ class App_QuotePanel : public wcsPanel, private QuoteQuestions {
   void SetOnShown(std::function<void()> onShown) { onShown_ = std::move(onShown); }
 
   // The commands, as the buttons run them.
-  void Find();
-  void AddToQuote();
+  void AddToQuote(const Product& product);
   void Delete();
   void Run(bool (QuoteController::*command)());
   // Shows the quote as the controller holds it now.
@@ -44,20 +44,10 @@ class App_QuotePanel : public wcsPanel, private QuoteQuestions {
   bool OpenDocument(const std::string& path) override;
   void PrintDocument(const QuoteDocument& document) override;
 
-  void ShowMatches(const ProductMatches& matches);
-  // The product selected on the tab showing; none: empty key.
-  Product SelectedProduct() const;
-
   QuoteController quote_;
   QuoteSaleOpener openSale_;
   std::function<void()> onShown_;
-  ProductMatches matches_;
-  wcsTextField* sku_ = nullptr;
-  wcsTextField* description_ = nullptr;
-  wcsTabPanel* tabs_ = nullptr;
-  wcsListView* services_ = nullptr;
-  wcsListView* merchandise_ = nullptr;
-  wcsListView* rentals_ = nullptr;
+  ProductSearchPanel* search_ = nullptr;
   wcsLabel* customer_ = nullptr;
   wcsLabel* state_ = nullptr;
   wcsListView* items_ = nullptr;
