@@ -6,7 +6,7 @@
 namespace {
 
 // The most buttons a dashboard shows in one column.
-constexpr size_t kOneColumnButtons = 6;
+constexpr size_t kOneColumnButtons = 8;
 
 std::vector<CommandButton> OrderCommands(bool selectOrder, bool repair) {
   std::vector<CommandButton> commands{{CommandId::kNewOrder, "new.gif"},

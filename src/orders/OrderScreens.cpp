@@ -2,6 +2,7 @@
 
 #include "db/wcsDatabase.h"
 #include "model/OrderHeaderTables.h"
+#include "orders/App_LayawayPanel.h"
 #include "orders/App_OpenOrdersDialog.h"
 #include "orders/App_QuoteDialog.h"
 #include "platform/Text.h"
@@ -54,6 +55,16 @@ void OpenQuotes(CommandContext& context) {
   dialog.ShowModal(context.owner);
 }
 
+void OpenLayaway(CommandContext& context) {
+  LayawayContext layaway;
+  layaway.db = &context.db;
+  layaway.login = wcsSession::Current().Login();
+  App_LayawayDialog dialog(layaway);
+  dialog.Panel().Layaway().SetCustomer(context.app.SelectedCustomer());
+  dialog.Panel().Refresh();
+  dialog.ShowModal(context.owner);
+}
+
 }  // namespace
 
 void RegisterOrderScreens(ScreenRegistry& registry) {
@@ -68,4 +79,5 @@ void RegisterOrderScreens(ScreenRegistry& registry) {
   registry.AddCommand(CommandId::kNewSale,
                       [](CommandContext& context) { OpenSaleScreen(context, ""); });
   registry.AddCommand(CommandId::kQuote, OpenQuotes);
+  registry.AddCommand(CommandId::kLayaway, OpenLayaway);
 }

@@ -326,12 +326,12 @@ std::vector<std::string> ButtonsIn(wcsComponent& root, const std::string& name,
 
 // A button of the main screen always opens something: each edition shows
 // the commands some part of the program brings a screen for, and no other
-// (the clock, e-mail, quotes, repairs ... stay hidden until they have one).
+// (the clock, e-mail, repairs ... stay hidden until they have one).
 TEST_F(LoginTest, EveryEditionShowsOnlyTheCommandsThatOpenAScreen) {
   using Names = std::vector<std::string>;
-  const Names order{"New Order", "Edit Order", "Select Order", "Quote"};
-  const Names counter{"New Order", "Edit Order",  "Select Order",
-                      "Quote",     "Price Check", "Inventory Check"};
+  const Names order{"New Order", "Edit Order", "Select Order", "Quote", "Layaway"};
+  const Names counter{"New Order", "Edit Order",  "Select Order",   "Quote",
+                      "Layaway",   "Price Check", "Inventory Check"};
   struct Case {
     const char* edition;
     const char* dashboard;
