@@ -77,6 +77,8 @@ void App_LayawayPanel::ShowItemPayments(int row) {
   App_LayawayPanelPaymentsDialog payments(layaway_, layaway_.Items()[row].wcsuid);
   payments.ShowModal(this);
   Refresh();
+  // The item just paid stays the one selected, ready to be handed over.
+  if (row < items_->RowCount()) items_->Select(row);
 }
 
 void App_LayawayPanel::DeleteItem() {
