@@ -73,3 +73,16 @@ ProductMatches SearchProducts(wcsDatabase& db, const std::string& sku,
   }
   return found;
 }
+
+ProductMatches SearchProductsFor(wcsDatabase& db, const std::string& sku,
+                                 const std::string& description, const SearchTeller& tell) {
+  ProductMatches found = SearchProducts(db, sku, description);
+  if (found.failed) {
+    tell("The products could not be searched: " + found.refusal, "Find", SaleNotice::kError);
+  } else if (!found.refusal.empty()) {
+    tell(found.refusal, "Find", SaleNotice::kWarning);
+  } else if (found.truncated) {
+    tell(kSearchTruncated, "Find", SaleNotice::kInformation);
+  }
+  return found;
+}

@@ -2,12 +2,14 @@
 // the products a quote or a layaway is searched from.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/CatalogueProducts.h"
 #include "model/OrderHeaderTables.h"
 #include "model/Record.h"
+#include "sales/SaleQuestions.h"
 
 class wcsDatabase;
 
@@ -43,3 +45,11 @@ struct ProductMatches {
 // certificate and are not offered. Ordered by name.
 ProductMatches SearchProducts(wcsDatabase& db, const std::string& sku,
                               const std::string& description, int most = kMostProductMatches);
+
+// The search a screen runs for the cashier: SearchProducts, and what to tell
+// of it (the rule when refused, the database's reason when it failed, the
+// warning when more matched than are listed), titled "Find".
+using SearchTeller =
+    std::function<void(const std::string& text, const std::string& title, SaleNotice kind)>;
+ProductMatches SearchProductsFor(wcsDatabase& db, const std::string& sku,
+                                 const std::string& description, const SearchTeller& tell);

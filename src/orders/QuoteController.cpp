@@ -112,16 +112,9 @@ void QuoteController::SetCustomer(const std::string& key) {
 // --- Lines --------------------------------------------------------------------
 
 ProductMatches QuoteController::Find(const std::string& sku, const std::string& description) {
-  ProductMatches found = SearchProducts(db_, sku, description);
-  if (found.failed) {
-    questions_.Tell("The products could not be searched: " + found.refusal, "Find",
-                    SaleNotice::kError);
-  } else if (!found.refusal.empty()) {
-    questions_.Tell(found.refusal, "Find", SaleNotice::kWarning);
-  } else if (found.truncated) {
-    questions_.Tell(kSearchTruncated, "Find", SaleNotice::kInformation);
-  }
-  return found;
+  return SearchProductsFor(db_, sku, description,
+                           [this](const std::string& text, const std::string& title,
+                                  SaleNotice kind) { questions_.Tell(text, title, kind); });
 }
 
 bool QuoteController::AddToQuote(const Product& product) {

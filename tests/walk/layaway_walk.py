@@ -16,19 +16,6 @@ import payment_walk
 import walk_support
 
 
-def expect(ui, what, seen, wanted):
-    if seen != wanted:
-        raise ui.Fail("%s: %r, not %r" % (what, seen, wanted))
-
-
-def window(ui, s, title):
-    """The open window of this title, to look for a control in it alone."""
-    for node in ui.nodes(s.app, "dialog"):
-        if node.name == title:
-            return node
-    raise ui.Fail("no window %r; windows: %s" % (title, s.windows()))
-
-
 def walk(ui, s, database):
     app = s.app
     payment_walk.set_up_shop(ui, s, database)
@@ -41,7 +28,7 @@ def walk(ui, s, database):
     s.open_window("Select Customer", "Select Customer")
     ui.set_text(app, "Search", "Ann")
     ui.click_cell(app, "Ann Lee")
-    ui.click(window(ui, s, "Select Customer"), "OK")
+    ui.click(s.window("Select Customer"), "OK")
     ui.wait_text(app, "1 Main St")
     ui.set_text(app, "SKU", "GR")
     ui.click(app, "Find")
@@ -49,9 +36,9 @@ def walk(ui, s, database):
     ui.click(app, "Place On Layaway")
     time.sleep(1)
     ui.set_text(app, "Quantity", "1")
-    ui.click(window(ui, s, "Enter quantity to layaway"), "OK")
+    ui.click(s.window("Enter quantity to layaway"), "OK")
     time.sleep(1)
-    expect(ui, "the item", ui.sql(database, "SELECT OrderQuantity, ItemTotal, PaymentsTotal "
+    walk_support.expect(ui, "the item", ui.sql(database, "SELECT OrderQuantity, ItemTotal, PaymentsTotal "
                                             "FROM Layaway"), ["1|80|0"])
     walk_support.shot(ui, "layaway-placed")
 
@@ -62,9 +49,9 @@ def walk(ui, s, database):
     s.open_window("Add Payment", "Payments")
     ui.click(app, "Cash 50")
     time.sleep(0.5)
-    ui.click(window(ui, s, "Payments"), "Save")
+    ui.click(s.window("Payments"), "Save")
     ui.wait_text(app, "[50.00] Payments / Remaining Balance = [30.00]")
-    expect(ui, "Ann's balance after the cash", ui.sql(database, "SELECT Balance FROM Customer "
+    walk_support.expect(ui, "Ann's balance after the cash", ui.sql(database, "SELECT Balance FROM Customer "
                                                                 "WHERE wcsuid='walk-ann'"),
            ["-50"])
     s.open_window("Add Payment", "Payments")
@@ -75,10 +62,10 @@ def walk(ui, s, database):
     ui.set_text(app, "Security Code:", "123")
     ui.click(app, "Authorize and Save")
     ui.wait_text(app, "XXXX1111", timeout=15)
-    ui.click(window(ui, s, "Payments"), "Save")
+    ui.click(s.window("Payments"), "Save")
     ui.wait_text(app, "[80.00] Payments / Remaining Balance = [0.00]")
     walk_support.shot(ui, "layaway-paid")
-    ui.click(window(ui, s, "Layaway Payments"), "Close")
+    ui.click(s.window("Layaway Payments"), "Close")
     time.sleep(1)
 
     # Handed over: a settled sale, its receipt, the stock one less.
@@ -90,17 +77,17 @@ def walk(ui, s, database):
         raise ui.Fail("the receipt did not go to a PDF: %r" % (box,))
     ui.answer(app, "OK")
     time.sleep(1)
-    expect(ui, "the sale handed over",
+    walk_support.expect(ui, "the sale handed over",
            ui.sql(database, "SELECT OrderStatus, OrderType, ReferenceType, OrderTotal, "
                             "PaymentsTotal FROM OrderHeader"), ["Settled|Pickup|Layaway|80|80"])
-    expect(ui, "the items left on layaway", ui.sql(database, "SELECT COUNT(*) FROM Layaway"),
+    walk_support.expect(ui, "the items left on layaway", ui.sql(database, "SELECT COUNT(*) FROM Layaway"),
            ["0"])
-    expect(ui, "the ring's stock", ui.sql(database, "SELECT CurrentInventory FROM Product "
+    walk_support.expect(ui, "the ring's stock", ui.sql(database, "SELECT CurrentInventory FROM Product "
                                                     "WHERE Sku='GR-1'"), ["4"])
-    expect(ui, "Ann's balance at the end", ui.sql(database, "SELECT Balance FROM Customer "
+    walk_support.expect(ui, "Ann's balance at the end", ui.sql(database, "SELECT Balance FROM Customer "
                                                             "WHERE wcsuid='walk-ann'"), ["0"])
     s.close_window("Layaway")
-    expect(ui, "the windows at the end", s.windows(), [])
+    walk_support.expect(ui, "the windows at the end", s.windows(), [])
 
 
 if __name__ == "__main__":

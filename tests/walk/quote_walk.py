@@ -17,19 +17,6 @@ import time
 import walk_support
 
 
-def expect(ui, what, seen, wanted):
-    if seen != wanted:
-        raise ui.Fail("%s: %r, not %r" % (what, seen, wanted))
-
-
-def window(ui, s, title):
-    """The open window of this title, to look for a control in it alone."""
-    for node in ui.nodes(s.app, "dialog"):
-        if node.name == title:
-            return node
-    raise ui.Fail("no window %r; windows: %s" % (title, s.windows()))
-
-
 def answer_print_boxes(ui, s):
     """Answers what printing the quote says: the PDF's file (there is no printer here), and the
     page when the desktop has no viewer for it. Returns the PDF's path."""
@@ -84,10 +71,10 @@ def walk(ui, s, database):
     walk_support.shot(ui, "quote-made")
     ui.click(app, "Save")
     box = s.wait_box("Save")
-    expect(ui, "the save message", box[1], ["Quote saved!"])
+    walk_support.expect(ui, "the save message", box[1], ["Quote saved!"])
     ui.answer(app, "OK")
     time.sleep(0.5)
-    expect(ui, "the stored quote",
+    walk_support.expect(ui, "the stored quote",
            ui.sql(database, "SELECT NativeID, DiscountPercent, DiscountAmount, QuoteTotal, "
                             "IsConverted FROM QuoteHeader"), ["1|10|173|1557|N"])
 
@@ -113,7 +100,7 @@ def walk(ui, s, database):
     ui.set_text(app, "Quote Number:", "1")
     ui.click(app, "OK")
     ui.wait_text(app, "Customer: Ann Lee")
-    expect(ui, "the window", s.windows(), ["Quote 1"])
+    walk_support.expect(ui, "the window", s.windows(), ["Quote 1"])
     ui.click(app, "Convert to Order")
     s.wait_box("Confirm Conversion")
     ui.answer(app, "Yes")
@@ -125,13 +112,13 @@ def walk(ui, s, database):
     time.sleep(0.5)
     ui.wait_text(app, "Remaining Balance: 0.00")
     # The quote's window behind has a "Save" of its own.
-    ui.click(window(ui, s, "Payments"), "Save")
+    ui.click(s.window("Payments"), "Save")
     s.wait_box("Confirm printing")
     ui.answer(app, "No")
     time.sleep(1.5)
     ui.wait_text(app, "This quote has been converted to an order; it can be printed, not changed.")
     walk_support.shot(ui, "quote-read-only")
-    expect(ui, "the order made from the quote",
+    walk_support.expect(ui, "the order made from the quote",
            ui.sql(database, "SELECT h.OrderType, h.OrderStatus, h.ReferenceType, q.IsConverted, "
                             "(SELECT COUNT(*) FROM OrderDetail d WHERE d.OrderID=h.wcsuid "
                             "AND d.DiscountRate=10) "
@@ -148,7 +135,7 @@ def walk(ui, s, database):
     time.sleep(0.5)
     ui.click(app, "Hold and Close")
     box = s.wait_box("Hold and Close")
-    expect(ui, "the hold message", box[1], ["Order 2 held"])
+    walk_support.expect(ui, "the hold message", box[1], ["Order 2 held"])
     ui.answer(app, "OK")
     time.sleep(1.5)
     s.open_window("Select Order", "Select Order")
@@ -160,7 +147,7 @@ def walk(ui, s, database):
     walk_support.shot(ui, "held-sale-resumed")
     ui.click(app, "Exit")
     time.sleep(1.5)
-    expect(ui, "the windows at the end", s.windows(), [])
+    walk_support.expect(ui, "the windows at the end", s.windows(), [])
 
 
 if __name__ == "__main__":

@@ -30,6 +30,12 @@ def shot(ui, name):
         ui.shot(os.path.join(folder, name + ".png"))
 
 
+def expect(ui, what, seen, wanted):
+    """Fails the walk, naming `what`, unless `seen` is `wanted`."""
+    if seen != wanted:
+        raise ui.Fail("%s: %r, not %r" % (what, seen, wanted))
+
+
 def wait_gone(app, timeout=10):
     """Waits until the program has stopped by itself."""
     end = time.time() + timeout
@@ -53,6 +59,14 @@ class Screen:
     def boxes(self, *windows):
         """The open message boxes, leaving out the named windows."""
         return [box for box in self.ui.alerts(self.app) if box[0] not in windows]
+
+    def window(self, title):
+        """The open window of this title, to look for a control in it alone (a window behind a
+        modal one may have a button of the same name)."""
+        for node in self.ui.nodes(self.app, "dialog"):
+            if node.name == title:
+                return node
+        raise self.ui.Fail("no window %r; windows: %s" % (title, self.windows()))
 
     def open_window(self, button, title, attempts=4):
         """Clicks `button` until the window `title` shows (a click while the last window is
