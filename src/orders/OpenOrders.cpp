@@ -7,26 +7,12 @@
 #include "platform/Flags.h"
 #include "platform/Text.h"
 
-namespace {
-
-size_t ColumnIndex(const std::string& name) {
-  const auto& columns = OrderHeader::Descriptor().columns;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].name == name) return i;
-  }
-  return columns.size();
-}
-
-}  // namespace
-
 record::RowList<OrderHeader> OpenOrders(wcsDatabase& db) {
   record::RowList<OrderHeader> rows;
   std::string message;
-  const std::vector<size_t> read{ColumnIndex("OrderType"), ColumnIndex("OrderStatus")};
-  if (!record::SelectColumnsWhere(
-          db, record::LiveRows(db) + " AND " + record::Equals("OrderStatus", "New"),
-          "updatedatetime ASC, NativeID ASC", read, static_cast<std::vector<OrderHeader>&>(rows),
-          message)) {
+  // The current location's live rows, oldest change first.
+  if (!record::SelectSome(db, record::Equals("OrderStatus", "New"), {"OrderType", "OrderStatus"},
+                          static_cast<std::vector<OrderHeader>&>(rows), message)) {
     rows.Fail(message);
   }
   return rows;
