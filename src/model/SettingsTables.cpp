@@ -167,6 +167,19 @@ const TableDescriptor<GenericType>& GenericType::Descriptor() {
   return d;
 }
 
+std::string BusinessProfile::StreetLine() const {
+  std::string street = companyaddress;
+  if (!companyaddress2.empty()) street += (street.empty() ? "" : ", ") + companyaddress2;
+  return street;
+}
+
+std::string BusinessProfile::TownLine() const {
+  std::string town = companycity;
+  if (!companystate.empty()) town += (town.empty() ? "" : ", ") + companystate;
+  if (!companyzipcode.empty()) town += (town.empty() ? "" : " ") + companyzipcode;
+  return town;
+}
+
 const TableDescriptor<BusinessProfile>& BusinessProfile::Descriptor() {
   static const TableDescriptor<BusinessProfile> d = [] {
     using R = BusinessProfile;

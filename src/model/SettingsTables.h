@@ -118,6 +118,10 @@ struct BusinessProfile {
 
   static const TableDescriptor<BusinessProfile>& Descriptor();
   static int LoadFirst(wcsDatabase& db, BusinessProfile& r) { return record::LoadWhere(db, r, {}); }
+  // The shop's address as its documents print it: the two street lines
+  // joined ("12 High St, Unit 4"), and the town ("Springfield, IL 62701").
+  std::string StreetLine() const;
+  std::string TownLine() const;
 };
 
 // Further store locations of the company, created by the database object

@@ -23,13 +23,6 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
-std::string CityLine(const std::string& city, const std::string& state, const std::string& zip) {
-  std::string line = city;
-  if (!state.empty()) line += (line.empty() ? "" : ", ") + state;
-  if (!zip.empty()) line += (line.empty() ? "" : " ") + zip;
-  return line;
-}
-
 }  // namespace
 
 std::string EscapeHtml(const std::string& text) {
@@ -99,9 +92,7 @@ bool LoadQuoteDocument(wcsDatabase& db, const std::string& quoteKey,
   BusinessProfile shop;
   BusinessProfile::LoadFirst(db, shop);
   document.companyName = shop.companyname;
-  document.companyLines = {text::TrimBlanks(shop.companyaddress + " " + shop.companyaddress2),
-                           CityLine(shop.companycity, shop.companystate, shop.companyzipcode),
-                           shop.companytelephone};
+  document.companyLines = {shop.StreetLine(), shop.TownLine(), shop.companytelephone};
   BusinessSettings settings;
   BusinessSettings::LoadFirst(db, settings);
   document.date = settings.ShowDate(quote.QuoteDate);

@@ -32,11 +32,8 @@ std::vector<ReceiptText> ReceiptShopHeader(const BusinessProfile& shop) {
   if (!shop.companyname.empty()) {
     header.push_back({text::ToUpperAscii(shop.companyname), wcsTextAlign::kCenter});
   }
-  std::string street = shop.companyaddress;
-  if (!shop.companyaddress2.empty()) street += (street.empty() ? "" : ", ") + shop.companyaddress2;
-  std::string town = shop.companycity;
-  if (!shop.companystate.empty()) town += (town.empty() ? "" : ", ") + shop.companystate;
-  if (!shop.companyzipcode.empty()) town += (town.empty() ? "" : " ") + shop.companyzipcode;
+  const std::string street = shop.StreetLine();
+  std::string town = shop.TownLine();
   if (!shop.companytelephone.empty()) {
     town += (town.empty() ? "Tel: " : "  Tel: ") + shop.companytelephone;
   }
