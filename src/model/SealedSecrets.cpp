@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "model/Base64.h"
+
 namespace secrets {
 
 namespace {
@@ -88,11 +90,8 @@ bool Seal(const std::string& plain, std::string& stored, std::string& error) {
                         reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
                         box.data(), key.data());
   sodium_memzero(key.data(), key.size());
-  std::string text(sodium_base64_encoded_len(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(text.data(), text.size(), box.data(), box.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  text.resize(std::char_traits<char>::length(text.c_str()));
-  stored = kPrefix + text;
+  stored =
+      kPrefix + Base64(std::string_view(reinterpret_cast<const char*>(box.data()), box.size()));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "db/wcsDatabase.h"
+#include "model/Base64.h"
 #include "model/OrderTotals.h"
 #include "model/PeopleTables.h"
 #include "model/SettingsTables.h"
@@ -48,32 +49,6 @@ std::string EscapeHtml(const std::string& text) {
       default:
         out += c;
     }
-  }
-  return out;
-}
-
-std::string Base64(const std::string& bytes) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                       (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(bytes[i + 2]);
-    out += kDigits[(n >> 18) & 63];
-    out += kDigits[(n >> 12) & 63];
-    out += kDigits[(n >> 6) & 63];
-    out += kDigits[n & 63];
-  }
-  if (i < bytes.size()) {
-    unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-    const bool two = i + 1 < bytes.size();
-    if (two) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    out += kDigits[(n >> 18) & 63];
-    out += kDigits[(n >> 12) & 63];
-    out += two ? kDigits[(n >> 6) & 63] : '=';
-    out += '=';
   }
   return out;
 }

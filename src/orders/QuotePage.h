@@ -41,8 +41,6 @@ bool LoadQuoteDocument(wcsDatabase& db, const std::string& quoteKey,
 std::string QuoteHtml(const QuoteDocument& document);
 // Text as HTML shows it: &, <, >, " and ' written as entities.
 std::string EscapeHtml(const std::string& text);
-// The bytes as base64 (a data URI's payload).
-std::string Base64(const std::string& bytes);
 // Writes the page to `path` (its folder made when missing); false with the
 // reason.
 bool WriteQuotePage(const QuoteDocument& document, const std::string& path, std::string& message);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "db/wcsDatabase.h"
+#include "model/Base64.h"
 #include "model/CatalogueProducts.h"
 #include "model/OrderHeaderTables.h"
 #include "model/SettingsTables.h"
